@@ -1,0 +1,19 @@
+# Helpers shared by the subsystem folders.
+
+# zorva_library(name SOURCES... DEPENDS...): one static library per folder,
+# included as <folder>/<header>.h from the source root.
+function(zorva_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# zorva_program(name SOURCES... DEPENDS...): one of the four programs, put
+# into the build's bin/ folder beside the default ZORVA.CNF.
+function(zorva_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+endfunction()

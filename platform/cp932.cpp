@@ -1,0 +1,118 @@
+// CP932 <-> Unicode over the generated table: binary searches in the two
+// sorted arrays, and UTF-8 by hand.
+#include "platform/cp932.h"
+
+#include "cp932_table.h"
+
+namespace platform {
+
+namespace {
+
+template <size_t N>
+uint32_t lookup(const sjis::table::Pair (&pairs)[N], uint32_t key) {
+  size_t lo = 0;
+  size_t hi = N;
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    if (pairs[mid].from < key) lo = mid + 1; else hi = mid;
+  }
+  return lo < N && pairs[lo].from == key ? pairs[lo].to : 0;
+}
+
+}  // namespace
+
+char32_t cp932_to_unicode(uint16_t code) { return lookup(sjis::table::kCp932ToUnicode, code); }
+
+char32_t cp932_byte_to_unicode(uint8_t b) {
+  if (b < 0x80) return b;
+  if (b >= 0xA1 && b <= 0xDF) return 0xFF61 + (b - 0xA1);
+  return 0;
+}
+
+int unicode_to_cp932(char32_t cp) {
+  if (cp < 0x80) return static_cast<int>(cp);
+  if (cp >= 0xFF61 && cp <= 0xFF9F) return static_cast<int>(cp - 0xFF61 + 0xA1);
+  uint32_t code = lookup(sjis::table::kUnicodeToCp932, cp);
+  return code ? static_cast<int>(code) : -1;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+size_t decode_utf8(const char* s, size_t n, char32_t* cp) {
+  auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+  uint8_t b = byte(0);
+  size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  if (len == 0 || len > n) {
+    *cp = 0xFFFD;
+    return 1;
+  }
+  char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+  for (size_t i = 1; i < len; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) {
+      *cp = 0xFFFD;
+      return 1;
+    }
+    c = (c << 6) | (byte(i) & 0x3F);
+  }
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+  *cp = c;
+  return len;
+}
+
+bool cp932_to_utf8(const char* text, size_t n, std::string& out, char32_t replacement) {
+  bool whole = true;
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t b = static_cast<uint8_t>(text[i]);
+    char32_t cp = 0;
+    if (is_cp932_lead(b) && i + 1 < n) {
+      cp = cp932_to_unicode(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(text[i + 1])));
+      if (cp) ++i;
+    } else {
+      cp = cp932_byte_to_unicode(b);
+    }
+    if (!cp && b != 0) {
+      cp = replacement;
+      whole = false;
+    }
+    append_utf8(out, cp);
+  }
+  return whole;
+}
+
+bool utf8_to_cp932(const char* text, size_t n, std::string& out, char replacement) {
+  bool whole = true;
+  for (size_t i = 0; i < n;) {
+    char32_t cp;
+    i += decode_utf8(text + i, n - i, &cp);
+    int code = cp == 0xFFFD ? -1 : unicode_to_cp932(cp);
+    if (code < 0) {
+      whole = false;
+      if (replacement) out += replacement;
+    } else if (code > 0xFF) {
+      out += static_cast<char>(code >> 8);
+      out += static_cast<char>(code & 0xFF);
+    } else {
+      out += static_cast<char>(code);
+    }
+  }
+  return whole;
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// The front end in use, and the quiet one that stands in before start-up.
+#include "platform/frontend.h"
+
+#include <unistd.h>
+
+#include "platform/cp932.h"
+#include "platform/locale_text.h"
+
+namespace platform {
+
+namespace {
+
+class QuietFrontend : public FrontendOps {
+ public:
+  void present() override {}
+  void pump_input(int) override {}
+  void beep() override {}
+  void set_title(const char*) override {}
+  int run_shell(const char*, const char*) override { return -1; }
+  void shutdown() override {}
+};
+
+QuietFrontend g_quiet;
+FrontendOps* g_current = &g_quiet;
+
+}  // namespace
+
+void FrontendOps::print(const char* cp932, size_t n) {
+  std::string out = to_locale_text(cp932, n);
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t w = ::write(1, out.data() + done, out.size() - done);
+    if (w <= 0) break;
+    done += static_cast<size_t>(w);
+  }
+}
+
+FrontendOps& frontend() { return *g_current; }
+
+void set_frontend(FrontendOps* ops) { g_current = ops ? ops : &g_quiet; }
+
+}  // namespace platform

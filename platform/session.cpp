@@ -1,0 +1,126 @@
+// Start-up and every way out of a program, the command processor, the window
+// title and standard output.
+#include "platform/session.h"
+
+#include <limits.h>
+#include <locale.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/cp932.h"
+#include "platform/dos.h"
+#include "platform/frontend.h"
+#include "platform/machine.h"
+#include "platform/terminal.h"
+#include "platform/text_vram.h"
+
+namespace platform {
+
+namespace {
+
+char g_program_path[260];
+
+void restore_terminal() { frontend().shutdown(); }
+
+// SIGINT, SIGTERM and SIGHUP: put the terminal back, then die of the signal
+// as the default action would.
+void on_fatal_signal(int sig) {
+  restore_terminal();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void install_exit_handlers() {
+  std::atexit(restore_terminal);
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_fatal_signal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+void find_program_path() {
+  char exe[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return;
+  exe[n] = 0;
+  if (dos::dos_path_of_host(exe, g_program_path, sizeof g_program_path) != 0) g_program_path[0] = 0;
+}
+
+void blank_vram() {
+  TextVram& v = text_vram();
+  for (int p = 0; p < 2; ++p) {
+    for (int i = 0; i < kVramCells; ++i) {
+      v.code[p][i] = 0x0020;
+      v.attr[p][i] = 0x00E1;
+    }
+  }
+}
+
+}  // namespace
+
+void start(int, char**, Frontend kind) {
+  setlocale(LC_ALL, "");
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) std::strcpy(cwd, "/");
+  if (dos::configure_drives(std::getenv("ZORVA_DRIVES"), cwd) != 0) {
+    std::fprintf(stderr, "ZORVA_DRIVES is not of the form A=/dir;B=/dir; using the default drives\n");
+  }
+  find_program_path();
+  blank_vram();
+  reset_console();
+  reset_keyboard();
+  install_exit_handlers();
+  if (kind == Frontend::Terminal) {
+    FrontendOps* t = create_terminal_frontend();
+    if (!t) {
+      std::fprintf(stderr, "this program needs a terminal\n");
+      std::exit(1);
+    }
+    set_frontend(t);
+  }
+}
+
+void end_program(int status) {
+  frontend().present();
+  restore_terminal();
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+const char* program_path() { return g_program_path; }
+
+int run_command_processor() {
+  const char* program = std::getenv("COMSPEC");
+  if (!program || !*program) program = std::getenv("SHELL");
+  if (!program || !*program) program = "/bin/sh";
+  char dir[PATH_MAX];
+  char current[4] = {static_cast<char>('A' + dos::current_drive()), ':', '.', 0};
+  if (dos::host_path(current, dir, sizeof dir) != 0) std::strcpy(dir, "/");
+  frontend().present();
+  return frontend().run_shell(program, dir);
+}
+
+void set_window_title(const char* cp932) {
+  std::string utf8;
+  cp932_to_utf8(cp932, std::strlen(cp932), utf8);
+  std::string clean;
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t cp;
+    size_t len = decode_utf8(utf8.data() + i, utf8.size() - i, &cp);
+    bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
+    if (!control) clean.append(utf8, i, len);
+    i += len;
+  }
+  frontend().set_title(clean.c_str());
+}
+
+void print_stdout(const char* cp932, size_t n) { frontend().print(cp932, n); }
+void print_stdout(const char* cp932) { print_stdout(cp932, std::strlen(cp932)); }
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// The running program and its host: start-up and every way out, the command
+// processor, the window title and standard output.
+//
+// start() chooses the front end: Terminal for the full-screen programs (the
+// presenter draws page 0 of the VRAM and keys come from the terminal),
+// Stdout for the command-line programs (messages on standard output in the
+// locale's charset). Tests install the headless front end instead
+// (headless.h) and never call start().
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+enum class Frontend { Terminal, Stdout };
+
+// Sets up the drives, the clock and the front end. After it, every exit
+// (end_program, return from main, SIGINT, SIGTERM, SIGHUP) puts the terminal
+// back as it was.
+void start(int argc, char** argv, Frontend frontend);
+
+// Ends the program with the status after the screen has been shown and the
+// terminal restored.
+[[noreturn]] void end_program(int status);
+
+// The running program's file as a DOS path through the drive mapping (for
+// example "A:\BUILD\BIN\ZORVE"), or "" when no drive holds it.
+const char* program_path();
+
+// The C library's command call (system): runs the command processor named
+// by COMSPEC, else $SHELL, else /bin/sh, in the host directory of the current
+// DOS directory, with the terminal handed to it until it ends. Returns its
+// exit status, or -1 when it could not be started.
+int run_command_processor();
+
+// INT 2Fh AX=168Eh: the title of the program's window (the terminal's title);
+// control bytes never reach the terminal.
+void set_window_title(const char* cp932);
+
+// Standard output: CP932 bytes converted to the locale's charset (UTF-8 as a
+// rule), or written as they are where the locale cannot show them.
+void print_stdout(const char* cp932, size_t n);
+void print_stdout(const char* cp932);
+
+}  // namespace platform

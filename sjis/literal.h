@@ -1,0 +1,96 @@
+// Compile-time Shift-JIS (CP932) text literals.
+//
+// Sources are UTF-8; every text the system shows or writes is CP932 bytes.
+// "メニュー"_sj is a NUL-terminated CP932 byte string produced by the
+// compiler: the conversion runs in a consteval function over the table that
+// the build generates from the host's iconv, so it works the same under GCC
+// and Clang. A character without a CP932 form stops the compilation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "cp932_table.h"
+
+namespace sjis {
+
+namespace detail {
+
+// Decodes one UTF-8 sequence at s[i]; advances i.
+constexpr uint32_t next_codepoint(const char* s, std::size_t& i) {
+  auto b = [&](std::size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[k])); };
+  uint32_t c = b(i);
+  if (c < 0x80) { i += 1; return c; }
+  if ((c & 0xE0) == 0xC0) { uint32_t r = ((c & 0x1F) << 6) | (b(i + 1) & 0x3F); i += 2; return r; }
+  if ((c & 0xF0) == 0xE0) {
+    uint32_t r = ((c & 0x0F) << 12) | ((b(i + 1) & 0x3F) << 6) | (b(i + 2) & 0x3F);
+    i += 3;
+    return r;
+  }
+  uint32_t r = ((c & 0x07) << 18) | ((b(i + 1) & 0x3F) << 12) | ((b(i + 2) & 0x3F) << 6) | (b(i + 3) & 0x3F);
+  i += 4;
+  return r;
+}
+
+// CP932 code of a codepoint: 0x00-0xFF for one byte, lead<<8|trail for two.
+constexpr uint32_t cp932_of(uint32_t cp) {
+  if (cp < 0x80) return cp;
+  if (cp >= 0xFF61 && cp <= 0xFF9F) return cp - 0xFF61 + 0xA1;
+  std::size_t lo = 0;
+  std::size_t hi = sizeof table::kUnicodeToCp932 / sizeof table::kUnicodeToCp932[0];
+  while (lo < hi) {
+    std::size_t mid = (lo + hi) / 2;
+    if (table::kUnicodeToCp932[mid].from < cp) lo = mid + 1; else hi = mid;
+  }
+  if (lo == sizeof table::kUnicodeToCp932 / sizeof table::kUnicodeToCp932[0] ||
+      table::kUnicodeToCp932[lo].from != cp) {
+    throw "character without a CP932 form in a text literal";
+  }
+  return table::kUnicodeToCp932[lo].to;
+}
+
+template <std::size_t N>
+struct Utf8 {
+  char text[N];
+  consteval Utf8(const char (&in)[N]) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = in[i];
+  }
+  constexpr std::size_t encoded_length() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 1 < N;) n += cp932_of(next_codepoint(text, i)) > 0xFF ? 2 : 1;
+    return n;
+  }
+};
+
+template <std::size_t M>
+struct Bytes {
+  char bytes[M + 1];
+};
+
+template <Utf8 U>
+consteval auto encode() {
+  Bytes<U.encoded_length()> out{};
+  std::size_t o = 0;
+  for (std::size_t i = 0; i + 1 < sizeof U.text;) {
+    uint32_t code = cp932_of(next_codepoint(U.text, i));
+    if (code > 0xFF) out.bytes[o++] = static_cast<char>(code >> 8);
+    out.bytes[o++] = static_cast<char>(code & 0xFF);
+  }
+  out.bytes[o] = 0;
+  return out;
+}
+
+template <Utf8 U>
+inline constexpr auto kEncoded = encode<U>();
+
+}  // namespace detail
+
+// "表"_sj: the CP932 bytes of the UTF-8 literal, NUL-terminated, static.
+template <detail::Utf8 U>
+consteval const char* operator""_sj() {
+  return detail::kEncoded<U>.bytes;
+}
+
+}  // namespace sjis
+
+using sjis::operator""_sj;

@@ -1,0 +1,76 @@
+// The DOS keyboard: what the special keys type through the function-key
+// table, the label skip, the shift state, and UTF-8 text as CP932 bytes.
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/headless.h"
+
+namespace {
+
+using platform::PcKey;
+
+std::string drain() {
+  std::string out;
+  while (platform::dos_input_status_peek()) out += static_cast<char>(platform::dos_read_byte());
+  return out;
+}
+
+class Keyboard : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::headless::install(); }
+};
+
+TEST_F(Keyboard, DefaultTableTypesEscapeLetters) {
+  platform::type_key(PcKey::F1, false);
+  EXPECT_EQ(drain(), "\x1bS");
+  platform::type_key(PcKey::F10, true);
+  EXPECT_EQ(drain(), "\x1bZ");
+  EXPECT_EQ(platform::bios_shift_state() & 1, 1);
+  platform::type_key(PcKey::Up, false);
+  EXPECT_EQ(drain(), "\x0b");
+  EXPECT_EQ(platform::bios_shift_state() & 1, 0);
+}
+
+TEST_F(Keyboard, InstalledTableDecidesWhatKeysType) {
+  uint8_t table[platform::kKeyTableBytes] = {};
+  const uint8_t f1[] = {0xFE, 'L', 'A', 'B', 'E', 'L', 'd', 'i', 'r', '\r', 0};
+  std::memcpy(table, f1, sizeof f1);           // f1: a label, then "dir\r"
+  std::memcpy(table + 16 * 10, "\x1bX", 2);    // SHIFT+f1 without a label
+  std::memcpy(table + 320 + 6 * 2, "\x1bI", 2);  // INS
+  platform::dos_write_key_table(0, table);
+  platform::type_key(PcKey::F1, false);
+  EXPECT_EQ(drain(), "dir\r");
+  platform::type_key(PcKey::F1, true);
+  EXPECT_EQ(drain(), "\x1bX");
+  platform::type_key(PcKey::Ins, false);
+  EXPECT_EQ(drain(), "\x1bI");
+  platform::type_key(PcKey::Help, false);  // an empty entry types nothing
+  EXPECT_EQ(drain(), "");
+}
+
+TEST_F(Keyboard, SingleKeySlotsReadAndWrite) {
+  uint8_t slot[16] = {'a', 'b', 0};
+  platform::dos_write_key_table(2, slot);  // f2
+  uint8_t back[16] = {};
+  platform::dos_read_key_table(2, back);
+  EXPECT_STREQ(reinterpret_cast<char*>(back), "ab");
+  uint8_t home[6] = {'h', 0};
+  platform::dos_write_key_table(31, home);  // HOME, the 31st key
+  platform::type_key(PcKey::Home, false);
+  EXPECT_EQ(drain(), "h");
+}
+
+TEST_F(Keyboard, TypedTextArrivesAsCp932) {
+  platform::headless::type("aｶ漢");
+  EXPECT_EQ(drain(), "a\xB6\x8A\xBF");
+  EXPECT_EQ(platform::headless::beep_count(), 0);
+  platform::headless::type("😀b");  // no CP932 form: a beep, and it is dropped
+  EXPECT_EQ(drain(), "b");
+  EXPECT_EQ(platform::headless::beep_count(), 1);
+}
+
+}  // namespace
