@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "sjis/literal.h"
 #include "tests/ui/key_script.h"
 #include "tests/ui/screen_picture.h"
+#include "tests/ui/ui_fixture.h"
 #include "ui/window.h"
 
 namespace {
@@ -33,28 +33,7 @@ std::vector<uint16_t> screen_words() {
   return words;
 }
 
-class Dialogs : public ::testing::Test {
- protected:
-  void SetUp() override {
-    headless::install();
-    screen::select_text_page(0);
-    screen::set_key_table(screen::zorve_key_table());
-    test::fill_background();
-  }
-  void TearDown() override {
-    headless::on_idle(nullptr);
-    for (int i = 0; i < kWindowCount; ++i) win_close(i);
-  }
-  // Runs `then` the first time the dialog waits with no key left.
-  void when_waiting(std::function<void()> then) {
-    headless::on_idle([this, then] {
-      if (waited) return;
-      waited = true;
-      then();
-    });
-  }
-  bool waited = false;
-};
+class Dialogs : public test::UiTest {};
 
 TEST_F(Dialogs, ConfirmBoxWithTwoLines) {
   const char* lines[] = {"ファイルが既に存在します"_sj, "上書してよろしいですか"_sj, nullptr};
@@ -112,7 +91,6 @@ TEST_F(Dialogs, ConfirmBoxSizes) {
       {'*', "", {"x", nullptr}, 33, 8},
   };
   for (const auto& c : cases) {
-    waited = false;
     Rect frame{};
     when_waiting([&] {
       frame = find_window(0)->frame;
@@ -188,8 +166,7 @@ TEST_F(Dialogs, InputBoxKeys) {
       {"insert again in the next box", "b<RET>", 0, "bold", 0},
   };
   for (const auto& c : cases) {
-    headless::install();
-    screen::set_key_table(screen::zorve_key_table());
+    reset();
     char buffer[80] = "old";
     keys(c.script);
     EXPECT_EQ(input_box(0, 10, 5, 63, 30, buffer, "", 0xA5, nullptr), c.result) << c.what;
@@ -227,7 +204,6 @@ TEST_F(Dialogs, InputBoxOtherFrameTypes) {
        "jjjjjjjjjjjjjj\n"},
   };
   for (const auto& c : cases) {
-    waited = false;
     char buffer[80] = "ab";
     std::string shown;
     when_waiting([&] {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "platform/console.h"
@@ -16,6 +15,7 @@
 #include "sjis/literal.h"
 #include "tests/ui/key_script.h"
 #include "tests/ui/screen_picture.h"
+#include "tests/ui/ui_fixture.h"
 #include "ui/window.h"
 
 namespace {
@@ -26,31 +26,7 @@ using test::keys;
 using test::picture;
 namespace headless = platform::headless;
 
-class LineInput : public ::testing::Test {
- protected:
-  void SetUp() override { reset(); }
-  // A fresh machine with the tool's key table installed.
-  static void reset() {
-    headless::install();
-    screen::select_text_page(0);
-    screen::set_key_table(screen::zorve_key_table());
-    test::fill_background();
-  }
-  void TearDown() override {
-    headless::on_idle(nullptr);
-    for (int i = 0; i < kWindowCount; ++i) win_close(i);
-  }
-  // Runs `then` the first time the editor waits with no key left: the
-  // moment to look at the screen in the middle of an input.
-  void when_waiting(std::function<void()> then) {
-    headless::on_idle([this, then] {
-      if (waited) return;
-      waited = true;
-      then();
-    });
-  }
-  bool waited = false;
-};
+class LineInput : public test::UiTest {};
 
 struct LineCase {
   const char* what;
@@ -252,7 +228,6 @@ TEST_F(LineInput, FieldScrollsOneBytePerKeyWithTheCounter) {
   for (const auto& c : cases) {
     reset();
     test::fill_background();
-    waited = false;
     char buffer[96];
     std::strcpy(buffer, kForty);
     int16_t insert = 1;

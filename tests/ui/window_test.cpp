@@ -16,6 +16,7 @@
 #include "sjis/literal.h"
 #include "tests/ui/failing_allocation.h"
 #include "tests/ui/screen_picture.h"
+#include "tests/ui/ui_fixture.h"
 
 namespace {
 
@@ -43,19 +44,7 @@ Planes overlay(Planes under, const Planes& over, const Rect& r) {
   return under;
 }
 
-class Windows : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::headless::install();
-    screen::select_text_page(0);
-    test::fill_background();
-  }
-  void TearDown() override {
-    test::allow_allocations();
-    for (int i = 0; i < kWindowCount; ++i) win_close(i);
-    screen::select_text_page(0);
-  }
-};
+class Windows : public test::UiTest {};
 
 TEST_F(Windows, FrameStyles) {
   struct Case {
