@@ -43,7 +43,7 @@ TEST_F(Dialogs, ConfirmBoxWithTwoLines) {
     shown = picture(9, 4, 38, 10);
     keys("<F10>");
   });
-  keys("<ESC><RET>y");  // ignored
+  keys("<RET>y<U><F2>");  // ignored
   EXPECT_EQ(confirm_box(2, 10, 5, 0xA1, "", lines), 1);
   EXPECT_EQ(shown,
             "eeeeeeeeeeeeeeeeeeeeeeeeeeeeee\n"

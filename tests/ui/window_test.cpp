@@ -235,23 +235,27 @@ TEST_F(Windows, AttributeZeroDrawsNothingButStillRestores) {
   EXPECT_EQ(snapshot(), before);
 }
 
-// Opens and closes a small window n times.
-void cycle_windows(int n) {
+// Opens and closes a small window until the stacking counter has been
+// numbered afresh, at most n times.
+void cycle_windows(int n, bool until_renumbered = false) {
   for (int i = 0; i < n; ++i) {
+    int16_t counter = window_table().counter;
     int c = win_open(0, 70, 20, 71, 21, 0x41, "");
     ASSERT_GE(c, 0);
     ASSERT_EQ(win_close(c), 0);
+    if (until_renumbered && window_table().counter < counter) return;
   }
 }
 
 TEST_F(Windows, StackingOrderSurvivesRenumbering) {
   Planes before = snapshot();
+  cycle_windows(32767, true);  // whatever earlier tests left, start low
   cycle_windows(30000);
   int a = win_open(0, 0, 0, 20, 6, 0xA1, "");
   int b = win_open(0, 10, 3, 30, 9, 0xC1, "");
   EXPECT_GT(window_table().window[a].sequence, 29999);
-  cycle_windows(2767);  // the counter passes 32766 and starts low again
-  EXPECT_LT(window_table().counter, 100);
+  cycle_windows(32767, true);  // the counter passes 32766 and starts low again
+  EXPECT_LT(window_table().counter, 10);
   int d = win_open(0, 15, 5, 35, 12, 0x21, "");
   Planes with_d = snapshot();
   EXPECT_LT(window_table().window[a].sequence, window_table().window[b].sequence);
