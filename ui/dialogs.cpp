@@ -16,7 +16,8 @@ namespace {
 
 constexpr int kBoxTypes = 10;  // 0-9 from the tables; 10 and above: character frames
 
-// Rows below the top row: input_box bottom = row + height.
+// Rows below the top row: input_box bottom = row + height. Types 8 and 9
+// get the row their title bar needs, like 3 and 4.
 constexpr int kInputHeight[kBoxTypes] = {2, 2, 2, 3, 3, 3, 4, 2, 3, 3};
 constexpr int kInputHeightCharacterFrame = 2;
 // confirm_box bottom = row + lines + extra.
@@ -31,6 +32,21 @@ constexpr uint8_t kButtonAttr = 0xE5;
 
 int text_length(const char* s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
 
+// Runs the field until Return on a non-empty text (0, the text stays in
+// work) or ESC (-1); any other ending key starts the field again.
+int ask(int id, int maxlen, int width, char* work, IdleRoutine idle) {
+  int16_t insert = 1;  // the box's own mode, insert at the start
+  static constexpr screen::KeyCode kEnding[] = {screen::kKeyEscape, 0};
+  for (;;) {
+    screen::KeyCode k =
+        win_field_input(id, 0, 0, maxlen, width, screen::kWhite, 0, work, &insert, 1, 0, kEnding, width - 4, -1, idle);
+    if (k == screen::kKeyEscape) return -1;
+    if (k != screen::kKeyReturn) continue;
+    if (work[0] != 0) return 0;
+    screen::beep();
+  }
+}
+
 }  // namespace
 
 int input_box(int type, int col, int row, int maxlen, int width, char* buffer, const char* title, uint8_t attr,
@@ -40,29 +56,10 @@ int input_box(int type, int col, int row, int maxlen, int width, char* buffer, c
   if (col < 0 || col > 79 || col + width + 1 > 79 || row < 0 || row > 24 || row + height > 24) return kBoxDoesNotFit;
   int id = win_open(type, col, row, col + width + 1, row + height, attr, title);
   if (id < 0) return id;
-  if (maxlen > kMaxInputLength) maxlen = kMaxInputLength;
   char work[kMaxInputLength + 1] = {};
   std::strncpy(work, buffer, kMaxInputLength);
-  int16_t insert = 1;  // the box's own mode, insert at the start
-  static constexpr screen::KeyCode kEnding[] = {screen::kKeyEscape, 0};
-  int result;
-  for (;;) {
-    screen::KeyCode k =
-        win_field_input(id, 0, 0, maxlen, width, screen::kWhite, 0, work, &insert, 1, 0, kEnding, width - 4, -1, idle);
-    if (k == screen::kKeyReturn) {
-      if (work[0] == 0) {
-        screen::beep();
-        continue;
-      }
-      std::strcpy(buffer, work);
-      result = 0;
-      break;
-    }
-    if (k == screen::kKeyEscape) {
-      result = -1;
-      break;
-    }
-  }
+  int result = ask(id, maxlen < kMaxInputLength ? maxlen : kMaxInputLength, width, work, idle);
+  if (result == 0) std::strcpy(buffer, work);
   win_close(id);
   return result;
 }
