@@ -304,6 +304,9 @@ TEST_F(LineInput, WindowFormsUseTheWindowOrigin) {
   keys("<RET>");
   win_field_input(id, 0, 0, 20, 10, 0xC1, 0, buffer, &insert, 1, 0, nullptr, 5, -1, nullptr);
   EXPECT_EQ(picture(11, 6, 23, 7), "     00      \nab           \n");  // counter at window (5,-1)
+  keys("<RET>");
+  win_line_input(id + 1, 2, 1, 4, 0xC1, 0, buffer, &insert, 1, 0, nullptr);  // not open: screen positions
+  EXPECT_EQ(picture(0, 1, 7, 1), "bbab  bb\n");
 }
 
 }  // namespace
