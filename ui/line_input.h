@@ -1,7 +1,8 @@
 // The one-line editors. line_input shows the whole field (wrapping onto the
 // next row past column 79) and hands every function or cursor key that it
-// does not handle back to its caller; field_input shows `width` cells of a longer
-// text that scrolls sideways and prints the cursor position elsewhere.
+// does not handle back to its caller; field_input shows `width` cells of a
+// longer text that scrolls sideways and prints the cursor position
+// elsewhere.
 //
 // The caller's buffer changes only when Return ends the input; the insert
 // flag (1 insert, 0 overwrite) is the caller's and INS changes it in place.
