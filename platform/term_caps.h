@@ -1,7 +1,8 @@
 // The terminal's capabilities, read from its terminfo entry: the output
 // strings that the presenter and the terminal front end send, and the key
-// sequences that the key parser knows. Only this file and presenter.cpp see
-// the terminfo layer of ncursesw; the curses window layer is not used.
+// sequences that the key parser knows. Only this file sees the terminfo
+// layer of ncursesw (setupterm, tigetstr, tiparm, tputs); the curses window
+// layer is not used (presenter.h says why).
 #pragma once
 
 #include <string>
