@@ -132,6 +132,4 @@ bool window_size(int* columns, int* rows) {
   return true;
 }
 
-int input_fd() { return g_in; }
-
 }  // namespace platform::tty
