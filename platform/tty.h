@@ -41,6 +41,4 @@ int read_input(uint8_t* buf, size_t size, int ms, bool* resized);
 // The window size; false when the terminal does not say.
 bool window_size(int* columns, int* rows);
 
-int input_fd();
-
 }  // namespace platform::tty
