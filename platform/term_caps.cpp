@@ -46,7 +46,9 @@ constexpr StringCap kStringCaps[] = {
 
 bool load_term_caps(const char* term, int fd, TermCaps* caps) {
   int err = 0;
+  TERMINAL* previous = cur_term;
   if (setupterm(const_cast<char*>(term), fd, &err) != 0) return false;
+  if (previous && previous != cur_term) del_curterm(previous);  // one entry is kept, for tputs
   *caps = TermCaps{};
   caps->name = term;
   for (const auto& c : kStringCaps) caps->*c.field = cap(c.name);
