@@ -31,8 +31,11 @@ class Failure(Exception):
 class Pane:
     """One tmux server of our own with one pane running a shell command."""
 
+    count = 0
+
     def __init__(self, command, env_extra=None):
-        self.socket = "zorva-terminal-test-%d" % os.getpid()
+        Pane.count += 1
+        self.socket = "zorva-terminal-test-%d-%d" % (os.getpid(), Pane.count)
         self.env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.env.pop("TMUX", None)
         self.env.update(env_extra or {})
