@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/cp932.h"
+
 namespace test_terminal {
 
 namespace {
@@ -32,24 +34,6 @@ bool in(const Range (&ranges)[N], char32_t cp) {
     if (cp >= r.first && cp <= r.last) return true;
   }
   return false;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 std::vector<int> numbers(const std::string& params) {
@@ -87,7 +71,7 @@ int TerminalModel::width_of(char32_t cp) const {
 std::string TerminalModel::row_text(int row) const {
   std::string out;
   for (int c = 0; c < cols_; ++c) {
-    if (cell(c, row).part != 2) append_utf8(out, cell(c, row).cp);
+    if (cell(c, row).part != 2) platform::append_utf8(out, cell(c, row).cp);
   }
   return out;
 }
