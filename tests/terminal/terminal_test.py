@@ -2,8 +2,8 @@
 """The terminal front end in a real terminal: runs the probe program in tmux
 at 80x25, checks the screen it draws, presses keys and checks the KeyCode,
 character and shift state the probe shows for each, resizes the window, and
-checks that SIGTERM and a normal exit both put the terminal back (no
-alternate screen, the tty in cooked mode with echo).
+checks that SIGTERM, SIGINT, SIGHUP and a normal exit all put the terminal
+back (no alternate screen, the tty in cooked mode with echo).
 
 Every wait polls the pane until what is expected appears, with a generous
 timeout; nothing sleeps for a fixed time.
@@ -268,6 +268,15 @@ def main():
             steps.append("SIGTERM restores")
         finally:
             pane.close()
+        for sig in (signal.SIGINT, signal.SIGHUP):
+            pane = run_probe(probe)
+            try:
+                check_screen(pane)
+                os.kill(pane.probe_pid(), sig)
+                check_restored(pane, 128 + sig)
+                steps.append("%s restores" % signal.Signals(sig).name)
+            finally:
+                pane.close()
         pane = run_probe(probe, {"ZORVA_GLYPHS": "ascii"})
         try:
             check_screen(pane, ascii_graphics=True)
