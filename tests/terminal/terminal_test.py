@@ -54,8 +54,8 @@ class Pane:
     def styled_line(self, row):
         return self.tmux("capture-pane", "-p", "-e", "-t", "probe", "-S", str(row), "-E", str(row))
 
-    def fmt(self, spec):
-        return self.tmux("display-message", "-p", "-t", "probe", spec).strip()
+    def fmt(self, format_string):
+        return self.tmux("display-message", "-p", "-t", "probe", format_string).strip()
 
     def wait_for(self, what, test):
         deadline = time.monotonic() + TIMEOUT
