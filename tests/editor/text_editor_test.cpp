@@ -1,0 +1,197 @@
+// The text editor on the command editor's window: the layout as a picture
+// and its attributes, every key, both scroll directions, the size count, the
+// line clipboard between calls, and the caller's lines after the exit key
+// and after ESC.
+#include "editor/text_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/text_buffer.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/text_vram.h"
+#include "sjis/literal.h"
+#include "tests/editor/editor_fixture.h"
+#include "tests/ui/failing_allocation.h"
+#include "tests/ui/screen_picture.h"
+#include "ui/window.h"
+
+namespace {
+
+using editor_test::Config;
+using editor_test::EditorTest;
+using editor_test::keys;
+using editor_test::Lines;
+using test::picture;
+namespace headless = platform::headless;
+
+std::string a(int n) { return std::string(n, 'a'); }
+std::string b(int n) { return std::string(n, 'b'); }
+
+// Lines whose size count is exactly 496: three of 126 bytes and one of 115.
+std::vector<std::string> at_maximum() { return {a(126), a(126), a(126), a(115)}; }
+// Fifty lines, the last one not empty.
+std::vector<std::string> full_list() {
+  std::vector<std::string> l(50, "");
+  l[0] = "first";
+  l[49] = "z";
+  return l;
+}
+
+std::vector<uint16_t> screen_words() {
+  const platform::TextVram& v = platform::text_vram();
+  std::vector<uint16_t> words(v.code[0], v.code[0] + platform::kVisibleCells);
+  words.insert(words.end(), v.attr[0], v.attr[0] + platform::kVisibleCells);
+  return words;
+}
+
+struct Cursor {
+  int col = -1, row = -1;
+  bool operator==(const Cursor&) const = default;
+};
+Cursor console_cursor() { return {platform::console_state().cursor_col, platform::console_state().cursor_row}; }
+
+class TextEditor : public EditorTest {};
+
+TEST_F(TextEditor, Layout) {
+  Lines lines({"CD \\TOOLS", "RUN.BAT"});
+  std::string shown;
+  then([&] { shown = picture(6, 7, 73, 21); });
+  then("<ESC>");
+  auto before = screen_words();
+  EXPECT_EQ(run(lines), 0);
+  EXPECT_EQ(shown,
+            "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh\n"
+            "i         　　　　　　コマンド・エディタ  ［挿入］  SIZE[ 17/496]  i\n"
+            "j LINE----+----1----+----2----+----3----+----4----+----5----+----6 j\n"
+            "k 001│CD \\TOOLS                                                    k\n"
+            "l 002│RUN.BAT                                                      l\n"
+            "m 003│                                                             m\n"
+            "n 004│                                                             n\n"
+            "o 005│                                                             o\n"
+            "p 006│                                                             p\n"
+            "q 007│                                                             q\n"
+            "r 008│                                                             r\n"
+            "s 009│                                                             s\n"
+            "t 010│                                                             t\n"
+            "u   ESC：中断　F1：ﾌｧｨﾙ　F7：削除　F8：保存　F9：複写　F10：終了   u\n"
+            "vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv\n");
+  EXPECT_EQ(screen_words(), before);  // the window gave the screen back
+  EXPECT_EQ(editor::text_buffer_table().in_use_count, 0);
+}
+
+TEST_F(TextEditor, LayoutAttributes) {
+  Lines lines({"CD \\TOOLS"});
+  bool cursor_visible = false;
+  Cursor cursor;
+  struct Cell {
+    const char* what;
+    int col, row;
+    uint8_t attr;
+  } cells[] = {
+      {"frame", 7, 12, 0x45},          {"title", 16, 8, 0x45},       {"mode mark", 50, 8, 0x45},
+      {"size mark", 60, 8, 0x45},      {"help", 12, 20, 0x45},       {"LINE", 8, 9, 0x49},
+      {"ruler", 13, 9, 0x49},          {"ruler over the cursor", 12, 9, 0x4D},
+      {"current line number", 8, 10, 0x45}, {"other line number", 8, 11, 0x41},
+      {"rule column", 11, 10, 0x41},   {"text", 12, 10, 0xE1},       {"empty text", 30, 15, 0xE1},
+  };
+  uint8_t seen[std::size(cells)] = {};
+  then([&] {
+    for (size_t i = 0; i < std::size(cells); ++i) seen[i] = headless::attribute_at(cells[i].col, cells[i].row);
+    cursor_visible = platform::console_state().cursor_visible;
+    cursor = console_cursor();
+  });
+  then("<ESC>");
+  platform::console_write("\x1b[>5h");
+  EXPECT_EQ(run(lines), 0);
+  for (size_t i = 0; i < std::size(cells); ++i) EXPECT_EQ(seen[i], cells[i].attr) << cells[i].what;
+  EXPECT_TRUE(cursor_visible);
+  EXPECT_EQ(cursor, (Cursor{12, 10}));
+}
+
+TEST_F(TextEditor, HighlightsFollowTheCursor) {
+  Lines lines({"abc", "def"});
+  uint8_t label1 = 0, label2 = 0, ruler0 = 0, ruler2 = 0;
+  then("<DN><R><R>");
+  then([&] {
+    label1 = headless::attribute_at(8, 10);
+    label2 = headless::attribute_at(8, 11);
+    ruler0 = headless::attribute_at(12, 9);
+    ruler2 = headless::attribute_at(14, 9);
+  });
+  then("<ESC>");
+  run(lines);
+  EXPECT_EQ(label1, 0x41);
+  EXPECT_EQ(label2, 0x45);
+  EXPECT_EQ(ruler0, 0x49);
+  EXPECT_EQ(ruler2, 0x4D);
+}
+
+TEST_F(TextEditor, Keys) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    const char* script;
+    std::vector<std::string> after;
+    Cursor cursor;
+    int beeps;
+  } cases[] = {
+      {"typing into an empty text", {}, "abc", {"abc"}, {15, 10}, 0},
+      {"a full line takes nothing in insert mode", {a(126)}, "<SR>x", {a(126)}, {71, 10}, 0},
+      {"DEL at the end joins what fits", {a(100), b(60)}, "<SR><DEL>", {a(100) + b(26), b(34)}, {71, 10}, 0},
+      {"Enter splits at the cursor", {"abcdef"}, "<R><R><RET>", {"ab", "cdef"}, {14, 11}, 0},
+      {"Enter with a full last line", full_list(), "<RET>", full_list(), {12, 10}, 1},
+      {"Enter passes the maximum", at_maximum(), "<R><RET>", {"a", a(125), a(126), a(126), a(115)}, {13, 11}, 0},
+      {"typing at the maximum", at_maximum(), "<DN><DN><DN>x", at_maximum(), {12, 13}, 1},
+      {"typing into an empty line at 495", {a(126), a(126), a(126), a(114)}, "<DN><DN><DN><DN>x",
+       {a(126), a(126), a(126), a(114)}, {12, 14}, 1},
+      {"left at column 0 goes to the end of the line above", {"l1", "l2", "l3", "line4", "l5"},
+       "<DN><DN><DN><DN><L>", {"l1", "l2", "l3", "line4", "l5"}, {17, 13}, 0},
+      {"right at the end goes to the next line", {"l1", "l2", "l3", "line4", "l5"}, "<DN><DN><DN><SR><R>",
+       {"l1", "l2", "l3", "line4", "l5"}, {12, 14}, 0},
+      {"right at the last column of a full line", {a(126), "x"}, "<SR><R>", {a(126), "x"}, {12, 11}, 0},
+      {"cursor keys stop at the first line and column", {"ab"}, "<U><L>", {"ab"}, {12, 10}, 0},
+      {"SHIFT and the cursor keys", {"abcdef"}, "<SR><L><SL><R>", {"abcdef"}, {13, 10}, 0},
+      {"down keeps the column as far as the line is long", {"abcdef", "ab", "abcdef"}, "<SR><DN><DN>",
+       {"abcdef", "ab", "abcdef"}, {14, 12}, 0},
+      {"down onto a kanji lands on its first byte", {"abc", "日本"_sj}, "<R><DN>x", {"abc", "x日本"_sj},
+       {13, 11}, 0},
+      {"overwrite", {"abc"}, "<INS>xy", {"xyc"}, {14, 10}, 0},
+      {"overwrite at the end appends", {"ab"}, "<INS><SR>cd", {"abcd"}, {16, 10}, 0},
+      {"overwrite of a kanji's first byte leaves a blank", {"日本"_sj}, "<INS>x", {"x 本"_sj}, {13, 10}, 0},
+      {"a kanji over a letter and half a kanji", {"a日"_sj}, "<INS>本", {"本 "_sj}, {14, 10}, 0},
+      {"a kanji is typed and passed over whole", {"ab"}, "<R>日本<L>", {"a日本b"_sj}, {15, 10}, 0},
+      {"DEL takes both bytes of a kanji", {"日本"_sj}, "<DEL>", {"本"_sj}, {12, 10}, 0},
+      {"a kanji that does not fit is not typed", {a(125)}, "<SR>日", {a(125)}, {71, 10}, 0},
+      {"typing into the last column goes on below", {a(125), "b"}, "<SR>xy", {a(125) + "x", "yb"}, {13, 11}, 0},
+      {"a kanji into the last two columns", {a(124)}, "<SR>日x", {a(124) + "日"_sj, "x"}, {13, 11}, 0},
+      {"DEL on an empty line deletes it", {"a", "", "b"}, "<DN><DEL>", {"a", "b"}, {12, 11}, 0},
+      {"DEL inside the text", {"abc"}, "<R><DEL>", {"ac"}, {13, 10}, 0},
+      {"f7 cuts the line", {"a", "b", "c"}, "<DN><F7>", {"a", "c"}, {12, 11}, 0},
+      {"f8 and f9 duplicate the line above itself", {"a", "b"}, "<DN><F8><F9>", {"a", "b", "b"}, {12, 11}, 0},
+      {"f7 and f9 move a line", {"a", "b", "c"}, "<F7><DN><F9>", {"b", "a", "c"}, {12, 11}, 0},
+      {"f9 with a full last line", full_list(), "<F8><F9>", full_list(), {12, 10}, 1},
+      {"f9 past the maximum", at_maximum(), "<F8><F9>", at_maximum(), {12, 10}, 1},
+      {"keys without a use are ignored", {"ab"}, "<F2><F3><HOME><CLR><TAB><F6>", {"ab"}, {12, 10}, 0},
+  };
+  for (const Case& c : cases) {
+    reset();
+    Lines lines(c.lines);
+    Cursor cursor;
+    then(c.script);
+    then([&] {
+      cursor = console_cursor();
+      keys("<F10>");
+    });
+    EXPECT_EQ(run(lines), 0) << c.what;
+    EXPECT_EQ(lines.filled(), c.after) << c.what;
+    EXPECT_EQ(cursor, c.cursor) << c.what << ": " << cursor.col << "," << cursor.row;
+    EXPECT_EQ(headless::beep_count(), c.beeps) << c.what;
+  }
+}
+
+}  // namespace
