@@ -71,8 +71,8 @@ int create_text_buffer(int columns, int rows) {
   if (number < 0) return kNoFreeBuffer;
   if (columns < 1 || columns > kMaxBufferColumns || rows < 1 || rows > kMaxBufferRows) return kBufferTooLarge;
   int words = rows * columns + kSpareWords;
-  uint16_t* codes = new (std::nothrow) uint16_t[words];
-  uint16_t* attrs = codes ? new (std::nothrow) uint16_t[words] : nullptr;
+  uint16_t* codes = new (std::nothrow) uint16_t[words]();
+  uint16_t* attrs = codes ? new (std::nothrow) uint16_t[words]() : nullptr;
   if (!attrs) {
     delete[] codes;
     return kBufferOutOfMemory;

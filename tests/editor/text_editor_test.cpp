@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,6 +195,279 @@ TEST_F(TextEditor, Keys) {
     EXPECT_EQ(cursor, c.cursor) << c.what << ": " << cursor.col << "," << cursor.row;
     EXPECT_EQ(headless::beep_count(), c.beeps) << c.what;
   }
+}
+
+TEST_F(TextEditor, SizeCountAndModeMark) {
+  Lines lines;
+  std::vector<std::string> marks;
+  auto mark = [&] { marks.push_back(picture(48, 8, 70, 8)); };
+  then(mark);
+  then("a");
+  then(mark);
+  then("<DN>b");
+  then(mark);
+  then("<INS>");
+  then(mark);
+  then("<U><SL><DEL>");
+  then(mark);
+  then("<ESC>");
+  run(lines);
+  EXPECT_EQ(marks, (std::vector<std::string>{
+                       "［挿入］  SIZE[  0/496]\n",
+                       "［挿入］  SIZE[  1/496]\n",
+                       "［挿入］  SIZE[  3/496]\n",  // a second line adds its byte and a separator
+                       "［上書］  SIZE[  3/496]\n",
+                       "［上書］  SIZE[  1/496]\n",
+                   }));
+}
+
+TEST_F(TextEditor, SizeMarkHasTheMaximumsDigits) {
+  Lines lines({"abc"});
+  std::string mark;
+  then([&] { mark = picture(56, 8, 70, 8); });
+  then("<ESC>");
+  Config c;
+  c.max_size = 1000;
+  run(lines, c);
+  EXPECT_EQ(mark, "SIZE[   3/1000]\n");
+}
+
+// Columns 8-19 of the text rows: numbers from `first` (counted from 1),
+// each line showing "line N".
+std::string view_from(int first) {
+  std::string out;
+  for (int n = first; n < first + 10; ++n) {
+    char row[32];
+    std::snprintf(row, sizeof row, "%03d│line %-2d \n", n, n);
+    out += row;
+  }
+  return out;
+}
+
+TEST_F(TextEditor, RollUpAndDown) {
+  std::vector<std::string> text;
+  for (int n = 1; n <= 50; ++n) text.push_back("line " + std::to_string(n));
+  Lines lines(text);
+  struct Seen {
+    std::string view;
+    Cursor cursor;
+    std::vector<int> reversed_numbers;  // rows
+  };
+  std::vector<Seen> seen;
+  auto look = [&] {
+    Seen now{picture(8, 10, 19, 19), console_cursor(), {}};
+    for (int row = 10; row <= 19; ++row) {
+      if (headless::attribute_at(8, row) == 0x45) now.reversed_numbers.push_back(row);
+    }
+    seen.push_back(now);
+  };
+  std::string downs;
+  for (int i = 0; i < 45; ++i) downs += "<DN>";
+  then(downs);
+  then(look);
+  then("<RU>");
+  then(look);
+  then("<RU>");
+  then(look);
+  then("<RD>");
+  then(look);
+  then("<RD><RD><RD><RD>");
+  then(look);
+  then("<RU>");
+  then(look);
+  then("<ESC>");
+  run(lines);
+  ASSERT_EQ(seen.size(), 6u);
+  struct Expected {
+    int first;  // the first line shown
+    int row;    // the cursor's screen row
+  } expected[] = {
+      {37, 19},  // line 46
+      {41, 19},  // ROLL UP: line 50, the view at the end
+      {41, 19},  // nothing further
+      {31, 19},  // ROLL DOWN: line 40
+      {1, 10},   // down to the top: line 1
+      {11, 10},  // ROLL UP from the top: line 11
+  };
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].view, view_from(expected[i].first)) << i;
+    EXPECT_EQ(seen[i].cursor, (Cursor{12, expected[i].row})) << i;
+    EXPECT_EQ(seen[i].reversed_numbers, std::vector<int>{expected[i].row}) << i;
+  }
+}
+
+TEST_F(TextEditor, ScrollsSideways) {
+  std::string digits;
+  for (int i = 0; i < 126; ++i) digits += static_cast<char>('0' + i % 10);
+  Lines lines({digits, "short"});
+  std::vector<std::string> seen;
+  auto look = [&] { seen.push_back(picture(12, 9, 71, 11)); };
+  std::string rights;
+  for (int i = 0; i < 60; ++i) rights += "<R>";
+  then(rights);
+  then(look);
+  then("<SR>");
+  then(look);
+  then("<SL>");
+  then(look);
+  then("<ESC>");
+  run(lines);
+  std::string ruler;
+  for (int tens = 1; tens <= 16; ++tens) ruler += std::string(tens <= 10 ? "----+----" : "====+====") + char('0' + tens % 10);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], ruler.substr(1, 60) + "\n" + digits.substr(1, 60) + "\n" + "hort" + std::string(56, ' ') + "\n");
+  EXPECT_EQ(seen[1], ruler.substr(66, 60) + "\n" + digits.substr(66, 60) + "\n" + std::string(60, ' ') + "\n");
+  EXPECT_EQ(seen[2], ruler.substr(0, 60) + "\n" + digits.substr(0, 60) + "\n" + "short" + std::string(55, ' ') + "\n");
+  EXPECT_EQ(ruler.substr(66, 4), "---7");
+}
+
+TEST_F(TextEditor, FewerLinesThanRowsAndTheWidestLines) {
+  std::string wide;
+  for (int i = 0; i < 160; ++i) wide += static_cast<char>('A' + i % 26);
+  Lines lines({wide.substr(0, 126), "two"});  // 126 bytes: the Lines holder's room
+  std::vector<char> line0(161, 0);
+  std::memcpy(line0.data(), wide.data(), 160);
+  std::vector<char> line1(161, 0), line2(161, 0);
+  std::strcpy(line1.data(), "two");
+  char* const caller[] = {line0.data(), line1.data(), line2.data()};
+  std::string shown;
+  then("<SR>");
+  then([&] { shown = picture(0, 0, 79, 5); });
+  then("x<F10>");  // a full line takes nothing
+  Config c;
+  c.width = 160;
+  c.lines = 3;
+  c.left = 0;
+  c.top = 0;
+  c.right = 79;
+  c.bottom = 24;
+  EXPECT_EQ(run(caller, c), 0);
+  // 74 text columns: the cursor at column 159 shows columns 86-159.
+  EXPECT_EQ(shown.substr(0, shown.find('\n') + 1),
+            std::string(23, ' ') + "　　　　　　コマンド・エディタ  ［挿入］  SIZE[164/496]  \n");
+  EXPECT_EQ(picture(0, 0, 0, 0), "a\n");  // the screen is back
+  std::istringstream rows(shown);
+  std::string row;
+  std::getline(rows, row);
+  std::getline(rows, row);
+  EXPECT_EQ(row, " LINE---9----+----0====+====1====+====2====+====3====+====4====+====5====+====6 ") << "ruler";
+  std::getline(rows, row);
+  EXPECT_EQ(row, " 001│" + wide.substr(86, 74) + " ");
+  std::getline(rows, row);
+  EXPECT_EQ(row, " 002│" + std::string(74, ' ') + " ");
+  std::getline(rows, row);
+  EXPECT_EQ(row, " 003│" + std::string(74, ' ') + " ");
+  std::getline(rows, row);
+  EXPECT_EQ(row, "    │" + std::string(74, ' ') + " ") << "no number past the last line";
+  EXPECT_EQ(std::string(line0.data()), wide);
+}
+
+TEST_F(TextEditor, EscLeavesTheCallersLinesExact) {
+  Lines lines;
+  for (auto& l : lines.text) std::memset(l, 'Q', sizeof l);  // bytes after each text too
+  for (int i = 0; i < 5; ++i) std::snprintf(lines.text[i], 8, "line %d", i);
+  Lines before = lines;
+  then("typed<RET><DEL><F7><F9><DN><DN><INS>zz<RU>x<F8><F9>");
+  then("<ESC>");
+  EXPECT_EQ(run(lines), 0);
+  EXPECT_EQ(std::memcmp(lines.text, before.text, sizeof lines.text), 0);
+}
+
+TEST_F(TextEditor, ExitKeyGivesTheLinesBack) {
+  Lines lines({"one", "two"});
+  then("<F10>x<DN><SR>!<F3>");  // f10 is not the exit key here
+  Config c;
+  c.exit_key = 'U';
+  EXPECT_EQ(run(lines, c), 0);
+  EXPECT_EQ(lines.filled(), (std::vector<std::string>{"xone", "two!"}));
+  EXPECT_EQ(lines.text[2][0], 0);
+}
+
+TEST_F(TextEditor, CallersLinesAreReadAndWrittenWithinTheirRoom) {
+  // Each line exactly width + 1 bytes on the heap, the first without a NUL.
+  std::vector<std::unique_ptr<char[]>> held;
+  std::vector<char*> ptr;
+  for (int i = 0; i < 50; ++i) {
+    held.emplace_back(new char[127]());
+    ptr.push_back(held.back().get());
+  }
+  std::memset(ptr[0], 'x', 127);
+  std::strcpy(ptr[1], "y");
+  then("<DN><SR>z<F10>");
+  EXPECT_EQ(run(ptr.data()), 0);
+  EXPECT_EQ(std::string(ptr[0]), std::string(126, 'x'));
+  EXPECT_EQ(std::string(ptr[1]), "yz");
+}
+
+TEST_F(TextEditor, RefusesWhatItCannotShow) {
+  struct Case {
+    const char* what;
+    Config config;
+    int result;
+  } cases[] = {
+      {"a width above 160", [] { Config c; c.width = 161; return c; }(), editor::kEditorTooLarge},
+      {"no width", [] { Config c; c.width = 0; return c; }(), editor::kEditorTooLarge},
+      {"more than 50 lines", [] { Config c; c.lines = 51; return c; }(), editor::kEditorTooLarge},
+      {"no lines", [] { Config c; c.lines = 0; return c; }(), editor::kEditorTooLarge},
+      {"no text row", [] { Config c; c.bottom = c.top + 2; return c; }(), editor::kEditorTooLarge},
+      {"no text column", [] { Config c; c.right = c.left + 5; return c; }(), editor::kEditorTooLarge},
+      {"a window off the screen", [] { Config c; c.right = 80; return c; }(), ui::kBadPosition},
+  };
+  Lines lines({"keep"});
+  auto before = screen_words();
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(lines, c.config), c.result) << c.what;
+    EXPECT_EQ(screen_words(), before) << c.what;
+    EXPECT_EQ(editor::text_buffer_table().in_use_count, 0) << c.what;
+  }
+  EXPECT_EQ(lines.filled(), std::vector<std::string>{"keep"});
+  EXPECT_EQ(headless::beep_count(), 0);
+}
+
+TEST_F(TextEditor, WithoutABufferOrAWindow) {
+  Lines lines({"keep"});
+  auto before = screen_words();
+  int taken[editor::kTextBufferCount];
+  for (int& n : taken) n = editor::create_text_buffer(10, 10);
+  EXPECT_EQ(run(lines), editor::kEditorNoBuffer);
+  for (int n : taken) editor::free_text_buffer(n);
+  test::fail_allocations_after(1);  // the codes block, not the attributes
+  EXPECT_EQ(run(lines), editor::kEditorNoBuffer);
+  test::allow_allocations();
+  EXPECT_EQ(screen_words(), before);
+  for (int i = 0; i < ui::kWindowCount; ++i) ui::win_open(0, 0, 0, 3, 3, 0xE1, "");
+  before = screen_words();
+  EXPECT_EQ(run(lines), ui::kAllWindowsInUse);
+  EXPECT_EQ(screen_words(), before);
+  EXPECT_EQ(editor::text_buffer_table().in_use_count, 0);
+  EXPECT_EQ(lines.filled(), std::vector<std::string>{"keep"});
+}
+
+TEST_F(TextEditor, ClipboardLastsFromCallToCall) {
+  Lines first({"kept line", "other"});
+  then("<F8><DN>x<ESC>");
+  run(first);
+  Lines second({"a"});
+  then("<DN><F9><F10>");
+  run(second);
+  EXPECT_EQ(second.filled(), (std::vector<std::string>{"a", "kept line"}));
+  Lines third({"b"});
+  then("<F9><F10>");
+  run(third);
+  EXPECT_EQ(third.filled(), (std::vector<std::string>{"kept line", "b"}));
+}
+
+// In a process of its own, where nothing has filled the clipboard yet.
+TEST_F(TextEditor, PasteBeforeAnyCutOrCopyInsertsAnEmptyLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Lines lines({"a", "b"});
+        then("<DN><F9><F10>");
+        run(lines);
+        std::exit(lines.filled() == std::vector<std::string>{"a", "", "b"} ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
