@@ -42,8 +42,17 @@ void keys(const std::string& script) {
 
 int EditorTest::run(char* const* lines, const Config& c) {
   size_t next = 0;
-  platform::headless::on_idle([this, &next] {
-    if (next < steps_.size() && !platform::dos_input_status_peek()) steps_[next++]();
+  bool polled_empty = false;
+  // A step runs at the second poll in a row that finds nothing: a single
+  // one may be the key reader looking for the byte after an ESC.
+  platform::headless::on_idle([this, &next, &polled_empty] {
+    if (platform::dos_input_status_peek() || next >= steps_.size()) return;
+    if (!polled_empty) {
+      polled_empty = true;
+      return;
+    }
+    polled_empty = false;
+    steps_[next++]();
   });
   int result = editor::run_text_editor(c.width, c.lines, c.left, c.top, c.right, c.bottom, c.colour,
                                        "　　　　　　コマンド・エディタ"_sj, lines, c.exit_key, c.max_size,

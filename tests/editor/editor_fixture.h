@@ -1,7 +1,8 @@
 // The fixture of the editor tests: a fresh headless machine (the ui
 // fixture), the command editor's lines and window, and a scenario of steps
 // that run one by one each time the editor waits with no key left, so that
-// a test can look at the screen between keys and press ESC on its own.
+// a test can look at the screen between keys and press ESC on its own (the
+// key reader takes ESC and a byte that follows at once for one key).
 #pragma once
 
 #include <gtest/gtest.h>
