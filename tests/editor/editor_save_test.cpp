@@ -79,6 +79,32 @@ TEST_F(EditorSave, DialogsAndTheFilesBytes) {
   EXPECT_EQ(lines.filled(), (std::vector<std::string>{"CD \\TOOLS", "", "RUN.BAT"}));
 }
 
+TEST_F(EditorSave, DialogsStandOutFromTheEditorColour) {
+  struct Case {
+    uint8_t colour, contrast;
+  } cases[] = {{0x41, 0x61}, {0xA1, 0x81}, {0xE1, 0xA1}, {0x01, 0xA1}};  // black has no colour of its own
+  for (const Case& c : cases) {
+    reset();
+    Lines lines({"x"});
+    uint8_t name_box = 0, confirmation = 0;
+    then("<F1>");
+    then([&] {
+      name_box = headless::attribute_at(40, 17);
+      keys("A:\\OUT.TXT<RET>");
+    });
+    then([&] {
+      confirmation = headless::attribute_at(24, 12);
+      keys("<F10>");
+    });
+    then("<ESC>");
+    editor_test::Config config;
+    config.colour = c.colour;
+    run(lines, config);
+    EXPECT_EQ(name_box, c.contrast | 0x04) << int(c.colour);
+    EXPECT_EQ(confirmation, c.contrast) << int(c.colour);
+  }
+}
+
 TEST_F(EditorSave, WritesUpToTheLastFilledLine) {
   std::vector<std::string> last_only(50, "");
   last_only[49] = "end";

@@ -221,6 +221,17 @@ TEST_F(TextEditor, SizeCountAndModeMark) {
                    }));
 }
 
+TEST_F(TextEditor, EnterIsNotHeldBackByTheMaximum) {
+  Lines lines(at_maximum());
+  std::vector<std::string> marks;
+  then([&] { marks.push_back(picture(58, 8, 70, 8)); });
+  then("<R><RET>");
+  then([&] { marks.push_back(picture(58, 8, 70, 8)); });
+  then("<F10>");
+  run(lines);
+  EXPECT_EQ(marks, (std::vector<std::string>{"SIZE[496/496]\n", "SIZE[497/496]\n"}));
+}
+
 TEST_F(TextEditor, SizeMarkHasTheMaximumsDigits) {
   Lines lines({"abc"});
   std::string mark;
