@@ -15,6 +15,7 @@ namespace platform::clib {
 enum Errno : int {
   kENOENT = 2,
   kE2BIG = 7,
+  kENOEXEC = 8,
   kEBADF = 9,
   kENOMEM = 12,
   kEACCES = 13,
@@ -23,6 +24,8 @@ enum Errno : int {
   kEINVAL = 22,
   kEMFILE = 24,
   kENOSPC = 28,
+  kEDOM = 33,
+  kERANGE = 34,
 };
 
 // The library's errno, set by every failing call below.
@@ -30,6 +33,12 @@ int& errno_ref();
 inline int last_errno() { return errno_ref(); }
 // The library's message for an errno value (strerror).
 const char* strerror_text(int err);
+
+// The errno that a failed DOS call leaves (2, 3, 15, 18: ENOENT; 5 and the
+// critical errors: EACCES; ...).
+int errno_of_dos_error(int dos_error);
+// Sets errno from a DOS call's result when it failed; returns the result.
+int set_errno_from_dos(int dos_error);
 
 struct Stream;
 
@@ -56,7 +65,8 @@ int write(int handle, const void* buffer, unsigned n);
 long lseek(int handle, long offset, int from);
 int close(int handle);
 
-// getcwd: "A:\DIR\SUB" of the current drive, at most n bytes with the NUL.
+// getcwd: "A:\DIR\SUB" of the current drive (short names), at most n bytes
+// with the NUL (ERANGE when it does not fit).
 char* getcwd(char* buffer, int n);
 // _getdcwd: the same for drive 1 = A: (0 = current).
 char* getdcwd(int drive, char* buffer, int n);

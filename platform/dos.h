@@ -11,6 +11,11 @@
 // failure that DOS reports as a critical error (read-only file system: write
 // protected; missing drive directory: not ready; I/O error: read or write
 // fault) also calls the critical-error handler, when one is installed.
+//
+// Host names show as their CP932 form; a name with a character that has
+// none (or one DOS names cannot hold) shows that character as '_' and is
+// always reachable through its ~N alias. As on DOS, a read-only file cannot
+// be opened for writing, created over or deleted, whoever runs the program.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +32,7 @@ enum Error : int {
   kAccessDenied = 5,
   kInvalidHandle = 6,
   kNotEnoughMemory = 8,
+  kInvalidAccess = 12,
   kInvalidDrive = 15,
   kRemoveCurrentDir = 16,
   kNotSameDevice = 17,
@@ -38,6 +44,7 @@ enum Error : int {
   kGeneralFailure = 31,
   kFileExists = 80,
   kCannotMake = 82,
+  kFailedCritical = 83,
 };
 
 // Attribute bits.
@@ -70,32 +77,45 @@ int extended_error();
 
 // --- drives and directories -------------------------------------------------
 
-// Maps the drives from a ZORVA_DRIVES text (null: the default mapping) and
-// sets the current drive and directory from host_cwd. Returns 0, or -1 when
-// the text is malformed (the default mapping is then used).
+// Maps the drives from a ZORVA_DRIVES text ("A=/srv/pc98;Z=/": letters of
+// either case, absolute host directories, each letter once; null or empty:
+// A: = host_cwd, Z: = /) and puts the current drive and directory where
+// host_cwd lies: in the drive with the longest root that holds it (the
+// lowest letter on a tie), at its root when the DOS path would not fit the
+// current-directory buffers, on the boot drive when no drive holds it.
+// host_cwd null: the process's. Returns 0, or -1 when the text is malformed
+// (the default mapping is then used).
 int configure_drives(const char* spec, const char* host_cwd);
 
-int set_current_drive(int drive);   // 0Eh: 0 = A:; returns the number of drive letters
+int set_current_drive(int drive);   // 0Eh: 0 = A:; an unmapped drive is not selected; returns the drive count
 int current_drive();                // 19h: 0 = A:
-int boot_drive();                   // 3305h: 1 = A:
-int drive_letter_count();           // the LASTDRIVE figure (AL of 0Eh)
+int boot_drive();                   // 3305h: 1 = A: (the lowest mapped drive when A: is not)
+int drive_letter_count();           // AL of 0Eh: the highest mapped letter (26 with Z: mapped)
 void version(int* major, int* minor);  // 30h: 7.10
 
-int make_dir(const char* path);     // 39h
-int remove_dir(const char* path);   // 3Ah
-int change_dir(const char* path);   // 3Bh (the drive in the path is not selected)
+int make_dir(const char* path);     // 39h: access denied when the name exists
+int remove_dir(const char* path);   // 3Ah: a drive's current directory cannot go
+// 3Bh: the drive in the path is not selected. Refused (path not found) when
+// the new directory's DOS path would not fit get_current_dir's buffers.
+int change_dir(const char* path);
 // 47h: drive 0 = current, 1 = A:; out (64 bytes) receives the directory
 // without drive and leading '\', in short names.
 int get_current_dir(int drive, char* out);
 // 7147h: the same in long names (out: 261 bytes).
 int lfn_get_current_dir(int drive, char* out);
 
-// The host directory of a DOS path (for the command processor, diagnostics);
-// returns 0 and fills out (host bytes), or the DOS error.
+// The host path of an existing file or directory named by a DOS path (for
+// the command processor, diagnostics); returns 0 and fills out (host bytes),
+// or the DOS error.
 int host_path(const char* dos_path, char* out, size_t size);
-// The DOS path of a host path (the longest drive root that holds it), or a
-// DOS error when no drive holds it.
+// The DOS path in short names of an existing host path (through the drive
+// with the longest root that holds it), or a DOS error when no drive holds it
+// or it does not fit.
 int dos_path_of_host(const char* host, char* out, size_t size);
+
+// Whether two DOS paths name the same existing host file, through whatever
+// drives, spellings or links (so that a copy never empties its own source).
+bool same_file(const char* a, const char* b);
 
 // --- handles ---------------------------------------------------------------
 
@@ -118,6 +138,12 @@ int set_file_time(int handle, uint16_t date, uint16_t time);    // 5701h
 
 // --- searches ----------------------------------------------------------------
 
+// 4Eh/4Fh: short names, the 8.3 wildcard rule ('?' one byte or a blank of
+// the padding, '*' fills its field), "." and ".." in subdirectories; hidden,
+// system and directory entries only when `attributes` asks for them. A name
+// without wildcards is looked up as every call looks names up (long names
+// too). No match: kNoMoreFiles.
+//
 // The disk transfer area of find first/next.
 struct FindRecord {
   uint8_t reserved[21];   // the search state
@@ -143,16 +169,21 @@ struct LfnFindRecord {
   char short_name[14];    // offset 304; empty when the long name is a valid 8.3 name
 };
 
+// 714Eh: wildcards match long or short names ('*' any run, '?' one
+// character); `allowed` (CL) and `required` (CH) attribute masks.
 int lfn_find_first(const char* pattern, int allowed, int required, LfnFindRecord* record,
                    int* search);                            // 714Eh
 int lfn_find_next(int search, LfnFindRecord* record);       // 714Fh
 int lfn_find_close(int search);                             // 71A1h
 
-// 71A0h: the volume's file-system name and flags (0x4000: long names).
+// 71A0h: the volume's file-system name ("HOSTFS") and flags (0x4000 long
+// names, 0x0002 case kept) of a root such as "A:\".
 int lfn_volume_info(const char* root, char* fs_name, int fs_name_size, int* flags,
                     int* max_name, int* max_path);
 
-// 36h: drive 0 = current, 1 = A:.
+// 36h: drive 0 = current, 1 = A:; at most 65535 clusters of up to 64
+// sectors of 512 bytes, as DOS reports large drives. On failure
+// sectors_per_cluster is 0xFFFF (AX).
 struct FreeSpace {
   int sectors_per_cluster;
   int bytes_per_sector;
@@ -165,10 +196,17 @@ int ext_free_space(const char* root, uint8_t* record, int size);
 
 // --- memory ------------------------------------------------------------------
 
-// 52h and the memory chain: the size in paragraphs of the last block.
-unsigned last_memory_block_size();
-// The environment block as DOS would hold it ("NAME=value" strings, each
-// NUL-terminated, and a final NUL): its bytes up to and including that NUL.
-size_t environment_block_length();
+// The conventional memory of a 640 KB machine: the memory-control-block
+// chain (the program's block of 167,824 bytes, the free block above it the
+// last one), the program segment prefix and the environment block made from
+// the process environment.
+
+// 52h: ES:BX of the list of lists; the word at ES:BX-2 is the segment of
+// the first memory-control block.
+void list_of_lists(uint16_t* segment, uint16_t* offset);
+// 62h: the program segment prefix (the environment segment at offset 2Ch).
+uint16_t psp_segment();
+// Copies n bytes from segment:offset (bytes above the 640 KB read as 0).
+void far_copy(uint16_t segment, uint16_t offset, void* destination, size_t n);
 
 }  // namespace platform::dos

@@ -1,0 +1,101 @@
+// Files by name: delete (41h), rename (56h), attributes (4300h, 4301h).
+//
+// As on DOS, a read-only file cannot be deleted, and a rename never
+// replaces an existing file; a rename between two drive letters is refused
+// even where both lie on one host file system. Only the read-only bit can
+// be set: it is the owner's write bit (hidden comes from the name, archive
+// is on every file).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/dos.h"
+#include "platform/dos_drives.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
+#include "platform/dos_resolve.h"
+#include "platform/dos_stat.h"
+
+namespace platform::dos {
+
+namespace {
+
+// Resolves a path that must name an existing entry other than a root.
+int resolve_existing(const char* path, Access access, Resolved* r, HostInfo* info) {
+  if (int rc = resolve_path(path, LastPart::Name, access, r)) return rc;
+  if (!r->exists) return fail(kFileNotFound);
+  if (r->is_root()) return fail(kAccessDenied);
+  if (host_info(r->host, r->host_name, info) != 0) return fail(kFileNotFound);
+  return 0;
+}
+
+// The host name a rename gives: the new name as the program spells it.
+int rename_target(const Resolved& from, const char* to, Resolved* t) {
+  if (int rc = resolve_path(to, LastPart::Name, Access::Write, t)) return rc;
+  if (t->drive != from.drive) return fail(kNotSameDevice);
+  if (t->is_root()) return fail(kAccessDenied);
+  bool same = t->exists && t->host == from.host;
+  if (t->exists && !same) return fail(kAccessDenied);
+  if (!host_name_of_dos(t->last, &t->host_name)) return fail(kPathNotFound);
+  t->host = join_host(t->host_dir, t->host_name);
+  return 0;
+}
+
+}  // namespace
+
+int remove(const char* path) {
+  Resolved r;
+  HostInfo info;
+  if (int rc = resolve_existing(path, Access::Write, &r, &info)) return rc;
+  if (info.is_dir || info.read_only) return fail(kAccessDenied);
+  if (::unlink(r.host.c_str()) != 0) return fail_host(errno, r.drive, Access::Write);
+  return 0;
+}
+
+int rename(const char* from, const char* to) {
+  Resolved f;
+  Resolved t;
+  HostInfo info;
+  if (int rc = resolve_existing(from, Access::Write, &f, &info)) return rc;
+  if (info.is_dir && holds_current_dir(f.host)) return fail(kAccessDenied);
+  if (int rc = rename_target(f, to, &t)) return rc;
+  if (::rename(f.host.c_str(), t.host.c_str()) != 0) return fail_host(errno, f.drive, Access::Write);
+  return 0;
+}
+
+int get_attributes(const char* path, int* attributes) {
+  Resolved r;
+  if (int rc = resolve_path(path, LastPart::Name, Access::Read, &r)) return rc;
+  if (!r.exists) return fail(kFileNotFound);
+  HostInfo info;
+  if (host_info(r.host, r.host_name, &info) != 0) return fail(kFileNotFound);
+  *attributes = info.attributes;
+  return 0;
+}
+
+int set_attributes(const char* path, int attributes) {
+  if (attributes & (kDirectory | kVolumeLabel)) return fail(kAccessDenied);
+  Resolved r;
+  HostInfo info;
+  if (int rc = resolve_existing(path, Access::Write, &r, &info)) return rc;
+  struct stat st;
+  if (::stat(r.host.c_str(), &st) != 0) return fail_host(errno, r.drive, Access::Write);
+  mode_t mode = (attributes & kReadOnly) ? (st.st_mode & ~0222) : (st.st_mode | S_IWUSR);
+  if (::chmod(r.host.c_str(), mode & 07777) != 0) return fail_host(errno, r.drive, Access::Write);
+  return 0;
+}
+
+bool same_file(const char* a, const char* b) {
+  Resolved ra;
+  Resolved rb;
+  struct stat sa;
+  struct stat sb;
+  if (resolve_path(a, LastPart::Name, Access::Read, &ra) != 0 || !ra.exists) return false;
+  if (resolve_path(b, LastPart::Name, Access::Read, &rb) != 0 || !rb.exists) return false;
+  if (::stat(ra.host.c_str(), &sa) != 0 || ::stat(rb.host.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace platform::dos

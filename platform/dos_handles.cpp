@@ -1,0 +1,191 @@
+// DOS file handles (INT 21h 3Ch, 3Dh, 3Eh, 3Fh, 40h, 42h, 5700h, 5701h, 5Bh)
+// over host file descriptors.
+//
+// As on DOS, a read-only file cannot be opened for writing or created over,
+// whoever runs the program: the owner's write bit is checked here, because
+// the host would let root write anyway. Handles 0-4 belong to the standard
+// devices; the process has 20 handles, as DOS gives it by default.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_resolve.h"
+#include "platform/dos_stat.h"
+
+namespace platform::dos {
+
+namespace {
+
+constexpr int kHandleCount = 20;
+constexpr int kFirstFileHandle = 5;
+
+struct OpenFile {
+  bool used = false;
+  int fd = -1;
+  int drive = 0;
+  int mode = kRead;
+};
+
+OpenFile g_files[kHandleCount];
+
+OpenFile* file_of(int handle) {
+  if (handle < kFirstFileHandle || handle >= kHandleCount || !g_files[handle].used) return nullptr;
+  return &g_files[handle];
+}
+
+int free_handle() {
+  for (int h = kFirstFileHandle; h < kHandleCount; ++h) {
+    if (!g_files[h].used) return h;
+  }
+  return -1;
+}
+
+int host_flags(int mode) { return mode == kRead ? O_RDONLY : mode == kWrite ? O_WRONLY : O_RDWR; }
+
+// Opens the resolved host file into a new handle.
+int open_host(const Resolved& r, int flags, int mode, int* handle) {
+  int h = free_handle();
+  if (h < 0) return fail(kTooManyOpenFiles);
+  Access access = mode == kRead ? Access::Read : Access::Write;
+  int fd = ::open(r.host.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return fail_host(errno, r.drive, access);
+  g_files[h] = OpenFile{true, fd, r.drive, mode};
+  *handle = h;
+  return 0;
+}
+
+// What DOS refuses before a file is opened for writing or created over.
+int refuse_write(const HostInfo& info) {
+  if (info.is_dir || !info.is_regular || info.read_only) return fail(kAccessDenied);
+  return 0;
+}
+
+int create_file(const char* path, int attributes, bool must_be_new, int* handle) {
+  if (attributes & (kDirectory | kVolumeLabel)) return fail(kAccessDenied);
+  Resolved r;
+  if (int rc = resolve_path(path, LastPart::Name, Access::Write, &r)) return rc;
+  if (r.exists) {
+    if (must_be_new) return fail(kFileExists);
+    HostInfo info;
+    if (host_info(r.host, r.host_name, &info) != 0) return fail(kAccessDenied);
+    if (int rc = refuse_write(info)) return rc;
+  } else if (r.host_name.empty()) {
+    return fail(kPathNotFound);
+  }
+  int flags = O_RDWR | O_CREAT | (must_be_new ? O_EXCL : O_TRUNC);
+  if (int rc = open_host(r, flags, kReadWrite, handle)) return rc;
+  if (attributes & kReadOnly) {
+    struct stat st;
+    if (::fstat(g_files[*handle].fd, &st) == 0) ::fchmod(g_files[*handle].fd, st.st_mode & ~0222);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int open(const char* path, int mode, int* handle) {
+  mode &= 7;
+  if (mode > kReadWrite) return fail(kInvalidAccess);
+  Resolved r;
+  Access access = mode == kRead ? Access::Read : Access::Write;
+  if (int rc = resolve_path(path, LastPart::Name, access, &r)) return rc;
+  if (!r.exists) return fail(kFileNotFound);
+  HostInfo info;
+  if (host_info(r.host, r.host_name, &info) != 0) return fail(kFileNotFound);
+  if (info.is_dir || !info.is_regular) return fail(kAccessDenied);
+  if (mode != kRead) {
+    if (int rc = refuse_write(info)) return rc;
+  }
+  return open_host(r, host_flags(mode), mode, handle);
+}
+
+int create(const char* path, int attributes, int* handle) { return create_file(path, attributes, false, handle); }
+
+int create_new(const char* path, int attributes, int* handle) {
+  return create_file(path, attributes, true, handle);
+}
+
+int close(int handle) {
+  OpenFile* f = file_of(handle);
+  if (!f) return fail(kInvalidHandle);
+  int drive = f->drive;
+  int rc = ::close(f->fd);
+  int err = errno;
+  *f = OpenFile();
+  return rc == 0 || err == EINTR ? 0 : fail_host(err, drive, Access::Write);
+}
+
+int read(int handle, void* buffer, int n, int* done) {
+  *done = 0;
+  OpenFile* f = file_of(handle);
+  if (!f) return fail(kInvalidHandle);
+  if (f->mode == kWrite) return fail(kAccessDenied);
+  if (n < 0) return fail(kInvalidFunction);
+  char* p = static_cast<char*>(buffer);
+  while (*done < n) {
+    ssize_t got = ::read(f->fd, p + *done, static_cast<size_t>(n - *done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fail_host(errno, f->drive, Access::Read);
+    if (got == 0) break;
+    *done += static_cast<int>(got);
+  }
+  return 0;
+}
+
+int write(int handle, const void* buffer, int n, int* done) {
+  *done = 0;
+  OpenFile* f = file_of(handle);
+  if (!f) return fail(kInvalidHandle);
+  if (f->mode == kRead) return fail(kAccessDenied);
+  if (n < 0) return fail(kInvalidFunction);
+  if (n == 0) {  // DOS: a write of 0 bytes cuts the file at the file pointer
+    off_t at = ::lseek(f->fd, 0, SEEK_CUR);
+    if (at < 0 || ::ftruncate(f->fd, at) != 0) return fail_host(errno, f->drive, Access::Write);
+    return 0;
+  }
+  const char* p = static_cast<const char*>(buffer);
+  while (*done < n) {
+    ssize_t put = ::write(f->fd, p + *done, static_cast<size_t>(n - *done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == ENOSPC || errno == EDQUOT)) break;  // disk full: a short count
+    if (put < 0) return fail_host(errno, f->drive, Access::Write);
+    *done += static_cast<int>(put);
+  }
+  return 0;
+}
+
+int seek(int handle, long offset, int from, long* position) {
+  OpenFile* f = file_of(handle);
+  if (!f) return fail(kInvalidHandle);
+  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  if (from < kFromStart || from > kFromEnd) return fail(kInvalidFunction);
+  off_t at = ::lseek(f->fd, offset, kWhence[from]);
+  if (at < 0) return fail(kInvalidFunction);
+  *position = static_cast<long>(at);
+  return 0;
+}
+
+int get_file_time(int handle, uint16_t* date, uint16_t* time) {
+  OpenFile* f = file_of(handle);
+  if (!f) return fail(kInvalidHandle);
+  struct stat st;
+  if (::fstat(f->fd, &st) != 0) return fail_host(errno, f->drive, Access::Read);
+  dos_date_time(st.st_mtime, date, time);
+  return 0;
+}
+
+int set_file_time(int handle, uint16_t date, uint16_t time) {
+  OpenFile* f = file_of(handle);
+  if (!f) return fail(kInvalidHandle);
+  time_t t;
+  if (!host_time(date, time, &t)) return fail(kInvalidFunction);
+  timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
+  if (::futimens(f->fd, times) != 0) return fail_host(errno, f->drive, Access::Write);
+  return 0;
+}
+
+}  // namespace platform::dos

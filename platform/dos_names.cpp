@@ -1,0 +1,58 @@
+// Host names to DOS names and back.
+#include "platform/dos_names.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/cp932.h"
+#include "platform/dos_short_name.h"
+
+namespace platform::dos {
+
+namespace {
+
+// Single bytes that no DOS name holds.
+bool is_forbidden_byte(uint8_t b) { return b < 0x20 || b == 0x7F || std::strchr("\"*/:<>?\\|", b); }
+
+}  // namespace
+
+DosName dos_name_of_host(std::string_view host) {
+  DosName name;
+  name.lossy = !utf8_to_cp932(host.data(), host.size(), name.text, '_');
+  for (size_t i = 0; i < name.text.size();) {
+    size_t len = cp932_char_length(name.text, i);
+    if (len == 1 && is_forbidden_byte(static_cast<uint8_t>(name.text[i]))) {
+      name.text[i] = '_';
+      name.lossy = true;
+    }
+    i += len;
+  }
+  return name;
+}
+
+std::string_view trim_dos_name(std::string_view dos) {
+  if (dos == "." || dos == "..") return dos;
+  while (!dos.empty() && (dos.back() == '.' || dos.back() == ' ')) dos.remove_suffix(1);
+  return dos;
+}
+
+bool has_wildcards(std::string_view name) {
+  for (size_t i = 0; i < name.size(); i += cp932_char_length(name, i)) {
+    if (name[i] == '*' || name[i] == '?') return true;
+  }
+  return false;
+}
+
+bool host_name_of_dos(std::string_view dos, std::string* host) {
+  dos = trim_dos_name(dos);
+  if (dos.empty() || dos == "." || dos == "..") return false;
+  for (size_t i = 0; i < dos.size();) {
+    size_t len = cp932_char_length(dos, i);
+    if (len == 1 && is_forbidden_byte(static_cast<uint8_t>(dos[i]))) return false;
+    i += len;
+  }
+  host->clear();
+  return cp932_to_utf8(dos.data(), dos.size(), *host);
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,48 @@
+// The DOS path resolver: a CP932 DOS path (optional drive, '\' or '/'
+// separators, "." and "..") to the host file it names.
+//
+// A relative path starts at the drive's current directory; ".." never goes
+// above the drive's root. Every directory on the way must exist and be a
+// directory (else path not found); the last part is looked up (see
+// find_entry) but may be missing, for the calls that create. A byte after a
+// lead byte is never a separator.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dos_errors.h"
+
+namespace platform::dos {
+
+// The longest DOS path a call takes (without its NUL).
+inline constexpr size_t kMaxDosPath = 259;
+// The longest name of one component.
+inline constexpr size_t kMaxDosName = 255;
+
+// How the last part is taken: as a name ("." and ".." apply) or as a search
+// pattern (taken as it stands).
+enum class LastPart { Name, Pattern };
+
+struct Resolved {
+  int drive = 0;
+  std::vector<std::string> dir;  // host names from the root to the directory holding the last part
+  std::string host_dir;          // that directory on the host
+  std::string last;              // the last part as given (CP932); "" for a root
+  bool exists = false;           // the last part names an existing entry (a root always does)
+  std::string host_name;         // its host name, or the host form of a new name ("" when it has none)
+  std::string host;              // the whole host path (host_dir for a root)
+  bool is_root() const { return last.empty() && exists; }
+};
+
+// 0, or the DOS error (recorded as the extended error): kInvalidDrive,
+// kPathNotFound (too long, a directory missing or a file on the way, ".."
+// above the root), or the not-ready critical error of a drive whose
+// directory is missing.
+int resolve_path(const char* path, LastPart mode, Access access, Resolved* out);
+
+// The host name of what `name` names in a host directory: 0, kFileNotFound,
+// or another DOS error when the directory cannot be read.
+int lookup_name(const std::string& host_dir, const std::string& name, std::string* host_name);
+
+}  // namespace platform::dos

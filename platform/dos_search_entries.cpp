@@ -1,0 +1,59 @@
+// The candidates of a directory search.
+#include "platform/dos_search_entries.h"
+
+#include "platform/dos_drives.h"
+#include "platform/dos_listing.h"
+#include "platform/dos_names.h"
+#include "platform/dos_resolve.h"
+
+namespace platform::dos {
+
+namespace {
+
+Candidate dot_entry(const char* name, const std::string& host) { return Candidate{host, name, name, true}; }
+
+Candidate candidate_of(const std::string& host_dir, const DosEntry& e) {
+  return Candidate{join_host(host_dir, e.host), e.long_name, e.short_name, e.own_short};
+}
+
+void add_dot_entries(const Resolved& r, const std::string& which, std::vector<Candidate>* out) {
+  if (r.dir.empty()) return;
+  const Drive& drive = drive_at(r.drive);
+  if (which.empty() || which == ".") out->push_back(dot_entry(".", r.host_dir));
+  if (which.empty() || which == "..") out->push_back(dot_entry("..", host_dir_of(drive, r.dir, r.dir.size() - 1)));
+}
+
+}  // namespace
+
+int search_set(const char* pattern_path, SearchSet* set) {
+  Resolved r;
+  if (int rc = resolve_path(pattern_path, LastPart::Pattern, Access::Read, &r)) return rc;
+  set->drive = r.drive;
+  set->pattern = r.last;
+  set->wildcards = has_wildcards(r.last);
+  set->candidates.clear();
+  if (r.last.empty()) return 0;
+  if (r.last == "." || r.last == "..") {
+    add_dot_entries(r, r.last, &set->candidates);
+    return 0;
+  }
+  std::vector<DosEntry> entries;
+  if (list_directory(r.host_dir, &entries) != 0) return fail(kPathNotFound);
+  if (!set->wildcards) {
+    int i = find_entry(entries, r.last);
+    if (i >= 0) set->candidates.push_back(candidate_of(r.host_dir, entries[i]));
+    return 0;
+  }
+  add_dot_entries(r, "", &set->candidates);
+  for (const DosEntry& e : entries) set->candidates.push_back(candidate_of(r.host_dir, e));
+  return 0;
+}
+
+bool candidate_info(const Candidate& c, HostInfo* info) {
+  size_t slash = c.host.rfind('/');
+  bool dot = c.long_name == "." || c.long_name == "..";
+  std::string name = dot ? std::string() : c.host.substr(slash + 1);
+  return host_info(c.host, name, info) == 0;
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,41 @@
+// What a directory search goes through, shared by the 8.3 search (4Eh) and
+// the long-name search (714Eh): the entries of the pattern's directory, with
+// "." and ".." first in a subdirectory (a root has neither). A pattern
+// without wildcards names one entry, found as every other call finds names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/dos_stat.h"
+
+namespace platform::dos {
+
+struct Candidate {
+  std::string host;        // host path
+  std::string long_name;   // CP932
+  std::string short_name;  // 8.3, upper case
+  bool own_short;          // the long name is its own short name ("." and ".." too)
+};
+
+struct SearchSet {
+  int drive = 0;
+  std::string pattern;     // the last part of the path, as given
+  bool wildcards = false;  // the pattern has '*' or '?'
+  std::vector<Candidate> candidates;
+};
+
+// 0 (the set may be empty) or the DOS error of the pattern's directory.
+int search_set(const char* pattern_path, SearchSet* set);
+
+// The DOS metadata of a candidate; false when it has gone.
+bool candidate_info(const Candidate& c, HostInfo* info);
+
+// The 8.3 search's rule for attributes: hidden, system and directory
+// entries only when the search asks for them.
+inline bool attributes_allowed(int entry, int allowed) {
+  return (entry & (kHidden | kSystem | kDirectory) & ~allowed) == 0;
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,24 @@
+// Wildcard patterns of the two searches.
+//
+// The 8.3 search (4Eh) compares the 11-byte FCB forms of pattern and short
+// name: the name part padded with blanks to 8 bytes, the extension to 3; a
+// '*' fills the rest of its field with '?', and '?' matches any byte or a
+// blank of the padding. The long-name search (714Eh) matches long and short
+// names: '*' any run of characters, '?' one character, "*.*" everything.
+// Both ignore the case of single-byte letters.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace platform::dos {
+
+using FcbName = std::array<char, 11>;
+
+// The FCB form of a name or pattern ("." and ".." stand as they are).
+FcbName fcb_form(std::string_view name);
+bool fcb_match(const FcbName& pattern, const FcbName& name);
+
+bool long_name_match(std::string_view pattern, std::string_view name);
+
+}  // namespace platform::dos
