@@ -12,7 +12,7 @@
 #include "dos/dos.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "menufile/text_copy.h"
+#include "config/text_copy.h"
 #include "platform/clib.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
@@ -40,8 +40,8 @@ void convert_old_header(const OldLayout& old) {
   const char* bytes = reinterpret_cast<const char*>(image_bytes(menu.file));
   char title[kTitleSize] = {};
   char dir[kMenuDirSize] = {};
-  copy_text(title, kTitleSize, bytes + old.title_offset, kTitleSize - 1);
-  copy_text(dir, kMenuDirSize, bytes + old.menu_dir_offset, old.menu_dir_size);
+  config::copy_text(title, kTitleSize, bytes + old.title_offset, kTitleSize - 1);
+  config::copy_text(dir, kMenuDirSize, bytes + old.menu_dir_offset, old.menu_dir_size);
   std::memcpy(h.title, title, sizeof title);
   std::memcpy(h.menu_dir, dir, sizeof dir);
   h.version = kVersion;

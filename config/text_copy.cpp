@@ -1,12 +1,12 @@
 // Whole-character bounded copies.
-#include "menufile/text_copy.h"
+#include "config/text_copy.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "platform/cp932.h"
 
-namespace menufile {
+namespace config {
 
 int copy_text(char* out, int capacity, const char* src, int n) {
   int i = 0;
@@ -25,4 +25,4 @@ int copy_text(char* out, int capacity, const char* src) {
   return copy_text(out, capacity, src, static_cast<int>(std::strlen(src)));
 }
 
-}  // namespace menufile
+}  // namespace config

@@ -2,7 +2,7 @@
 // field holds, always a closing NUL, never half a double-byte character.
 #pragma once
 
-namespace menufile {
+namespace config {
 
 // Copies at most n bytes of src (less at its NUL) into out, which holds
 // capacity bytes with the NUL; a double-byte character that would not fit
@@ -11,4 +11,4 @@ int copy_text(char* out, int capacity, const char* src, int n);
 // The same up to src's NUL.
 int copy_text(char* out, int capacity, const char* src);
 
-}  // namespace menufile
+}  // namespace config
