@@ -9,7 +9,7 @@
 
 #include "config/settings.h"
 #include "config/status_line.h"
-#include "dos/dos.h"
+#include "dos/file_services.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "config/text_copy.h"
@@ -26,6 +26,7 @@ namespace clib = platform::clib;
 
 constexpr int kMessageWidth = 69;
 constexpr int kPathSize = 261;
+constexpr int kDenyNone = 0x40;  // the open mode that lets others read and write the file too
 
 void show_error(const char* format, int err) {
   char message[128];
@@ -65,7 +66,7 @@ int read_image(int handle) {
   if (menu.file.header.version == kVersion) return read_body(handle, kBodySize);
   const OldLayout& old = menu.file.header.version == 8 ? kVersion8 : kUnnumbered;
   convert_old_header(old);
-  if (clib::lseek(handle, old.body_offset, dos::kFromStart) < 0) {
+  if (clib::lseek(handle, old.body_offset, platform::dos::kFromStart) < 0) {
     show_error("メニューファイル位置付けエラー %d"_sj, clib::last_errno());
     return -1;
   }
@@ -97,8 +98,8 @@ void clear_message() { config::show_status(0, static_cast<uint8_t>(config::setti
 int load_menu(const char* name) {
   config::show_status(0, screen::kYellow, "メニューファイル読込み中"_sj, kMessageWidth);
   char path[kPathSize];
-  dos::default_extension(path, name, "MNU");
-  int handle = clib::open(path, platform::dos::kRead);
+  dos::default_extension(path, sizeof path, name, "MNU");
+  int handle = clib::open(path, platform::dos::kRead | kDenyNone);
   if (handle < 0) {
     set_up_empty_menu();
     clear_message();

@@ -10,7 +10,7 @@
 
 #include "config/settings.h"
 #include "config/status_line.h"
-#include "dos/dos.h"
+#include "dos/file_services.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "menufile/menu_writer.h"
@@ -39,33 +39,22 @@ void refuse_overfull(int first_over) {
   show_error(message);
 }
 
-// DOS names compare without regard to case.
-bool same_name(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b) {
-    char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
-    char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
-
 }  // namespace
 
 int save_menu(const char* name) {
   config::show_status(0, screen::kYellow, "メニューファイル書込み中"_sj, kMessageWidth);
   char path[kPathSize];
   char backup[kPathSize];
-  dos::default_extension(path, name, "MNU");
-  dos::replace_extension(backup, name, "bak");
+  dos::default_extension(path, sizeof path, name, "MNU");
+  dos::replace_extension(backup, sizeof backup, name, "bak");
   int first_over;
   if (count_pieces(menu.texts(), &first_over) > kMaxPieces) {
     refuse_overfull(first_over);
     return -1;
   }
-  // The copy's result does not matter: a new menu has nothing to copy. A
-  // name whose extension is bak is its own backup and is not copied onto
-  // itself.
-  if (!same_name(path, backup)) dos::copy_file(path, backup, 0);
+  // The copy's result does not matter: a new menu has nothing to copy (and
+  // a name whose extension is bak, its own backup, is not copied at all).
+  dos::copy_file(path, backup, 0);
   int counter = store_item_texts(menu.file, menu.texts(), nullptr);
   int err = 0;
   char message[kPathSize + 64];
