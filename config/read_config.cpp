@@ -72,7 +72,7 @@ void read_key_definitions() {
   int keys = 0;
   int n;
   while ((n = dos::read_fields(file, kLineSize, list.buffers, 3, list.fields)) >= 0) {
-    if (n == 1 && list.text(0)[0] != ';' && lines < kSettingLineMax) {
+    if (n == 1 && list.fields[0] && list.fields[0][0] != ';' && lines < kSettingLineMax) {
       config::copy_text(setting_lines[lines++], kSettingLineSize, list.text(0));
     } else if (n >= 2 && keys < kKeyDefinitions) {
       take_definition(list, n, keys++);
