@@ -10,8 +10,10 @@ inline constexpr int kLineBuffer = 516;
 
 // Reads one line of at most n - 1 bytes (n at most 516; the destination
 // holds n bytes) and removes its line end when it has one; a longer line
-// comes in pieces of n - 1 bytes. Returns nonzero, or 0 at the end of the
-// file (destination unchanged). n below 2 reads nothing and returns 0.
+// comes in pieces of n - 1 bytes (a line end right after a piece ends that
+// piece: a line of exactly n - 1 bytes is one line). Returns nonzero, or 0
+// at the end of the file (destination unchanged). n below 2 reads nothing
+// and returns 0.
 int read_line(char* destination, int n, platform::clib::Stream* file);
 
 }  // namespace dos

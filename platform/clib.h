@@ -49,6 +49,8 @@ int fclose(Stream* stream);
 char* fgets(char* buffer, int n, Stream* stream);
 int fputs(const char* text, Stream* stream);
 int fputc(int c, Stream* stream);
+int fgetc(Stream* stream);                // the byte, or -1
+int ungetc(int c, Stream* stream);        // one byte of room; c, or -1
 int fprintf(Stream* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int vfprintf(Stream* stream, const char* format, va_list args);
 size_t fread(void* buffer, size_t size, size_t count, Stream* stream);

@@ -35,6 +35,7 @@ struct Stream {
   int in_pos = 0;
   uint8_t out[kStreamBuffer];
   int out_len = 0;
+  int pushed = -1;  // a byte given back with ungetc
 };
 
 namespace {
@@ -85,6 +86,11 @@ bool fill(Stream* s, bool mark_eof) {
 
 int get_char(Stream* s) {
   if (!s->can_read) return fail_stream(s, kEBADF);
+  if (s->pushed >= 0) {
+    int c = s->pushed;
+    s->pushed = -1;
+    return c;
+  }
   if (s->out_len && flush_out(s) != 0) return -1;
   if (s->eof || !fill(s, true)) return -1;
   int c = s->in[s->in_pos++];
@@ -109,6 +115,7 @@ int put_raw(Stream* s, uint8_t c) {
 
 int put_char(Stream* s, uint8_t c) {
   if (!s->can_write) return fail_stream(s, kEBADF);
+  s->pushed = -1;
   if (s->in_len) drop_read_ahead(s);
   if (s->text && c == '\n' && put_raw(s, '\r') != 0) return -1;
   return put_raw(s, c) == 0 ? c : -1;
@@ -207,6 +214,15 @@ char* fgets(char* buffer, int n, Stream* s) {
 
 int fputc(int c, Stream* s) { return put_char(s, static_cast<uint8_t>(c)); }
 
+int fgetc(Stream* s) { return get_char(s); }
+
+int ungetc(int c, Stream* s) {
+  if (c < 0 || s->pushed >= 0) return -1;
+  s->pushed = c & 0xFF;
+  s->eof = false;
+  return s->pushed;
+}
+
 int fputs(const char* text, Stream* s) {
   for (const char* p = text; *p; ++p) {
     if (put_char(s, static_cast<uint8_t>(*p)) < 0) return -1;
@@ -253,6 +269,7 @@ size_t fwrite(const void* buffer, size_t size, size_t count, Stream* s) {
 
 int fflush(Stream* s) {
   if (!s) return 0;
+  s->pushed = -1;
   if (s->in_len) drop_read_ahead(s);
   return flush_out(s);
 }

@@ -13,7 +13,6 @@
 #include "platform/cp932.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
-#include "platform/session.h"
 
 extern char** environ;
 
@@ -49,10 +48,11 @@ uint16_t put_block(uint16_t segment, char signature, uint16_t owner, uint16_t pa
   return static_cast<uint16_t>(segment + 1 + paragraphs);
 }
 
-// "NAME=value\0...\0\0", then the word 1 and the program's path.
+// "NAME=value\0...\0\0", then the word 1 and the program's path (left
+// empty: the programs take their path from their arguments).
 std::string environment_block(const char* const* environment) {
   std::string block;
-  std::string tail = std::string("\x01\x00", 2) + program_path() + '\0';
+  const std::string tail("\x01\x00\x00", 3);
   for (const char* const* e = environment; e && *e; ++e) {
     std::string entry;
     utf8_to_cp932(*e, std::strlen(*e), entry, '?');

@@ -106,20 +106,6 @@ int run_command_processor() {
   return frontend().run_shell(program, dir);
 }
 
-void set_window_title(const char* cp932) {
-  std::string utf8;
-  cp932_to_utf8(cp932, std::strlen(cp932), utf8);
-  std::string clean;
-  for (size_t i = 0; i < utf8.size();) {
-    char32_t cp;
-    size_t len = decode_utf8(utf8.data() + i, utf8.size() - i, &cp);
-    bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
-    if (!control) clean.append(utf8, i, len);
-    i += len;
-  }
-  frontend().set_title(clean.c_str());
-}
-
 void print_stdout(const char* cp932, size_t n) { frontend().print(cp932, n); }
 void print_stdout(const char* cp932) { print_stdout(cp932, std::strlen(cp932)); }
 
