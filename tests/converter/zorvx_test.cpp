@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -170,7 +168,7 @@ TEST_F(Zorvx, NamesThatDoNotFitTheLinkAreRefusedFirst) {
 
 TEST_F(Zorvx, OnlyTheLastComponentLosesItsExtension) {
   put("IN.MNU", menu_com("T", 25));
-  std::filesystem::create_directory(host("V1.0"));
+  make_dir("V1.0");
   EXPECT_EQ(run({"IN", "A:\\V1.0\\OUT"}), 0);
   EXPECT_TRUE(exists("V1.0/OUT.MNU"));
   EXPECT_TRUE(exists("V1.0/OUT2.MNU"));
@@ -202,7 +200,7 @@ TEST_F(Zorvx, CommandsBeyondThePiecesAreReportedAndStoredEmpty) {
 TEST_F(Zorvx, WriteFailuresStopTheChainAndTryOnceMore) {
   put("IN.MNU", menu_com("T", 45));
   put("OUT2.MNU", "old");
-  chmod(host("OUT2.MNU").c_str(), 0444);
+  set_mode("OUT2.MNU", 0444);
   EXPECT_EQ(run({"IN", "OUT"}), 0);
   std::string failure = "\a出力メニューファイルが生成できません \"OUT2.MNU\"\n"_sj;
   EXPECT_EQ(out(), kBanner + "  menu.com menu files to ZORVA menus\nWRITE OUT.MNU\nWRITE OUT2.MNU\n" + failure + failure);

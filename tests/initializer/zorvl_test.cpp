@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -33,7 +31,7 @@ TEST_F(Zorvl, DeletesTheTemporaryFilesOnly) {
   const char* kept[] = {"ZORVAXYZ.TXT", "MENU001.BAT", "ZORVA.CNF", "ZORV.BAT", "ZORVA1.$D$", "XZORVA.BAT"};
   for (const char* n : gone) put(n, "data");
   for (const char* n : kept) put(n, "data");
-  std::filesystem::create_directory(host("ZORVA2.BAT"));  // a directory is no file
+  make_dir("ZORVA2.BAT");  // a directory is no file
   EXPECT_EQ(run({}), 0);
   for (const char* n : gone) EXPECT_FALSE(exists(n)) << n;
   for (const char* n : kept) EXPECT_TRUE(exists(n)) << n;
@@ -44,7 +42,7 @@ TEST_F(Zorvl, DeletesTheTemporaryFilesOnly) {
 
 TEST_F(Zorvl, ReadOnlyFilesGoToo) {
   put("TEMP/ZORVA123.$A$", "x");
-  chmod(host("TEMP/ZORVA123.$A$").c_str(), 0444);
+  set_mode("TEMP/ZORVA123.$A$", 0444);
   EXPECT_EQ(run({"/t=A:\\TEMP"}), 0);
   EXPECT_FALSE(exists("TEMP/ZORVA123.$A$"));
 }

@@ -3,8 +3,6 @@
 // the pieces running out, and files of every length.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <random>
 #include <string>
@@ -262,7 +260,7 @@ TEST_F(MenuFiles, TooManyPiecesAreRefusedAndTouchNothing) {
 
 TEST_F(MenuFiles, CreateFailureShowsTheNumberAndThePath) {
   put("RO.MNU", "x");
-  chmod(host("RO.MNU").c_str(), 0444);
+  set_mode("RO.MNU", 0444);
   EXPECT_EQ(save_menu("RO"), -1);
   EXPECT_EQ(row23().rfind("メニューファイル生成エラー 13 RO.MNU", 0), 0u) << row23();
   EXPECT_EQ(headless::beep_count(), 1);
