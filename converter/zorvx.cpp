@@ -235,7 +235,7 @@ int run_zorvx(int argc, char** argv) {
   }
   Conversion c;
   if (argc != 3 || !take_names(argv, &c)) {
-    print("パラメータ指定が間違っています\n"_sj);
+    print("%s", "パラメータ指定が間違っています\n"_sj);
     return 1;
   }
   MenuInput in;
