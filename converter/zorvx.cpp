@@ -19,7 +19,6 @@
 #include "dos/file_names.h"
 #include "menufile/menu_model.h"
 #include "menufile/menu_writer.h"
-#include "platform/clib.h"
 #include "platform/session.h"
 #include "sjis/literal.h"
 
@@ -28,7 +27,6 @@ namespace converter {
 namespace {
 
 using namespace menufile;
-namespace clib = platform::clib;
 
 constexpr const char* kVersionText = "2.54";
 constexpr int kPathSize = 261;
