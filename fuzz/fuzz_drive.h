@@ -23,8 +23,8 @@ inline const std::string& root() {
     char pattern[] = "/tmp/zorva_fuzz_XXXXXX";
     if (!mkdtemp(pattern)) abort();
     auto* d = new std::string(pattern);
-    std::string spec = "A=" + *d;
-    if (platform::dos::configure_drives(spec.c_str(), d->c_str()) != 0) abort();
+    std::string drives = "A=" + *d;
+    if (platform::dos::configure_drives(drives.c_str(), d->c_str()) != 0) abort();
     atexit([] { std::filesystem::remove_all(root()); });
     return d;
   }();

@@ -23,8 +23,8 @@ struct FullMenu {
     char pattern[] = "/tmp/zorva_bench_XXXXXX";
     if (!mkdtemp(pattern)) abort();
     dir = pattern;
-    std::string spec = "A=" + dir;
-    platform::dos::configure_drives(spec.c_str(), dir.c_str());
+    std::string drives = "A=" + dir;
+    platform::dos::configure_drives(drives.c_str(), dir.c_str());
     platform::headless::install();
     set_up_empty_menu();
     for (int i = 0; i < 8; ++i) {
