@@ -1,0 +1,49 @@
+// Registration (f1): the menu model written to its file, and the editor's
+// message when that fails.
+//
+// The message carries the C library's error number of the failed call
+// (13: access denied, 28: the disk is full, ...), as the saver's own
+// messages do. When the saver refused without any call failing (the texts
+// need more pieces than a file can hold), its own line says which text and
+// stays.
+#include <cstdio>
+
+#include "config/status_line.h"
+#include "menufile/menu_io.h"
+#include "platform/clib.h"
+#include "platform/keyboard.h"
+#include "screen/console.h"
+#include "screen/text_screen.h"
+#include "sjis/literal.h"
+#include "tool/edit_fields.h"
+#include "tool/layout.h"
+#include "tool/zorve_state.h"
+
+namespace tool {
+
+namespace {
+
+constexpr int kMessageWidth = 69;
+
+}  // namespace
+
+bool register_menu() {
+  platform::clib::errno_ref() = 0;
+  if (menufile::save_menu(menu_name) == 0) return true;
+  int err = platform::clib::last_errno();
+  if (err == 0) return false;
+  char message[80];
+  std::snprintf(message, sizeof message, "メニューファイル書き込みエラー %d"_sj, err);
+  config::show_status(0, screen::kYellow, message, kMessageWidth);
+  screen::beep();
+  return false;
+}
+
+void hold_message_until_key() {
+  ui::IdleRoutine idle = idle_callback();
+  while (!platform::dos_input_status()) {
+    if (idle) idle();
+  }
+}
+
+}  // namespace tool
