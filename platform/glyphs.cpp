@@ -110,10 +110,22 @@ constexpr SingleTable make_single_table() {
 
 constexpr SingleTable kSingle = make_single_table();
 
+// How many columns a terminal gives a character of a two-cell code.
+enum class Width { Narrow, Ambiguous, Wide };
+
 // Within CP932's repertoire a character is of ambiguous width exactly when
-// it lies below U+3000 or in the private use area (the rest is wide or
-// full-width).
-bool cp932_ambiguous(char32_t cp) { return cp < 0x3000 || (cp >= 0xE000 && cp < 0xF900); }
+// it lies below U+3000 or in the private use area; the rest is wide or
+// full-width.
+Width cp932_width(char32_t cp) {
+  return cp < 0x3000 || (cp >= 0xE000 && cp < 0xF900) ? Width::Ambiguous : Width::Wide;
+}
+
+// The box-drawing block is of ambiguous width but for its dashed lines
+// (U+254C-254F) and half lines (U+2574-257F), which are narrow.
+Width box_piece_width(char32_t cp) {
+  bool narrow = (cp >= 0x254C && cp <= 0x254F) || (cp >= 0x2574 && cp <= 0x257F);
+  return narrow ? Width::Narrow : Width::Ambiguous;
+}
 
 uint16_t jis_to_sjis(uint16_t jis) {
   unsigned j1 = jis >> 8;
@@ -123,9 +135,10 @@ uint16_t jis_to_sjis(uint16_t jis) {
   return static_cast<uint16_t>(s1 << 8 | s2);
 }
 
-DisplayItem two_cell(char32_t cp, bool ambiguous, const GlyphStyle& style) {
+DisplayItem two_cell(char32_t cp, Width width, const GlyphStyle& style) {
   if (!cp) return {' ', 2, 1};
-  return {cp, 2, static_cast<uint8_t>(!ambiguous || style.ambiguous_wide ? 2 : 1)};
+  bool wide = width == Width::Wide || (width == Width::Ambiguous && style.ambiguous_wide);
+  return {cp, 2, static_cast<uint8_t>(wide ? 2 : 1)};
 }
 
 }  // namespace
@@ -149,14 +162,15 @@ DisplayItem jis_glyph(uint16_t jis, int cells, const GlyphStyle& style) {
   if (cells < 2) return {' ', 1, 1};
   if (row == 0x2B || row == 0x2C) {  // NEC line pieces, in box-drawing order
     unsigned index = (row - 0x2B) * 94 + (col - 0x21);
-    return two_cell(index < 0x80 ? 0x2500 + index : 0, true, style);
+    char32_t cp = index < 0x80 ? 0x2500 + index : 0;
+    return two_cell(cp, box_piece_width(cp), style);
   }
   if (row == 0x76 || row == 0x77) {
     UserCharPicture p = user_char_picture(jis);
-    return two_cell(p.cp, p.ambiguous, style);
+    return two_cell(p.cp, p.ambiguous ? Width::Ambiguous : Width::Narrow, style);
   }
   char32_t cp = cp932_to_unicode(jis_to_sjis(static_cast<uint16_t>(jis)));
-  return two_cell(cp, cp932_ambiguous(cp), style);
+  return two_cell(cp, cp932_width(cp), style);
 }
 
 uint16_t jis_of_cell(uint16_t word) {

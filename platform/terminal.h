@@ -11,4 +11,9 @@ namespace platform {
 // output is not a terminal.
 FrontendOps* create_terminal_frontend();
 
+// The same on other descriptors and an explicit terminal type (the
+// benchmarks run it in a pseudo-terminal). Only one terminal front end
+// exists per process: a second call takes the terminal over again.
+FrontendOps* create_terminal_frontend_on(int in_fd, int out_fd, const char* term);
+
 }  // namespace platform

@@ -8,7 +8,7 @@ namespace platform {
 
 struct UserCharPicture {
   char32_t cp;     // 0: nothing defined
-  bool ambiguous;  // of ambiguous East Asian width
+  bool ambiguous;  // of ambiguous East Asian width; otherwise narrow
 };
 
 UserCharPicture user_char_picture(uint16_t jis);

@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
       if (encode(enc, cp, &back)) to_cp932[cp] = back;
     }
   }
+  iconv_close(dec);
+  iconv_close(enc);
   if (to_unicode.size() < 7000) {
     std::fprintf(stderr, "gen_cp932_table: only %zu codes decoded\n", to_unicode.size());
     return 1;

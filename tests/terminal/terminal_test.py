@@ -1,0 +1,298 @@
+#!/usr/bin/env python3
+"""The terminal front end in a real terminal: runs the probe program in tmux
+at 80x25, checks the screen it draws, presses keys and checks the KeyCode,
+character and shift state the probe shows for each, resizes the window, and
+checks that SIGTERM, SIGINT, SIGHUP and a normal exit all put the terminal
+back (no alternate screen, the tty in cooked mode with echo).
+
+Every wait polls the pane until what is expected appears, with a generous
+timeout; nothing sleeps for a fixed time.
+
+Usage: terminal_test.py PROBE
+Exit status 0 when all checks pass, 1 on a failure, 77 when tmux is missing.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import unicodedata
+
+TIMEOUT = 30.0
+POLL = 0.05
+
+
+class Failure(Exception):
+    pass
+
+
+class Pane:
+    """One tmux server of our own with one pane running a shell command."""
+
+    count = 0
+
+    def __init__(self, command, env_extra=None):
+        Pane.count += 1
+        self.socket = "zorva-terminal-test-%d-%d" % (os.getpid(), Pane.count)
+        self.env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        self.env.pop("TMUX", None)
+        self.env.update(env_extra or {})
+        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "-s", "probe", command)
+
+    def tmux(self, *args):
+        result = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                                capture_output=True, text=True, env=self.env)
+        if result.returncode != 0:
+            raise Failure("tmux %s: %s" % (" ".join(args), result.stderr.strip()))
+        return result.stdout
+
+    def lines(self):
+        return self.tmux("capture-pane", "-p", "-t", "probe").split("\n")
+
+    def styled_line(self, row):
+        return self.tmux("capture-pane", "-p", "-e", "-t", "probe", "-S", str(row), "-E", str(row))
+
+    def fmt(self, format_string):
+        return self.tmux("display-message", "-p", "-t", "probe", format_string).strip()
+
+    def wait_for(self, what, test):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            if test():
+                return
+            time.sleep(POLL)
+        raise Failure("no %s within %ds; the pane shows:\n%s" % (what, TIMEOUT, "\n".join(self.lines())))
+
+    def wait_for_text(self, text):
+        self.wait_for(repr(text), lambda: any(text in line for line in self.lines()))
+
+    def probe_pid(self):
+        """The probe: the child of the pane's shell."""
+        shell = self.fmt("#{pane_pid}")
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if fields[1] == shell:
+                return int(entry)
+        raise Failure("the probe process is not running")
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True, env=self.env)
+
+
+def cells(text):
+    """Columns a string takes in the terminal."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+def screen_row(*pieces, width=80):
+    """A row as capture-pane gives it: (column, text) pieces on blanks."""
+    row = ""
+    for col, text in pieces:
+        row += " " * (col - cells(row)) + text
+    return (row + " " * (width - cells(row))).rstrip()
+
+
+BOX_LEFT, BOX_RIGHT = 2, 60
+INNER = BOX_RIGHT - BOX_LEFT - 1
+COLOURS = ["BLUE", "RED", "MAGENTA", "GREEN", "CYAN", "YELLOW", "WHITE"]
+# Terminal colour numbers of the PC-98 colour codes 1-7, in their bright
+# forms (tmux-256color has 256 colours).
+BRIGHT_COLOURS = [12, 9, 13, 10, 14, 11, 15]
+
+
+def expected_screen(ascii_graphics=False):
+    """Rows 0-12 of the probe's screen."""
+    corner = ["+"] * 4 if ascii_graphics else ["╭", "╮", "╰", "╯"]
+    hline, vline = ("-", "|") if ascii_graphics else ("─", "│")
+    tee = ("+", "+") if ascii_graphics else ("├", "┤")
+    side = lambda *inside: screen_row((BOX_LEFT, vline), *inside, (BOX_RIGHT, vline))
+    colours = [(4 + 8 * i, name) for i, name in enumerate(COLOURS)]
+    return {
+        0: screen_row((0, "ZORVA terminal probe")),
+        2: screen_row((BOX_LEFT, corner[0] + hline * INNER + corner[1])),
+        3: side((4, "メニュー表示")),
+        4: screen_row((BOX_LEFT, vline), (BOX_RIGHT - 1, "漢字")),
+        5: side(),
+        6: screen_row((BOX_LEFT, tee[0] + hline * INNER + tee[1])),
+        8: side((4, "ﾌｧｲﾙ ﾒﾆｭｰ")),
+        10: side(*colours),
+        11: side((4, "REVERSE")),
+        12: screen_row((BOX_LEFT, corner[2] + hline * INNER + corner[3])),
+    }
+
+
+def check_screen(pane, ascii_graphics=False):
+    want = expected_screen(ascii_graphics)
+    pane.wait_for("the probe's screen", lambda: all(
+        pane.lines()[row].rstrip() == text for row, text in want.items()))
+
+
+def style_at(styled, word):
+    """The SGR state (foreground, background, flags) where word begins in
+    a line of capture-pane -e."""
+    fg, bg, flags = None, None, set()
+    at = styled.index(word)
+    i = 0
+    while i < at:
+        if not styled.startswith("\x1b[", i):
+            i += 1
+            continue
+        end = styled.index("m", i)
+        params = [int(p or 0) for p in styled[i + 2:end].split(";")]
+        i = end + 1
+        while params:
+            p = params.pop(0)
+            if p == 0:
+                fg, bg, flags = None, None, set()
+            elif p in (38, 48) and len(params) >= 2 and params[0] == 5:
+                fg, bg = (params[1], bg) if p == 38 else (fg, params[1])
+                params = params[2:]
+            elif 30 <= p <= 37 or 90 <= p <= 97:
+                fg = p - 30 if p < 90 else p - 90 + 8
+            elif 40 <= p <= 47 or 100 <= p <= 107:
+                bg = p - 40 if p < 100 else p - 100 + 8
+            elif p == 39:
+                fg = None
+            elif p == 49:
+                bg = None
+            elif 1 <= p <= 9:
+                flags.add(p)
+            elif 21 <= p <= 29:
+                flags.discard(p - 20)
+    return fg, bg, flags
+
+
+def check_colours(pane):
+    styled = pane.styled_line(10)
+    for name, colour in zip(COLOURS, BRIGHT_COLOURS):
+        fg, bg, flags = style_at(styled, name)
+        if (fg, bg) != (colour, 0):
+            raise Failure("%s is drawn in colour %s on %s, not %d on 0" % (name, fg, bg, colour))
+    fg, bg, flags = style_at(pane.styled_line(11), "REVERSE")
+    if 7 not in flags or (fg, bg) != (15, 0):
+        raise Failure("REVERSE is drawn as %s on %s with %s, not reversed white" % (fg, bg, flags))
+
+
+# Keys as tmux names them, and the lines the probe shows for them: KeyCode
+# (FFFF for a printable byte), character, shift.
+KEYS = [
+    (["F1"], [("0053", "0000", 0)]),
+    (["S-F1"], [("0053", "0000", 1)]),
+    (["F10"], [("005A", "0000", 0)]),
+    (["NPage"], [("0036", "0000", 0)]),   # ROLL UP
+    (["PPage"], [("0037", "0000", 0)]),   # ROLL DOWN
+    (["IC"], [("0049", "0000", 0)]),      # INS
+    (["DC"], [("0044", "0000", 0)]),      # DEL
+    (["Home"], [("001E", "0000", 0)]),
+    (["End"], [("001A", "0000", 0)]),     # CLR
+    (["Up"], [("000B", "0000", 0)]),
+    (["Down"], [("000A", "0000", 0)]),
+    (["Left"], [("0008", "0000", 0)]),
+    (["Right"], [("000C", "0000", 0)]),
+    (["S-Left"], [("0008", "0000", 1)]),
+    (["Escape"], [("001B", "0000", 0)]),
+    (["BSpace"], [("0008", "0000", 0)]),
+    (["-l", "漢"], [("FFFF", "008A", 0), ("FFFF", "00BF", 0)]),
+    (["-l", "ｱ"], [("FFFF", "00B1", 0)]),
+    (["-l", "x"], [("FFFF", "0078", 0)]),
+]
+
+
+def check_keys(pane):
+    n = 0
+    for keys, events in KEYS:
+        pane.tmux("send-keys", "-t", "probe", *keys)
+        for code, char, shift in events:
+            n += 1
+            pane.wait_for_text("#%d code=%s char=%s shift=%d" % (n, code, char, shift))
+
+
+def check_resize(pane):
+    pane.tmux("resize-window", "-t", "probe", "-x", "70", "-y", "20")
+    pane.wait_for_text("ZORVA needs 80x25; this terminal is 70x20")
+    pane.tmux("resize-window", "-t", "probe", "-x", "80", "-y", "25")
+    pane.wait_for("the too-small message to go", lambda: not any("ZORVA needs" in line for line in pane.lines()))
+    check_screen(pane)
+
+
+def check_restored(pane, status):
+    pane.wait_for_text("ZORVA-RESTORED")
+    if pane.fmt("#{alternate_on}") != "0":
+        raise Failure("the pane is still in the alternate screen")
+    text = "\n".join(pane.lines())
+    if "probe-status=%d" % status not in text:
+        raise Failure("the probe did not end with status %d:\n%s" % (status, text))
+    words = set(text.split())
+    for flag in ["icanon", "echo", "isig", "icrnl", "opost", "ixon"]:
+        if flag not in words or "-" + flag in words:
+            raise Failure("the tty was not restored (%s):\n%s" % (flag, text))
+
+
+def run_probe(probe, env_extra=None):
+    command = ("env TERM=tmux-256color sh -c '\"$0\"; echo probe-status=$?; stty -a; "
+               "echo ZORVA-RESTORED; exec sleep 600' '%s'" % probe)
+    return Pane(command, env_extra)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    if shutil.which("tmux") is None:
+        print("tmux is missing: the real-terminal test is skipped")
+        return 77
+    probe = os.path.abspath(sys.argv[1])
+    steps = []
+    try:
+        pane = run_probe(probe)
+        try:
+            check_screen(pane)
+            pane.wait_for("the alternate screen", lambda: pane.fmt("#{alternate_on}") == "1")
+            steps.append("screen")
+            check_colours(pane)
+            steps.append("colours")
+            check_keys(pane)
+            steps.append("keys")
+            check_resize(pane)
+            steps.append("resize")
+            os.kill(pane.probe_pid(), signal.SIGTERM)
+            check_restored(pane, 128 + signal.SIGTERM)
+            steps.append("SIGTERM restores")
+        finally:
+            pane.close()
+        for sig in (signal.SIGINT, signal.SIGHUP):
+            pane = run_probe(probe)
+            try:
+                check_screen(pane)
+                os.kill(pane.probe_pid(), sig)
+                check_restored(pane, 128 + sig)
+                steps.append("%s restores" % signal.Signals(sig).name)
+            finally:
+                pane.close()
+        pane = run_probe(probe, {"ZORVA_GLYPHS": "ascii"})
+        try:
+            check_screen(pane, ascii_graphics=True)
+            steps.append("ZORVA_GLYPHS=ascii")
+            pane.tmux("send-keys", "-t", "probe", "-l", "q")
+            check_restored(pane, 0)
+            steps.append("exit restores")
+        finally:
+            pane.close()
+    except Failure as f:
+        print("passed: %s" % (", ".join(steps) or "nothing"))
+        print("FAILED: %s" % f)
+        return 1
+    print("passed: %s" % ", ".join(steps))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
