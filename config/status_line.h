@@ -1,0 +1,15 @@
+// The message line of the menu tool (row 23): progress and error texts that
+// cover a fixed number of cells, and their clearing.
+#pragma once
+
+#include <cstdint>
+
+namespace config {
+
+inline constexpr int kStatusRow = 23;
+
+// Blanks width cells of row 23 from col in attr and shows at most width
+// bytes of text there (a double-byte character cut by the limit is left out).
+void show_status(int col, uint8_t attr, const char* text, int width);
+
+}  // namespace config

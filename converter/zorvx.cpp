@@ -1,0 +1,255 @@
+// ZORVX top to bottom: the command line, a first pass that counts the
+// items (so that the number of output files is known before anything is
+// written), the menu header, and the output loop of twenty items a file.
+//
+// Every file but the last links to the next one by name; the last one has
+// no next menu. Names that would not fit the 12 bytes of the link are
+// refused before anything is written. A text that no longer fits the
+// file's pieces is reported and stored empty; the rest of the file is
+// written whole.
+#include "converter/zorvx.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "config/text_copy.h"
+#include "converter/menu_input.h"
+#include "dos/file_names.h"
+#include "dos/sjis_text.h"
+#include "menufile/menu_model.h"
+#include "menufile/menu_writer.h"
+#include "platform/clib.h"
+#include "platform/session.h"
+#include "sjis/literal.h"
+
+namespace converter {
+
+namespace {
+
+using namespace menufile;
+namespace clib = platform::clib;
+
+constexpr const char* kVersionText = "2.54";
+constexpr int kPathSize = 261;
+constexpr int kItemsPerFile = kItemCount;
+
+void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void print(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  platform::print_stdout(text);
+}
+
+void print_usage() {
+  print("\n--------------------------------------------\n");
+  print("ZORVX <input menufile> <output menufile>\n");
+  print("   input  menufile : menu file for menu.com\n");
+  print("   output menufile : menu file for zorva.exe\n");
+  print("--------------------------------------------\n");
+}
+
+// Single-byte letters to capitals; double-byte characters stay whole.
+void upper_case(char* text) {
+  for (size_t i = 0; text[i]; i += dos::char_length(text, i)) {
+    if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+  }
+}
+
+// Where the last path component starts (after the last '\' or ':').
+size_t last_component(const char* path) {
+  size_t start = 0;
+  for (size_t i = 0; path[i]; i += dos::char_length(path, i)) {
+    if (dos::char_length(path, i) == 1 && (path[i] == '\\' || path[i] == ':')) start = i + 1;
+  }
+  return start;
+}
+
+// The output base: the name without the extension of its last component.
+void remove_extension(char* name) {
+  size_t start = last_component(name);
+  char* dot = nullptr;
+  for (size_t i = start; name[i]; i += dos::char_length(name, i)) {
+    if (name[i] == '.') dot = name + i;
+  }
+  if (dot) *dot = 0;
+}
+
+// The input's drive and directory; the current directory when it has none.
+void input_directory(const char* path, char* dir) {
+  size_t n = last_component(path);
+  if (n == 0) {
+    if (!clib::getcwd(dir, kMenuDirSize)) dir[0] = 0;
+    return;
+  }
+  bool root = (n == 3 && path[1] == ':') || n == 1;
+  if (path[n - 1] == '\\' && !root) --n;
+  config::copy_text(dir, kMenuDirSize, path, static_cast<int>(n));
+}
+
+const char* input_error_text(InputError e) {
+  switch (e) {
+    case InputError::NotFound: return "\a入力メニューファイルが見つかりません\n"_sj;
+    case InputError::NoRecord: return "\a入力メニューファイルの識別レコードが見つかりません\n"_sj;
+    default: return "\a入力メニューファイルにデータがありません\n"_sj;
+  }
+}
+
+// File n of the chain: the base for the first, the base and n after it.
+// False when that does not fit size bytes.
+bool file_base(char* out, size_t size, const char* base, int n) {
+  int length = n == 1 ? std::snprintf(out, size, "%s", base) : std::snprintf(out, size, "%s%d", base, n);
+  return length >= 0 && static_cast<size_t>(length) < size;
+}
+
+// Arguments longer than this are refused: every name made from them must
+// fit the path buffers.
+constexpr size_t kNameMax = 200;
+constexpr int kNextMenuMax = kNameSize - 1;
+
+struct Conversion {
+  char input[kPathSize];
+  char base[kPathSize];
+  int file_count = 0;
+};
+
+// Upper-cases both names; builds the input path and the output base.
+bool take_names(char** argv, Conversion* c) {
+  if (std::strlen(argv[1]) > kNameMax || std::strlen(argv[2]) > kNameMax) return false;
+  char name[kPathSize];
+  std::snprintf(name, sizeof name, "%s", argv[1]);
+  upper_case(name);
+  if (dos::default_extension(c->input, sizeof c->input, name, "MNU") < 0) return false;
+  std::snprintf(c->base, sizeof c->base, "%s", argv[2]);
+  upper_case(c->base);
+  remove_extension(c->base);
+  return true;
+}
+
+// The items of the whole input, read once before anything is written.
+int count_items(MenuInput* in) {
+  char header[kItemHeaderSize];
+  static char command[kCommandTextSize];
+  int items = 0;
+  while (next_item(in, header, command)) ++items;
+  close_menu_input(in);
+  return items;
+}
+
+// Every link (the name of files 2 to the last) must fit next_menu.
+bool names_fit(const Conversion& c) {
+  if (c.file_count < 2) return true;
+  char last[kPathSize];
+  if (file_base(last, sizeof last, c.base, c.file_count) && std::strlen(last) <= static_cast<size_t>(kNextMenuMax)) {
+    return true;
+  }
+  print("\a出力メニューファイル名が長すぎます \"%s\"（次のメニューの名前は%dバイトまでです）\n"_sj, last,
+        kNextMenuMax);
+  return false;
+}
+
+void report_refused(const bool* refused, const char* path) {
+  for (int t = 0; t < kTextCount; ++t) {
+    if (!refused[t]) continue;
+    TextSpot s = text_spot(t);
+    print("\a出力メニューファイルに入りきらない%sを空にしました \"%s\" 項目%d\n"_sj,
+          s.directory ? "ディレクトリ"_sj : "コマンド"_sj, path, s.item + 1);
+  }
+}
+
+// Writes file n of the chain from the items in the model; the last file
+// (and a file written again after a failure) gets no next menu.
+bool write_output(const Conversion& c, int n, bool last, bool announce) {
+  char name[kPathSize];
+  char path[kPathSize + 8];
+  if (!file_base(name, sizeof name, c.base, n) || std::snprintf(path, sizeof path, "%s.MNU", name) < 0) return false;
+  std::memset(menu.file.body.next_menu, 0, kNameSize);
+  if (!last && !file_base(menu.file.body.next_menu, kNameSize, c.base, n + 1)) return false;
+  if (announce) print("WRITE %s.MNU\n", name);
+  bool refused[kTextCount];
+  int counter = store_item_texts(menu.file, menu.texts(), refused);
+  if (announce) report_refused(refused, path);
+  int err = 0;
+  switch (write_menu_file(path, menu.file, counter, &err)) {
+    case kCreateFailed: print("\a出力メニューファイルが生成できません \"%s\"\n"_sj, path); return false;
+    case kWriteFailed: print("\a出力メニューファイルが書き込みできません \"%s\"\n"_sj, path); return false;
+  }
+  return true;
+}
+
+// The header that every file of the chain shares.
+void set_up_header(const char* title, const char* input) {
+  std::memset(&menu, 0, sizeof menu);
+  menu.file.header.version = kVersion;
+  config::copy_text(menu.file.header.title, kTitleSize, title);
+  input_directory(input, menu.file.header.menu_dir);
+  menu.file.body.colour[0] = kDefaultColour;
+}
+
+// Reads up to twenty items into the model; returns their number.
+int read_items(MenuInput* in) {
+  std::memset(menu.file.body.item_header, 0, sizeof menu.file.body.item_header);
+  std::memset(menu.item_dir_text, 0, sizeof menu.item_dir_text);
+  std::memset(menu.item_command_text, 0, sizeof menu.item_command_text);
+  int count = 0;
+  while (count < kItemsPerFile &&
+         next_item(in, menu.file.body.item_header[count], menu.item_command_text[count])) {
+    ++count;
+  }
+  return count;
+}
+
+void convert(const Conversion& c, MenuInput* in) {
+  set_up_header(in->title, c.input);
+  int n = 1;
+  for (;;) {
+    int count = read_items(in);
+    if (count == 0) break;
+    if (!write_output(c, n, n == c.file_count, true)) {
+      write_output(c, n, true, false);  // once more, so that the chain ends here
+      break;
+    }
+    if (count < kItemsPerFile) break;
+    ++n;
+  }
+}
+
+// Opens the input; prints the error and gives false when that fails.
+bool open_input(const Conversion& c, MenuInput* in) {
+  InputError e = open_menu_input(c.input, in);
+  if (e == InputError::None) return true;
+  print("%s", input_error_text(e));
+  return false;
+}
+
+}  // namespace
+
+int run_zorvx(int argc, char** argv) {
+  print("MENU FILE CONVERTER ZORVX V%s FOR ZORVA  menu.com menu files to ZORVA menus\n", kVersionText);
+  if (argc == 1) {
+    print_usage();
+    return 0;
+  }
+  Conversion c;
+  if (argc != 3 || !take_names(argv, &c)) {
+    print("パラメータ指定が間違っています\n"_sj);
+    return 1;
+  }
+  MenuInput in;
+  if (!open_input(c, &in)) return 1;
+  int items = count_items(&in);
+  if (items == 0) {
+    print("%s", input_error_text(InputError::Empty));
+    return 0;
+  }
+  c.file_count = (items + kItemsPerFile - 1) / kItemsPerFile;
+  if (!names_fit(c) || !open_input(c, &in)) return 1;
+  convert(c, &in);
+  close_menu_input(&in);
+  return 0;
+}
+
+}  // namespace converter

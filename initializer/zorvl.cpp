@@ -1,0 +1,122 @@
+// ZORVL: options, the four patterns and the emptying and deleting of every
+// file that matches. The patterns follow the DOS rule for 8.3 names, which
+// the directory search applies: ZORVA, ZORVA1 ... ZORVA123 all match
+// ZORVA???. Errors of the file calls are passed over: a file that cannot be
+// deleted stays, and the run goes on.
+#include "initializer/zorvl.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/cp932.h"
+#include "platform/dos.h"
+#include "platform/session.h"
+
+namespace initializer {
+
+namespace {
+
+namespace dos = platform::dos;
+
+constexpr const char* kVersionText = "2.54";
+constexpr int kBaseSize = kTempDirMax + 16;    // the directory, '\' and ZORVA
+constexpr int kPatternSize = kBaseSize + 16;  // and ???.BAT
+constexpr int kPathSize = kPatternSize + 16;  // a found name in place of the pattern's
+constexpr const char* kExtensions[] = {"BAT", "$B$", "$A$", "$C$"};
+
+void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void print(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  platform::print_stdout(text);
+}
+
+bool is_temp_option(const char* arg) {
+  return (arg[1] == 't' || arg[1] == 'T') && arg[2] == '=';
+}
+
+// Takes the options left to right; returns 0, or 1 after a bad one.
+int take_options(int argc, char** argv, char* dir) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (arg[0] != '/') continue;
+    if (!is_temp_option(arg)) {
+      print("\a>>> missing parameter %s\n", arg);
+      return 1;
+    }
+    if (std::strlen(arg + 3) > static_cast<size_t>(kTempDirMax)) {
+      print("\a>>> directory too long %s\n", arg);
+      return 1;
+    }
+    std::strcpy(dir, arg + 3);
+  }
+  return 0;
+}
+
+// Whether the text ends in a '\' that is not the second byte of a
+// double-byte character.
+bool ends_in_backslash(const char* text) {
+  bool last_was_separator = false;
+  for (int i = 0; text[i]; ++i) {
+    bool pair = platform::is_cp932_lead(static_cast<uint8_t>(text[i])) && text[i + 1];
+    last_was_separator = !pair && text[i] == '\\';
+    if (pair) ++i;
+  }
+  return last_was_separator;
+}
+
+// The pattern's directory part: everything before its last '\' (for a root
+// "A:", so that names become "A:\ZORVA001.BAT").
+size_t directory_length(const char* pattern) {
+  size_t last = 0;
+  for (size_t i = 0; pattern[i]; ++i) {
+    if (platform::is_cp932_lead(static_cast<uint8_t>(pattern[i])) && pattern[i + 1]) {
+      ++i;
+    } else if (pattern[i] == '\\') {
+      last = i;
+    }
+  }
+  return last;
+}
+
+void delete_file(const char* path) {
+  dos::set_attributes(path, 0);
+  int handle;
+  if (dos::create(path, 0, &handle) == 0) dos::close(handle);  // emptied first
+  dos::remove(path);
+}
+
+void delete_matches(const char* pattern) {
+  dos::set_attributes(pattern, 0);  // fails for a wild-card name; kept as DOS programs do it
+  int dir_len = static_cast<int>(directory_length(pattern));
+  dos::FindRecord found;
+  for (int r = dos::find_first(pattern, dos::kHidden | dos::kSystem, &found); r == 0; r = dos::find_next(&found)) {
+    if (found.attribute & dos::kDirectory) continue;
+    char path[kPathSize];
+    std::snprintf(path, sizeof path, "%.*s\\%s", dir_len, pattern, found.name);
+    delete_file(path);
+  }
+}
+
+}  // namespace
+
+int run_zorvl(int argc, char** argv) {
+  print("ZORVA INITIALIZER ZORVL VER.%s  temporary files of the menu runtime\n", kVersionText);
+  char dir[kTempDirMax + 1] = "A:\\";
+  if (int status = take_options(argc, argv, dir); status != 0) return status;
+  char base[kBaseSize];
+  std::snprintf(base, sizeof base, "%s%sZORVA", dir, ends_in_backslash(dir) ? "" : "\\");
+  for (const char* ext : kExtensions) {
+    char pattern[kPatternSize];
+    std::snprintf(pattern, sizeof pattern, "%s???.%s", base, ext);
+    delete_matches(pattern);
+  }
+  print("SUCCESSFULLY INITIALIZED\n");
+  return 0;
+}
+
+}  // namespace initializer

@@ -1,0 +1,119 @@
+// The loader: the current layout and the two older ones, the colour rule
+// and the composing of the item texts.
+//
+// The image is cleared before a file is read, so that a file shorter than
+// the layout (as every file is that this system writes) leaves zeros behind
+// it and never a part of the menu loaded before.
+#include <cstdio>
+#include <cstring>
+
+#include "config/settings.h"
+#include "config/status_line.h"
+#include "dos/file_services.h"
+#include "menufile/menu_io.h"
+#include "menufile/menu_model.h"
+#include "config/text_copy.h"
+#include "platform/clib.h"
+#include "screen/console.h"
+#include "screen/text_screen.h"
+#include "sjis/literal.h"
+
+namespace menufile {
+
+namespace {
+
+namespace clib = platform::clib;
+
+constexpr int kMessageWidth = 69;
+constexpr int kPathSize = 261;
+constexpr int kDenyNone = 0x40;  // the open mode that lets others read and write the file too
+
+void show_error(const char* format, int err) {
+  char message[128];
+  std::snprintf(message, sizeof message, format, err);
+  config::show_status(0, screen::kYellow, message, kMessageWidth);
+  screen::beep();
+}
+
+// An old header: its title and directory move to their current places.
+void convert_old_header(const OldLayout& old) {
+  MenuHeader& h = menu.file.header;
+  const char* bytes = reinterpret_cast<const char*>(image_bytes(menu.file));
+  char title[kTitleSize] = {};
+  char dir[kMenuDirSize] = {};
+  config::copy_text(title, kTitleSize, bytes + old.title_offset, kTitleSize - 1);
+  config::copy_text(dir, kMenuDirSize, bytes + old.menu_dir_offset, old.menu_dir_size);
+  std::memcpy(h.title, title, sizeof title);
+  std::memcpy(h.menu_dir, dir, sizeof dir);
+  h.version = kVersion;
+}
+
+// Reads at most n bytes of body (fewer is normal: files end after their
+// last piece).
+int read_body(int handle, int n) {
+  if (clib::read(handle, &menu.file.body, static_cast<unsigned>(n)) < 0) {
+    show_error("メニューファイル読込みエラー %d"_sj, clib::last_errno());
+    return -1;
+  }
+  return 0;
+}
+
+int read_image(int handle) {
+  if (clib::read(handle, &menu.file.header, kHeaderSize) < 0) {
+    show_error("メニューファイル読込みエラー %d"_sj, clib::last_errno());
+    return -1;
+  }
+  if (menu.file.header.version == kVersion) return read_body(handle, kBodySize);
+  const OldLayout& old = menu.file.header.version == 8 ? kVersion8 : kUnnumbered;
+  convert_old_header(old);
+  if (clib::lseek(handle, old.body_offset, platform::dos::kFromStart) < 0) {
+    show_error("メニューファイル位置付けエラー %d"_sj, clib::last_errno());
+    return -1;
+  }
+  return read_body(handle, old.body_read);
+}
+
+// Every text field but spare_name ends within its field, whatever the file
+// held there.
+void terminate_texts() {
+  MenuFile& m = menu.file;
+  m.header.title[kTitleSize - 1] = 0;
+  m.header.menu_dir[kMenuDirSize - 1] = 0;
+  m.body.next_menu[kNameSize - 1] = 0;
+  for (auto& header : m.body.item_header) header[kItemHeaderSize - 1] = 0;
+}
+
+void finish_model() {
+  terminate_texts();
+  int code = colour_from_file(menu.file.body.colour[0], menu.file.body.colour[1]);
+  set_menu_colour(code);
+  default_colour = code;
+  compose_item_texts(menu.file, menu.texts());
+}
+
+void clear_message() { config::show_status(0, static_cast<uint8_t>(config::settings.data), "", kMessageWidth); }
+
+}  // namespace
+
+int load_menu(const char* name) {
+  config::show_status(0, screen::kYellow, "メニューファイル読込み中"_sj, kMessageWidth);
+  char path[kPathSize];
+  dos::default_extension(path, sizeof path, name, "MNU");
+  int handle = clib::open(path, platform::dos::kRead | kDenyNone);
+  if (handle < 0) {
+    set_up_empty_menu();
+    clear_message();
+    return -1;
+  }
+  std::memset(&menu.file, 0, sizeof menu.file);
+  int result = read_image(handle);
+  clib::close(handle);
+  // After a failed read the model still holds the texts of what was read,
+  // never those of the menu before.
+  finish_model();
+  if (result != 0) return -1;
+  clear_message();
+  return 0;
+}
+
+}  // namespace menufile

@@ -1,0 +1,75 @@
+// The saver: the backup copy, the texts cut into slots and pieces, one
+// write of the image in the current layout.
+//
+// Before anything is done the pieces that all texts need are counted: when
+// they are more than a file can number (128, since piece numbers are single
+// bytes and only odd numbers are used), the save is refused and neither the
+// file nor its backup is touched, so that no text is ever lost or cut.
+#include <cstdio>
+#include <cstring>
+
+#include "config/settings.h"
+#include "config/status_line.h"
+#include "dos/file_services.h"
+#include "menufile/menu_io.h"
+#include "menufile/menu_model.h"
+#include "menufile/menu_writer.h"
+#include "screen/console.h"
+#include "screen/text_screen.h"
+#include "sjis/literal.h"
+
+namespace menufile {
+
+namespace {
+
+constexpr int kMessageWidth = 69;
+constexpr int kPathSize = 261;
+
+void show_error(const char* message) {
+  config::show_status(0, screen::kYellow, message, kMessageWidth);
+  screen::beep();
+}
+
+// Names the first text that no longer fits.
+void refuse_overfull(int first_over) {
+  TextSpot spot = text_spot(first_over);
+  char message[128];
+  std::snprintf(message, sizeof message, "メニューファイルの容量を超えています（項目%dの%s）"_sj, spot.item + 1,
+                spot.directory ? "ディレクトリ"_sj : "コマンド"_sj);
+  show_error(message);
+}
+
+}  // namespace
+
+int save_menu(const char* name) {
+  config::show_status(0, screen::kYellow, "メニューファイル書込み中"_sj, kMessageWidth);
+  char path[kPathSize];
+  char backup[kPathSize];
+  dos::default_extension(path, sizeof path, name, "MNU");
+  dos::replace_extension(backup, sizeof backup, name, "bak");
+  int first_over;
+  if (count_pieces(menu.texts(), &first_over) > kMaxPieces) {
+    refuse_overfull(first_over);
+    return -1;
+  }
+  // The copy's result does not matter: a new menu has nothing to copy (and
+  // a name whose extension is bak, its own backup, is not copied at all).
+  dos::copy_file(path, backup, 0);
+  int counter = store_item_texts(menu.file, menu.texts(), nullptr);
+  int err = 0;
+  char message[kPathSize + 64];
+  switch (write_menu_file(path, menu.file, counter, &err)) {
+    case kCreateFailed:
+      std::snprintf(message, sizeof message, "メニューファイル生成エラー %d %s"_sj, err, path);
+      show_error(message);
+      return -1;
+    case kWriteFailed:
+      std::snprintf(message, sizeof message, "メニューファイル書込みエラー %d"_sj, err);
+      show_error(message);
+      return -1;
+  }
+  config::show_status(0, static_cast<uint8_t>(config::settings.data), "", kMessageWidth);
+  return 0;
+}
+
+}  // namespace menufile
