@@ -53,12 +53,14 @@ bool is_path_line(const char* line) {
   return starts_with_ignoring_case(line, "PATH") && (line[4] == 0 || std::strchr(" \t=;,/", line[4]));
 }
 
-void rewrite_path_line(const char* line, char* line_out, char* extra) {
+void rewrite_path_line(const char* line, char* line_out, char* tail, char* extra) {
   TextBuilder out(line_out, kBatchLineSize);
+  TextBuilder end(tail, kBatchLineSize);
   TextBuilder second(extra, kBatchLineSize);
   const char* ram = install_form.ram_disk_dir;
   if (ram[0] == 0) {
-    out.add(line).add(";").add(install_form.install_dir);
+    out.add(line);
+    end.add(";").add(install_form.install_dir);
     return;
   }
   size_t n = std::strlen(line);

@@ -17,9 +17,10 @@ inline constexpr size_t kBatchLineSize = 400;
 // PATHFIND is left alone).
 bool is_path_line(const char* line);
 
-// The old PATH line's replacement in `line_out`, and in `extra` a PATH line
-// to write after it (empty when none).
-void rewrite_path_line(const char* line, char* line_out, char* extra);
+// An old PATH line, or the first piece of a long one, changed: `line_out`
+// replaces it, `tail` goes at the end of the whole line and `extra` is a
+// PATH line written after it (each empty when there is none).
+void rewrite_path_line(const char* line, char* line_out, char* tail, char* extra);
 
 // The PATH line of a batch file that had none.
 void new_path_line(char* out);

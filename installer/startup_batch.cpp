@@ -81,31 +81,43 @@ int write_line(const char* text, BatchRewrite& r) {
   return write_batch_line(line, r);
 }
 
+// What a changed PATH line still owes when its end is reached.
+struct PendingPath {
+  char tail[kBatchLineSize] = "";
+  char extra[kBatchLineSize] = "";
+};
+
+// The end of an old line: the PATH line's tail, the line end, the extra
+// PATH line.
+int end_old_line(PendingPath& p, BatchRewrite& r) {
+  if (p.tail[0] && write_batch_line(p.tail, r) != 0) return -1;
+  if (write_batch_line("\n", r) != 0) return -1;
+  if (p.extra[0] && write_line(p.extra, r) != 0) return -1;
+  p = PendingPath{};
+  return 0;
+}
+
 // The old lines, PATH lines changed. A line longer than a piece is written
 // whole: only its first piece is looked at, its end comes after its last.
 int copy_old_lines(BatchRewrite& r, bool* path_seen) {
   char piece[kPieceSize];
-  char extra[kBatchLineSize] = "";
+  PendingPath pending;
   bool line_start = true;
-  bool ended = true;
   while (retrying_pointer([&] { return clib::fgets(piece, kPieceSize, r.old_stream); }, retry_or_quit)) {
-    ended = cut_line_end(piece);
-    char out[kBatchLineSize + 2];
+    bool ends = cut_line_end(piece);
+    char out[kBatchLineSize];
     if (line_start && is_path_line(piece)) {
       *path_seen = true;
-      rewrite_path_line(piece, out, extra);
+      rewrite_path_line(piece, out, pending.tail, pending.extra);
     } else {
       TextBuilder(out, sizeof out).add(piece);
     }
-    if (ended) std::strcat(out, "\n");
     if (write_batch_line(out, r) != 0) return -1;
-    if (ended && extra[0] && write_line(extra, r) != 0) return -1;
-    if (ended) extra[0] = 0;
-    line_start = ended;
+    if (ends && end_old_line(pending, r) != 0) return -1;
+    line_start = ends;
   }
   if (installer_ended() || clib::ferror(r.old_stream)) return rewrite_failed(r);
-  if (!ended && write_line("", r) != 0) return -1;
-  if (!ended && extra[0] && write_line(extra, r) != 0) return -1;
+  if (!line_start && end_old_line(pending, r) != 0) return -1;
   return 0;
 }
 
