@@ -1,6 +1,8 @@
 // Start-up, the key table the installer works with, and leave_installer.
 #include "installer/start_up.h"
 
+#include <cstring>
+
 #include "installer/form_screen.h"
 #include "installer/install_form.h"
 #include "installer/key_glyphs.h"
@@ -20,8 +22,8 @@ int g_status = 0;
 
 screen::FunctionKeyTable make_installer_table() {
   screen::FunctionKeyTable t = screen::zorve_key_table();
-  t.entry[20][0] = 0;  // ROLL UP
-  t.entry[21][0] = 0;  // ROLL DOWN
+  std::memset(t.entry[20], 0, sizeof t.entry[20]);  // ROLL UP
+  std::memset(t.entry[21], 0, sizeof t.entry[21]);  // ROLL DOWN
   return t;
 }
 

@@ -125,8 +125,8 @@ int InstallerTest::run(std::vector<Step> steps) {
   return status;
 }
 
-std::string InstallerTest::message(int line) { return trimmed(test::picture(5, 19 + line, 74, 19 + line)); }
-std::string InstallerTest::key_help() { return trimmed(test::picture(0, 24, 79, 24)); }
-std::string InstallerTest::row(int r) { return trimmed(test::picture(0, r, 79, r)); }
+std::string message(int line) { return trimmed(test::picture(5, 19 + line, 74, 19 + line)); }
+std::string key_help() { return trimmed(test::picture(0, 24, 79, 24)); }
+std::string row(int r) { return trimmed(test::picture(0, r, 79, r)); }
 
 }  // namespace installer_test

@@ -34,6 +34,12 @@ void host_dos_time(const std::string& host_path, uint16_t* date, uint16_t* time)
 // A text as the screen dump shows it (UTF-8) from the CP932 bytes.
 std::string utf8(const char* cp932);
 
+// Line 0-3 of the message area, the key-help line and a screen row, as
+// UTF-8 with trailing blanks cut.
+std::string message(int line);
+std::string key_help();
+std::string row(int r);
+
 class InstallerTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -46,11 +52,6 @@ class InstallerTest : public ::testing::Test {
   // Feeds the steps when the program waits (for tests of single routines).
   void script(std::vector<Step> steps);
   void expect_script_done();
-
-  // Line 0-3 of the message area and the key-help line, trailing blanks cut.
-  static std::string message(int line);
-  static std::string key_help();
-  static std::string row(int r);
 
   dos_test::TempDir disk;
 
