@@ -5,8 +5,8 @@
 
 #include "config/config_file.h"
 #include "config/status_line.h"
-#include "dos/file_services.h"
 #include "config/text_copy.h"
+#include "dos/field_reader.h"
 #include "platform/clib.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"

@@ -15,11 +15,10 @@
 
 #include "config/text_copy.h"
 #include "converter/menu_input.h"
+#include "converter/output_names.h"
 #include "dos/file_names.h"
-#include "dos/sjis_text.h"
 #include "menufile/menu_model.h"
 #include "menufile/menu_writer.h"
-#include "platform/clib.h"
 #include "platform/session.h"
 #include "sjis/literal.h"
 
@@ -28,7 +27,6 @@ namespace converter {
 namespace {
 
 using namespace menufile;
-namespace clib = platform::clib;
 
 constexpr const char* kVersionText = "2.54";
 constexpr int kPathSize = 261;
@@ -52,57 +50,12 @@ void print_usage() {
   print("--------------------------------------------\n");
 }
 
-// Single-byte letters to capitals; double-byte characters stay whole.
-void upper_case(char* text) {
-  for (size_t i = 0; text[i]; i += dos::char_length(text, i)) {
-    if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
-  }
-}
-
-// Where the last path component starts (after the last '\' or ':').
-size_t last_component(const char* path) {
-  size_t start = 0;
-  for (size_t i = 0; path[i]; i += dos::char_length(path, i)) {
-    if (dos::char_length(path, i) == 1 && (path[i] == '\\' || path[i] == ':')) start = i + 1;
-  }
-  return start;
-}
-
-// The output base: the name without the extension of its last component.
-void remove_extension(char* name) {
-  size_t start = last_component(name);
-  char* dot = nullptr;
-  for (size_t i = start; name[i]; i += dos::char_length(name, i)) {
-    if (name[i] == '.') dot = name + i;
-  }
-  if (dot) *dot = 0;
-}
-
-// The input's drive and directory; the current directory when it has none.
-void input_directory(const char* path, char* dir) {
-  size_t n = last_component(path);
-  if (n == 0) {
-    if (!clib::getcwd(dir, kMenuDirSize)) dir[0] = 0;
-    return;
-  }
-  bool root = (n == 3 && path[1] == ':') || n == 1;
-  if (path[n - 1] == '\\' && !root) --n;
-  config::copy_text(dir, kMenuDirSize, path, static_cast<int>(n));
-}
-
 const char* input_error_text(InputError e) {
   switch (e) {
     case InputError::NotFound: return "\a入力メニューファイルが見つかりません\n"_sj;
     case InputError::NoRecord: return "\a入力メニューファイルの識別レコードが見つかりません\n"_sj;
     default: return "\a入力メニューファイルにデータがありません\n"_sj;
   }
-}
-
-// File n of the chain: the base for the first, the base and n after it.
-// False when that does not fit size bytes.
-bool file_base(char* out, size_t size, const char* base, int n) {
-  int length = n == 1 ? std::snprintf(out, size, "%s", base) : std::snprintf(out, size, "%s%d", base, n);
-  return length >= 0 && static_cast<size_t>(length) < size;
 }
 
 // Arguments longer than this are refused: every name made from them must
@@ -235,7 +188,7 @@ int run_zorvx(int argc, char** argv) {
   }
   Conversion c;
   if (argc != 3 || !take_names(argv, &c)) {
-    print("パラメータ指定が間違っています\n"_sj);
+    print("%s", "パラメータ指定が間違っています\n"_sj);
     return 1;
   }
   MenuInput in;

@@ -2,14 +2,15 @@
 // file that matches. The patterns follow the DOS rule for 8.3 names, which
 // the directory search applies: ZORVA, ZORVA1 ... ZORVA123 all match
 // ZORVA???. Errors of the file calls are passed over: a file that cannot be
-// deleted stays, and the run goes on.
+// deleted stays, and the run goes on. Only the DOS calls and the Shift-JIS
+// byte rules (a header of the DOS library) are used.
 #include "initializer/zorvl.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/cp932.h"
+#include "dos/sjis_text.h"
 #include "platform/dos.h"
 #include "platform/session.h"
 
@@ -17,7 +18,7 @@ namespace initializer {
 
 namespace {
 
-namespace dos = platform::dos;
+namespace pd = platform::dos;
 
 constexpr const char* kVersionText = "2.54";
 constexpr int kBaseSize = kTempDirMax + 16;    // the directory, '\' and ZORVA
@@ -57,45 +58,29 @@ int take_options(int argc, char** argv, char* dir) {
   return 0;
 }
 
-// Whether the text ends in a '\' that is not the second byte of a
-// double-byte character.
-bool ends_in_backslash(const char* text) {
-  bool last_was_separator = false;
-  for (int i = 0; text[i]; ++i) {
-    bool pair = platform::is_cp932_lead(static_cast<uint8_t>(text[i])) && text[i + 1];
-    last_was_separator = !pair && text[i] == '\\';
-    if (pair) ++i;
-  }
-  return last_was_separator;
-}
-
 // The pattern's directory part: everything before its last '\' (for a root
 // "A:", so that names become "A:\ZORVA001.BAT").
 size_t directory_length(const char* pattern) {
   size_t last = 0;
-  for (size_t i = 0; pattern[i]; ++i) {
-    if (platform::is_cp932_lead(static_cast<uint8_t>(pattern[i])) && pattern[i + 1]) {
-      ++i;
-    } else if (pattern[i] == '\\') {
-      last = i;
-    }
+  for (size_t i = 0; pattern[i]; i += dos::char_length(pattern, i)) {
+    if (dos::char_length(pattern, i) == 1 && pattern[i] == '\\') last = i;
   }
   return last;
 }
 
 void delete_file(const char* path) {
-  dos::set_attributes(path, 0);
+  pd::set_attributes(path, 0);
   int handle;
-  if (dos::create(path, 0, &handle) == 0) dos::close(handle);  // emptied first
-  dos::remove(path);
+  if (pd::create(path, 0, &handle) == 0) pd::close(handle);  // emptied first
+  pd::remove(path);
 }
 
 void delete_matches(const char* pattern) {
-  dos::set_attributes(pattern, 0);  // fails for a wild-card name; kept as DOS programs do it
+  pd::set_attributes(pattern, 0);  // fails for a wild-card name; kept as DOS programs do it
   int dir_len = static_cast<int>(directory_length(pattern));
-  dos::FindRecord found;
-  for (int r = dos::find_first(pattern, dos::kHidden | dos::kSystem, &found); r == 0; r = dos::find_next(&found)) {
-    if (found.attribute & dos::kDirectory) continue;
+  pd::FindRecord found;
+  for (int r = pd::find_first(pattern, pd::kHidden | pd::kSystem, &found); r == 0; r = pd::find_next(&found)) {
+    if (found.attribute & pd::kDirectory) continue;
     char path[kPathSize];
     std::snprintf(path, sizeof path, "%.*s\\%s", dir_len, pattern, found.name);
     delete_file(path);
@@ -109,7 +94,7 @@ int run_zorvl(int argc, char** argv) {
   char dir[kTempDirMax + 1] = "A:\\";
   if (int status = take_options(argc, argv, dir); status != 0) return status;
   char base[kBaseSize];
-  std::snprintf(base, sizeof base, "%s%sZORVA", dir, ends_in_backslash(dir) ? "" : "\\");
+  std::snprintf(base, sizeof base, "%s%sZORVA", dir, dos::ends_with_backslash(dir, std::strlen(dir)) ? "" : "\\");
   for (const char* ext : kExtensions) {
     char pattern[kPatternSize];
     std::snprintf(pattern, sizeof pattern, "%s???.%s", base, ext);

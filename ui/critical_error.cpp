@@ -15,9 +15,8 @@ void on_critical_error(int code, int device_word) {
   g_state.code = static_cast<uint16_t>(code & 0xFF);
   g_state.device_word = static_cast<uint16_t>(device_word);
   g_state.pending = kCriticalErrorMark;
-  // The extended error of the failed call is already the call's result on
-  // this platform; asking for it here changes nothing, as on DOS.
-  platform::dos::extended_error();
+  // DOS handlers ask for the extended error (59h) here to keep DOS's state
+  // sane; the platform has already made it the failing call's result.
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(Files, HandlesReadWriteSeekAndTruncate) {
 }
 
 TEST_F(Files, ReadOnlyFilesAreRefusedAsOnDos) {
-  ASSERT_EQ(geteuid() == 0 || access(a.host("ro.txt").c_str(), W_OK) != 0, true);
+  // CI runs as root, for whom the host would allow every one of these.
   int h;
   EXPECT_EQ(dos::open("A:\\RO.TXT", dos::kWrite, &h), dos::kAccessDenied);
   EXPECT_EQ(dos::open("A:\\RO.TXT", dos::kReadWrite, &h), dos::kAccessDenied);

@@ -1,0 +1,52 @@
+// The temporary drive of the file fuzz targets: drive A: mapped to a fresh
+// host directory, the headless front end, and the input put into a file.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/headless.h"
+
+namespace fuzz_drive {
+
+// Kept for the whole run (never destroyed, so that the exit handler that
+// removes the directory can still use it).
+inline const std::string& root() {
+  static const std::string* dir = [] {
+    char pattern[] = "/tmp/zorva_fuzz_XXXXXX";
+    if (!mkdtemp(pattern)) abort();
+    auto* d = new std::string(pattern);
+    std::string drives = "A=" + *d;
+    if (platform::dos::configure_drives(drives.c_str(), d->c_str()) != 0) abort();
+    atexit([] { std::filesystem::remove_all(root()); });
+    return d;
+  }();
+  return *dir;
+}
+
+// Empties the drive, puts the input into name, resets the machine.
+inline void start(const std::string& name, const uint8_t* data, size_t size) {
+  for (const auto& e : std::filesystem::directory_iterator(root())) std::filesystem::remove_all(e.path());
+  std::ofstream(root() + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(data), size);
+  platform::headless::install();
+}
+
+inline size_t file_size(const std::string& name) {
+  std::error_code ec;
+  auto n = std::filesystem::file_size(root() + "/" + name, ec);
+  return ec ? 0 : static_cast<size_t>(n);
+}
+
+// Stops the run with a crash that libFuzzer reports.
+inline void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+}  // namespace fuzz_drive
