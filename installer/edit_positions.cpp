@@ -81,24 +81,33 @@ KeyCode edit_field(int col, int row, int maxlen, char* text) {
   return ui::line_input(col, row, maxlen, kYellow, 0, text, &insert_mode, 1, 0, nullptr);
 }
 
+// One pass of a text position: its help, then the field. ESC (the abort
+// question), HOME (the text emptied) and refused keys (a beep) ask for a
+// new pass with kNoKey; TAB, down, up and Enter are returned.
+KeyCode text_pass(int pos, int col, int row, int maxlen, char* text) {
+  show_help(pos, kHelpTextField, true);
+  KeyCode k = edit_field(col, row, maxlen, text);
+  if (ends_position(k) || k == screen::kKeyReturn) return k;
+  if (k == screen::kKeyEscape) {
+    confirm_abort();
+  } else if (k == screen::kKeyHome) {
+    text[0] = 0;
+  } else {
+    screen::beep();
+  }
+  return screen::kNoKey;
+}
+
 // Positions 1-6 and 8; the path positions check what Enter stored.
 KeyCode edit_text(int pos) {
   char* value = text_value(pos);
   KeyCode k;
   for (;;) {
-    show_help(pos, kHelpTextField, true);
-    k = edit_field(kValueCol, text_row(pos), kValueLength, value);
+    k = text_pass(pos, kValueCol, text_row(pos), kValueLength, value);
     if (ends_position(k)) break;
-    if (k == screen::kKeyReturn) {
-      if (pos == 8 || accept_path_value(pos)) break;
-    } else if (k == screen::kKeyEscape) {
-      confirm_abort();
-    } else if (k == screen::kKeyHome) {
-      value[0] = 0;
-    } else {
-      screen::beep();
-    }
+    bool accepted = k == screen::kKeyReturn && (pos == 8 || accept_path_value(pos));
     if (installer_ended()) return screen::kNoKey;
+    if (accepted) break;
   }
   show_text_value(pos);
   return k;
@@ -124,24 +133,16 @@ KeyCode edit_saver_seconds() {
   std::snprintf(text, sizeof text, "%d", install_form.saver_seconds);
   KeyCode k;
   for (;;) {
-    show_help(7, kHelpTextField, true);
-    k = edit_field(kSaverSecondsCol, kSaverSecondsRow, kSaverSecondsWidth, text);
-    if (ends_position(k)) break;
-    if (k == screen::kKeyReturn) {
-      long v = decimal_value(text);
-      if (v >= 0 && v <= 32767) {
-        install_form.saver_seconds = static_cast<int16_t>(v);
-        break;
-      }
-      screen::beep();
-    } else if (k == screen::kKeyEscape) {
-      confirm_abort();
-    } else if (k == screen::kKeyHome) {
-      text[0] = 0;
-    } else {
-      screen::beep();
-    }
+    k = text_pass(7, kSaverSecondsCol, kSaverSecondsRow, kSaverSecondsWidth, text);
     if (installer_ended()) return screen::kNoKey;
+    if (ends_position(k)) break;
+    if (k != screen::kKeyReturn) continue;
+    long v = decimal_value(text);
+    if (v >= 0 && v <= 32767) {
+      install_form.saver_seconds = static_cast<int16_t>(v);
+      break;
+    }
+    screen::beep();
   }
   show_saver_seconds();
   return k;

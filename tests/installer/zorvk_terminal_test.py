@@ -76,6 +76,27 @@ class Disk:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+class Run:
+    """ZORVK started in a pane on a disk; both go away at the end."""
+
+    def __init__(self, zorvk, disk):
+        self.zorvk = zorvk
+        self.disk = disk
+        self.pane = None
+
+    def __enter__(self):
+        try:
+            self.pane = start(self.zorvk, self.disk)
+        except BaseException:
+            self.disk.remove()
+            raise
+        return self.pane, self.disk
+
+    def __exit__(self, *exc):
+        self.pane.close()
+        self.disk.remove()
+
+
 def start(zorvk, disk):
     command = ("env TERM=tmux-256color ZORVA_DRIVES='A=%s' sh -c 'cd \"$1\" && \"$0\"; "
                "echo zorvk-status=$?; exec sleep 600' '%s' '%s'" % (disk.root, zorvk, disk.path("SRC")))
@@ -132,9 +153,7 @@ def crlf(*lines):
 
 
 def scenario_defaults(zorvk):
-    disk = Disk()
-    pane = start(zorvk, disk)
-    try:
+    with Run(zorvk, Disk()) as (pane, disk):
         install(pane, '今までのバッチファイルは "A:\\AUTOEXEC.OLD" に保存しました。')
         check_copied(disk)
         expect_equal("MAIN.MNU", disk.read("MAIN.MNU"), skeleton("A:\\"))
@@ -144,15 +163,10 @@ def scenario_defaults(zorvk):
                          "PATH=A:\\;%PATH%", "COPY A:\\ZORVA\\ZORVA.COM A:\\", "COPY A:\\ZORVA\\ZORVA.EXE A:\\",
                          "COPY A:\\ZORVA\\ZORVE.EXE A:\\", "COPY A:\\ZORVA\\ZORVA.CNF A:\\",
                          "COPY A:\\ZORVA\\ZORVA.HIS A:\\", "ZORVL", "ZORVA A:\\MAIN /H=A:\\ZORVA /S"))
-    finally:
-        pane.close()
-        disk.remove()
 
 
 def scenario_no_ram_disk(zorvk):
-    disk = Disk(autoexec=b"ECHO OFF\r\nPATH A:\\DOS\r\n")
-    pane = start(zorvk, disk)
-    try:
+    with Run(zorvk, Disk(autoexec=b"ECHO OFF\r\nPATH A:\\DOS\r\n")) as (pane, disk):
         keys(pane, "Down", "Down", "Down")
         pane.wait_for_text("ＲＡＭディスクを使用する場合そのパスを指定してください。")
         keys(pane, "Home", "Enter")
@@ -161,16 +175,12 @@ def scenario_no_ram_disk(zorvk):
         check_copied(disk)
         expect_equal("AUTOEXEC.BAT", disk.read("AUTOEXEC.BAT"),
                      crlf("ECHO OFF", "PATH A:\\DOS;A:\\ZORVA", "ZORVL", "ZORVA A:\\MAIN /S"))
-    finally:
-        pane.close()
-        disk.remove()
 
 
 def scenario_refused_path(zorvk):
     disk = Disk()
     disk.write("FILE.TXT", b"a file, not a directory\r\n")
-    pane = start(zorvk, disk)
-    try:
+    with Run(zorvk, disk) as (pane, disk):
         keys(pane, "Home")
         text(pane, "A:\\FILE.TXT")
         keys(pane, "Enter")
@@ -188,15 +198,10 @@ def scenario_refused_path(zorvk):
         expect_status(pane, 0)
         if os.path.exists(disk.path("MAIN.MNU")):
             raise Failure("an aborted run wrote the main menu")
-    finally:
-        pane.close()
-        disk.remove()
 
 
 def scenario_missing_file(zorvk):
-    disk = Disk(missing=("ZORVKDOC.TXT",))
-    pane = start(zorvk, disk)
-    try:
+    with Run(zorvk, Disk(missing=("ZORVKDOC.TXT",))) as (pane, disk):
         keys(pane, "Tab")
         pane.wait_for_text("インストールを開始します。条件を確認してください。")
         keys(pane, "Enter")
@@ -217,22 +222,13 @@ def scenario_missing_file(zorvk):
         expect_status(pane, 0)
         if not os.path.exists(disk.path("ZORVA", "ZORVABEG.TXT")):
             raise Failure("the files after the missing one were not copied")
-    finally:
-        pane.close()
-        disk.remove()
-
-
-def zorvk_pid(pane):
-    return pane.probe_pid()
 
 
 def scenario_abort(zorvk):
-    disk = Disk()
-    pane = start(zorvk, disk)
-    try:
+    with Run(zorvk, Disk()) as (pane, disk):
         before = pane.lines()
         keys(pane, "C-c")
-        os.kill(zorvk_pid(pane), signal.SIGINT)
+        os.kill(pane.probe_pid(), signal.SIGINT)  # the pane shell's child: zorvk
         keys(pane, "Down")
         pane.wait_for_text("作成するメインメニューのファイル名を指定してください。")
         if pane.lines()[0] != before[0]:
@@ -246,9 +242,6 @@ def scenario_abort(zorvk):
             if os.path.exists(disk.path(name)):
                 raise Failure("an aborted run made %s" % name)
         expect_equal("AUTOEXEC.BAT", disk.read("AUTOEXEC.BAT"), b"ECHO OFF\r\nKEYB JP\r\n")
-    finally:
-        pane.close()
-        disk.remove()
 
 
 def main():
