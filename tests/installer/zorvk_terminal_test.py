@@ -101,8 +101,12 @@ def start(zorvk, disk):
     command = ("env TERM=tmux-256color ZORVA_DRIVES='A=%s' sh -c 'cd \"$1\" && \"$0\"; "
                "echo zorvk-status=$?; exec sleep 600' '%s' '%s'" % (disk.root, zorvk, disk.path("SRC")))
     pane = Pane(command)
-    pane.wait_for_text("ZORVA Installer  ZORVK Ver.2.54")
-    pane.wait_for_text("↵  ：決定")
+    try:
+        pane.wait_for_text("ZORVA Installer  ZORVK Ver.2.54")
+        pane.wait_for_text("↵  ：決定")
+    except BaseException:
+        pane.close()
+        raise
     return pane
 
 
