@@ -147,7 +147,7 @@ int finish_rewrite(BatchRewrite& r) {
   bool lost = clib::ferror(r.new_stream) != 0;
   int rc = clib::fclose(r.new_stream);
   r.new_stream = nullptr;
-  if (rc == 0 && !lost) return 0;
+  if (rc == 0 && !lost && !installer_ended()) return 0;
   return rewrite_failed(r);
 }
 
@@ -206,7 +206,7 @@ int write_startup_batch() {
   if (probe) {
     r.has_old = true;
     close_stream(probe);
-    if (open_backup(r) != 0) return -1;
+    if (!installer_ended() && open_backup(r) != 0) return -1;
   }
   if (installer_ended()) {
     close_stream(r.old_stream);

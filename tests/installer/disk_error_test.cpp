@@ -100,6 +100,9 @@ TEST_F(DiskErrors, DriveWithoutADiskInTheForm) {
                       EXPECT_EQ(installer::edit_position, 1);
                     },
                     "<RET>"),
+                keys("<RET>"),
+                keys("<HOME>"),  // the same key unshifted: re-input too
+                then([] { EXPECT_EQ(installer::edit_position, 1); }, "<RET>"),
                 // Enter repeats the search, now with the disk in.
                 then([this] { insert(); }, "<RET>"),
                 then([] { EXPECT_EQ(message(0), "作成するメインメニューのファイル名を指定してください。"); }, "<ESC>"),

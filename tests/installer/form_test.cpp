@@ -153,7 +153,10 @@ TEST_F(Form, OnlyEnterStoresWhatWasTyped) {
                     "A:\\INST<RET>"),
                 then([] { EXPECT_STREQ(install_form.install_dir, "A:\\INST"); }, "<DN><DN><DN><DN><DN><DN>"),
                 at(8, "BLANK /Q<RET>"),
-                then([] { EXPECT_STREQ(install_form.saver_command, "BLANK /Q"); }, "<ESC>"),
+                // Typing past the 63 bytes of a value is refused; position 6.
+                then([] { EXPECT_STREQ(install_form.saver_command, "BLANK /Q"); },
+                     "<U><U><U><HOME>A:\\" + std::string(80, 'y') + "<RET>"),
+                then([] { EXPECT_EQ(std::string(install_form.history_dir), "A:\\" + std::string(60, 'y')); }, "<ESC>"),
                 keys("<RET>"),
             }),
             0);
