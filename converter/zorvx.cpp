@@ -9,7 +9,6 @@
 // written whole.
 #include "converter/zorvx.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -32,22 +31,12 @@ constexpr const char* kVersionText = "2.54";
 constexpr int kPathSize = 261;
 constexpr int kItemsPerFile = kItemCount;
 
-void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void print(const char* format, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  platform::print_stdout(text);
-}
-
 void print_usage() {
-  print("\n--------------------------------------------\n");
-  print("ZORVX <input menufile> <output menufile>\n");
-  print("   input  menufile : menu file for menu.com\n");
-  print("   output menufile : menu file for zorva.exe\n");
-  print("--------------------------------------------\n");
+  platform::printf_stdout("\n--------------------------------------------\n");
+  platform::printf_stdout("ZORVX <input menufile> <output menufile>\n");
+  platform::printf_stdout("   input  menufile : menu file for menu.com\n");
+  platform::printf_stdout("   output menufile : menu file for zorva.exe\n");
+  platform::printf_stdout("--------------------------------------------\n");
 }
 
 const char* input_error_text(InputError e) {
@@ -99,7 +88,7 @@ bool names_fit(const Conversion& c) {
   if (file_base(last, sizeof last, c.base, c.file_count) && std::strlen(last) <= static_cast<size_t>(kNextMenuMax)) {
     return true;
   }
-  print("\a出力メニューファイル名が長すぎます \"%s\"（次のメニューの名前は%dバイトまでです）\n"_sj, last,
+  platform::printf_stdout("\a出力メニューファイル名が長すぎます \"%s\"（次のメニューの名前は%dバイトまでです）\n"_sj, last,
         kNextMenuMax);
   return false;
 }
@@ -108,7 +97,7 @@ void report_refused(const bool* refused, const char* path) {
   for (int t = 0; t < kTextCount; ++t) {
     if (!refused[t]) continue;
     TextSpot s = text_spot(t);
-    print("\a出力メニューファイルに入りきらない%sを空にしました \"%s\" 項目%d\n"_sj,
+    platform::printf_stdout("\a出力メニューファイルに入りきらない%sを空にしました \"%s\" 項目%d\n"_sj,
           s.directory ? "ディレクトリ"_sj : "コマンド"_sj, path, s.item + 1);
   }
 }
@@ -121,14 +110,14 @@ bool write_output(const Conversion& c, int n, bool last, bool announce) {
   if (!file_base(name, sizeof name, c.base, n) || std::snprintf(path, sizeof path, "%s.MNU", name) < 0) return false;
   std::memset(menu.file.body.next_menu, 0, kNameSize);
   if (!last && !file_base(menu.file.body.next_menu, kNameSize, c.base, n + 1)) return false;
-  if (announce) print("WRITE %s.MNU\n", name);
+  if (announce) platform::printf_stdout("WRITE %s.MNU\n", name);
   bool refused[kTextCount];
   int counter = store_item_texts(menu.file, menu.texts(), refused);
   if (announce) report_refused(refused, path);
   int err = 0;
   switch (write_menu_file(path, menu.file, counter, &err)) {
-    case kCreateFailed: print("\a出力メニューファイルが生成できません \"%s\"\n"_sj, path); return false;
-    case kWriteFailed: print("\a出力メニューファイルが書き込みできません \"%s\"\n"_sj, path); return false;
+    case kCreateFailed: platform::printf_stdout("\a出力メニューファイルが生成できません \"%s\"\n"_sj, path); return false;
+    case kWriteFailed: platform::printf_stdout("\a出力メニューファイルが書き込みできません \"%s\"\n"_sj, path); return false;
   }
   return true;
 }
@@ -174,28 +163,28 @@ void convert(const Conversion& c, MenuInput* in) {
 bool open_input(const Conversion& c, MenuInput* in) {
   InputError e = open_menu_input(c.input, in);
   if (e == InputError::None) return true;
-  print("%s", input_error_text(e));
+  platform::printf_stdout("%s", input_error_text(e));
   return false;
 }
 
 }  // namespace
 
 int run_zorvx(int argc, char** argv) {
-  print("MENU FILE CONVERTER ZORVX V%s FOR ZORVA  menu.com menu files to ZORVA menus\n", kVersionText);
+  platform::printf_stdout("MENU FILE CONVERTER ZORVX V%s FOR ZORVA  menu.com menu files to ZORVA menus\n", kVersionText);
   if (argc == 1) {
     print_usage();
     return 0;
   }
   Conversion c;
   if (argc != 3 || !take_names(argv, &c)) {
-    print("%s", "パラメータ指定が間違っています\n"_sj);
+    platform::printf_stdout("%s", "パラメータ指定が間違っています\n"_sj);
     return 1;
   }
   MenuInput in;
   if (!open_input(c, &in)) return 1;
   int items = count_items(&in);
   if (items == 0) {
-    print("%s", input_error_text(InputError::Empty));
+    platform::printf_stdout("%s", input_error_text(InputError::Empty));
     return 0;
   }
   c.file_count = (items + kItemsPerFile - 1) / kItemsPerFile;

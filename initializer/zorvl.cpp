@@ -6,7 +6,6 @@
 // byte rules (a header of the DOS library) are used.
 #include "initializer/zorvl.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -26,16 +25,6 @@ constexpr int kPatternSize = kBaseSize + 16;  // and ???.BAT
 constexpr int kPathSize = kPatternSize + 16;  // a found name in place of the pattern's
 constexpr const char* kExtensions[] = {"BAT", "$B$", "$A$", "$C$"};
 
-void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void print(const char* format, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  platform::print_stdout(text);
-}
-
 bool is_temp_option(const char* arg) {
   return (arg[1] == 't' || arg[1] == 'T') && arg[2] == '=';
 }
@@ -46,11 +35,11 @@ int take_options(int argc, char** argv, char* dir) {
     const char* arg = argv[i];
     if (arg[0] != '/') continue;
     if (!is_temp_option(arg)) {
-      print("\a>>> missing parameter %s\n", arg);
+      platform::printf_stdout("\a>>> missing parameter %s\n", arg);
       return 1;
     }
     if (std::strlen(arg + 3) > static_cast<size_t>(kTempDirMax)) {
-      print("\a>>> directory too long %s\n", arg);
+      platform::printf_stdout("\a>>> directory too long %s\n", arg);
       return 1;
     }
     std::strcpy(dir, arg + 3);
@@ -90,7 +79,7 @@ void delete_matches(const char* pattern) {
 }  // namespace
 
 int run_zorvl(int argc, char** argv) {
-  print("ZORVA INITIALIZER ZORVL VER.%s  temporary files of the menu runtime\n", kVersionText);
+  platform::printf_stdout("ZORVA INITIALIZER ZORVL VER.%s  temporary files of the menu runtime\n", kVersionText);
   char dir[kTempDirMax + 1] = "A:\\";
   if (int status = take_options(argc, argv, dir); status != 0) return status;
   char base[kBaseSize];
@@ -100,7 +89,7 @@ int run_zorvl(int argc, char** argv) {
     std::snprintf(pattern, sizeof pattern, "%s???.%s", base, ext);
     delete_matches(pattern);
   }
-  print("SUCCESSFULLY INITIALIZED\n");
+  platform::printf_stdout("SUCCESSFULLY INITIALIZED\n");
   return 0;
 }
 

@@ -7,14 +7,18 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/cp932.h"
 #include "platform/dos.h"
 #include "platform/frontend.h"
+#include "platform/locale_text.h"
 #include "platform/machine.h"
 #include "platform/terminal.h"
 #include "platform/text_vram.h"
@@ -24,6 +28,8 @@ namespace platform {
 namespace {
 
 char g_program_path[260];
+std::vector<std::string> g_argument_texts;
+std::vector<char*> g_arguments{nullptr};
 
 void restore_terminal() { frontend().shutdown(); }
 
@@ -62,10 +68,30 @@ void blank_vram() {
   }
 }
 
+// Arguments arrive in the locale's charset; the programs take CP932.
+void convert_arguments(int argc, char** argv) {
+  g_argument_texts.clear();
+  for (int i = 0; i < argc; ++i) {
+    std::string text = argv[i];
+    if (locale_is_utf8()) {
+      std::string cp932;
+      utf8_to_cp932(text.data(), text.size(), cp932);
+      text = cp932;
+    }
+    g_argument_texts.push_back(text);
+  }
+  g_arguments.clear();
+  for (std::string& t : g_argument_texts) g_arguments.push_back(t.data());
+  g_arguments.push_back(nullptr);
+}
+
 }  // namespace
 
-void start(int, char**, Frontend kind) {
+char** dos_arguments() { return g_arguments.data(); }
+
+void start(int argc, char** argv, Frontend kind) {
   setlocale(LC_ALL, "");
+  convert_arguments(argc, argv);
   char cwd[PATH_MAX];
   if (!getcwd(cwd, sizeof cwd)) std::strcpy(cwd, "/");
   if (dos::configure_drives(std::getenv("ZORVA_DRIVES"), cwd) != 0) {
@@ -108,5 +134,14 @@ int run_command_processor() {
 
 void print_stdout(const char* cp932, size_t n) { frontend().print(cp932, n); }
 void print_stdout(const char* cp932) { print_stdout(cp932, std::strlen(cp932)); }
+
+void printf_stdout(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  print_stdout(text);
+}
 
 }  // namespace platform

@@ -19,6 +19,11 @@ enum class Frontend { Terminal, Stdout };
 // back as it was.
 void start(int argc, char** argv, Frontend frontend);
 
+// The command line as a DOS program gets it: the arguments of start() in
+// CP932 (converted from the locale's charset), argv-like and ending in a
+// null pointer; the count is start()'s argc.
+char** dos_arguments();
+
 // Ends the program with the status after the screen has been shown and the
 // terminal restored.
 [[noreturn]] void end_program(int status);
@@ -41,5 +46,7 @@ void set_window_title(const char* cp932);
 // rule), or written as they are where the locale cannot show them.
 void print_stdout(const char* cp932, size_t n);
 void print_stdout(const char* cp932);
+// Formatted standard output (at most 1024 bytes a call).
+void printf_stdout(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace platform

@@ -1,0 +1,143 @@
+// The line list of the text editor. Character boundaries are found by
+// walking a line from its start, so that a trail byte is never taken for the
+// first byte of the next character.
+#include "editor/editor_lines.h"
+
+#include <cstring>
+
+#include "ui/work_text.h"
+
+namespace editor {
+
+namespace {
+
+bool pair_at(const char* text, int i) {
+  return ui::is_edit_lead(static_cast<uint8_t>(text[i])) && ui::is_edit_trail(static_cast<uint8_t>(text[i + 1]));
+}
+
+int text_length(const char* text) { return static_cast<int>(std::strlen(text)); }
+
+// The most bytes of text, at most limit, that end between two characters.
+int fitting_length(const char* text, int limit) {
+  int n = text_length(text);
+  return n <= limit ? n : char_start_at(text, limit);
+}
+
+}  // namespace
+
+int char_start_at(const char* text, int i) {
+  int n = text_length(text);
+  if (i >= n) return i;
+  int at = 0;
+  while (at < i) {
+    int next = at + (pair_at(text, at) ? 2 : 1);
+    if (next > i) return at;
+    at = next;
+  }
+  return at;
+}
+
+int char_start_before(const char* text, int i) {
+  int start = 0;
+  for (int at = 0; at < i;) {
+    start = at;
+    at += pair_at(text, at) ? 2 : 1;
+  }
+  return start;
+}
+
+int char_size_at(const char* text, int i) { return pair_at(text, i) ? 2 : 1; }
+
+void EditorLines::load(int w, int n, const char* const* from) {
+  std::memset(text, 0, sizeof text);
+  width = w;
+  count = n;
+  for (int i = 0; i < count; ++i) {
+    if (!from[i]) continue;
+    // Reads at most width + 1 bytes of the caller's line, the room it has.
+    char copy[kMaxEditorWidth + 2] = {};
+    std::memcpy(copy, from[i], strnlen(from[i], width + 1));
+    set_line(i, copy);
+  }
+}
+
+void EditorLines::store(char* const* to) const {
+  for (int i = 0; i < count; ++i) {
+    if (to[i]) std::memcpy(to[i], text[i], length(i) + 1);
+  }
+}
+
+int EditorLines::length(int line) const { return text_length(text[line]); }
+
+int EditorLines::size_count() const { return size_with(0, length(0)); }
+
+int EditorLines::size_with(int line, int new_length) const {
+  int total = 0;
+  int filled = 0;
+  for (int i = 0; i < count; ++i) {
+    int n = i == line ? new_length : length(i);
+    if (n == 0) continue;
+    total += n;
+    ++filled;
+  }
+  return filled > 1 ? total + filled - 1 : total;
+}
+
+int EditorLines::size_with_inserted(int new_length) const {
+  int now = size_count();
+  if (new_length == 0) return now;
+  return now == 0 ? new_length : now + new_length + 1;
+}
+
+void EditorLines::insert_line(int at, const char* line) {
+  if (at < 0 || at >= count) return;
+  std::memmove(text[at + 1], text[at], sizeof text[0] * (count - 1 - at));
+  set_line(at, line);
+}
+
+void EditorLines::delete_line(int at) {
+  std::memmove(text[at], text[at + 1], sizeof text[0] * (count - 1 - at));
+  std::memset(text[count - 1], 0, sizeof text[0]);
+}
+
+void EditorLines::split(int line, int col) {
+  char rest[kMaxEditorWidth + 1];
+  std::memcpy(rest, text[line] + col, sizeof rest - col);
+  std::memset(text[line] + col, 0, sizeof text[0] - col);
+  insert_line(line + 1, rest);
+}
+
+void EditorLines::join_next(int line) {
+  char joined[2 * kMaxEditorWidth + 1] = {};
+  std::strcpy(joined, text[line]);
+  std::strcat(joined, text[line + 1]);
+  int keep = fitting_length(joined, width);
+  char kept[kMaxEditorWidth + 1] = {};
+  std::memcpy(kept, joined, keep);
+  set_line(line, kept);
+  if (joined[keep] == 0) {
+    delete_line(line + 1);
+  } else {
+    set_line(line + 1, joined + keep);
+  }
+}
+
+void EditorLines::remove_bytes(int line, int col, int n) {
+  char* t = text[line];
+  int len = length(line);
+  std::memmove(t + col, t + col + n, len - col - n);
+  std::memset(t + len - n, 0, n);
+}
+
+void EditorLines::insert_bytes(int line, int col, const char* bytes, int n) {
+  char* t = text[line];
+  std::memmove(t + col + n, t + col, length(line) - col);
+  std::memcpy(t + col, bytes, n);
+}
+
+void EditorLines::set_line(int line, const char* from) {
+  std::memset(text[line], 0, sizeof text[0]);
+  std::memcpy(text[line], from, fitting_length(from, width));
+}
+
+}  // namespace editor

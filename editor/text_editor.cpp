@@ -1,0 +1,87 @@
+// run_text_editor: checks the caller's sizes, copies the lines into the
+// text buffer, opens the window, and runs the key loop until the exit key
+// or ESC; the window closes and the buffer goes before it returns.
+#include "editor/text_editor.h"
+
+#include "editor/editor_session.h"
+#include "editor/text_buffer.h"
+#include "screen/keyboard.h"
+#include "screen/text_screen.h"
+#include "ui/critical_error.h"
+#include "ui/window.h"
+
+namespace editor {
+
+namespace {
+
+constexpr uint8_t kBlank = 0x20;
+
+screen::KeyCode wait_key(ui::IdleRoutine idle, uint8_t* byte) {
+  uint16_t character = 0;
+  screen::KeyCode k = screen::poll_key(&character);
+  while (k == screen::kNoKey) {
+    if (idle) idle();
+    k = screen::poll_key(&character);
+  }
+  *byte = static_cast<uint8_t>(character);
+  return k;
+}
+
+// The text buffer with every line in it; false when none can be made.
+bool make_buffer(EditorSession& s) {
+  const EditorLines& lines = s.lines;
+  s.buffer = create_text_buffer(lines.width, lines.count);
+  if (s.buffer < 0) return false;
+  set_buffer_view(s.buffer, s.frame.left + 5, s.frame.top + 2, s.frame.right - 1, s.frame.bottom - 1);
+  buffer_fill_area(s.buffer, 0, 0, lines.width - 1, lines.count - 1, kTextAttr, kBlank);
+  write_lines_from(s, 0);
+  return true;
+}
+
+}  // namespace
+
+uint8_t contrast_attribute(uint8_t attr) {
+  // By colour code: black (no entry of its own) gets cyan, like most colours.
+  static constexpr uint8_t kContrast[8] = {0xA1, 0xA1, 0x61, 0xE1, 0xA1, 0x81, 0xA1, 0xA1};
+  return kContrast[attr >> 5];
+}
+
+int run_text_editor(int width, int line_count, int left, int top, int right, int bottom, uint8_t attr,
+                    const char* title, char* const* lines, screen::KeyCode exit_key, int max_size,
+                    const char* help, ui::IdleRoutine idle) {
+  if (width < 1 || width > kMaxEditorWidth || line_count < 1 || line_count > kMaxEditorLines) return kEditorTooLarge;
+  if (right - left - 5 < 1 || bottom - top - 2 < 1) return kEditorTooLarge;
+  EditorSession s{};
+  s.frame = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+             static_cast<int16_t>(bottom)};
+  s.attr = attr;
+  s.title = title;
+  s.help = help;
+  s.exit_key = exit_key;
+  s.max_size = max_size;
+  s.idle = idle;
+  s.text_width = right - left - 5;
+  s.visible_rows = bottom - top - 2;
+  s.contrast = contrast_attribute(attr);
+  s.lines.load(width, line_count, lines);
+  if (!make_buffer(s)) return kEditorNoBuffer;
+  s.window = ui::win_open(0, left, top, right, bottom, attr | screen::kReverse, "");
+  if (s.window < 0) {
+    free_text_buffer(s.buffer);
+    return s.window;
+  }
+  draw_layout(s);
+  ui::install_critical_handler(1);
+  while (!s.done) {
+    refresh(s);
+    uint8_t byte;
+    screen::KeyCode key = wait_key(idle, &byte);
+    handle_key(s, key, byte);
+  }
+  if (s.give_back) s.lines.store(lines);
+  ui::win_close(s.window);
+  free_text_buffer(s.buffer);
+  return 0;
+}
+
+}  // namespace editor

@@ -1,0 +1,17 @@
+// An item's command as a list of '&'-separated parts: edited one part per
+// line in the full-screen text editor, or replaced by the lines of a text
+// file. A single '&' separates two commands; "&&" stands for a literal '&'.
+#pragma once
+
+namespace tool {
+
+// The buffer (496 bytes + NUL) is replaced by the edited, joined text.
+void run_command_editor(char* text);
+// The buffer is replaced by the joined lines of a file, or left as it was
+// after ESC.
+void import_command_file(char* text);
+// Doubles every occurrence of c in place; the buffer holds size bytes and
+// the text is refused (-1, unchanged) when the result would not fit.
+int double_separator(char* text, int size, char c);
+
+}  // namespace tool
