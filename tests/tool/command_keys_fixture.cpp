@@ -76,6 +76,7 @@ void CommandKeysTest::write_menu(const std::string& name, const TestMenu& t) {
   using namespace menufile;
   set_up_empty_menu();
   config::copy_text(menu.file.header.title, kTitleSize, sj(t.title).c_str());
+  config::copy_text(menu.file.header.menu_dir, kMenuDirSize, sj(t.dir).c_str());
   for (size_t i = 0; i < t.items.size() && i < kItemCount; ++i) {
     config::copy_text(menu.file.body.item_header[i], kItemHeaderSize, sj(t.items[i].first).c_str());
     config::copy_text(menu.item_command_text[i], kCommandTextSize, sj(t.items[i].second).c_str());

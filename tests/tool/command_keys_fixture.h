@@ -18,6 +18,7 @@ namespace cmdkeys_test {
 // A menu for the tests; texts are UTF-8 and are stored as CP932.
 struct TestMenu {
   std::string title;
+  std::string dir;
   std::vector<std::pair<std::string, std::string>> items;  // header, command of items 0, 1, ...
 };
 
