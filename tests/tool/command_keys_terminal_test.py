@@ -22,12 +22,11 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "terminal"))
 sys.path.insert(0, os.path.join(HERE, "..", "installer"))
-from terminal_test import TIMEOUT, POLL, Failure, Pane  # noqa: E402
+from terminal_test import Failure, Pane  # noqa: E402
 from zorvk_terminal_test import expect_equal, keys, text  # noqa: E402
 
 COMMAND = "CD \\TOOLS&RUN.BAT&ECHO X"
@@ -65,17 +64,20 @@ def menu_file(title, directory, items):
 
 
 def command_of(data, item):
-    """The command of an item as a menu file holds it."""
+    """The command of an item as a menu file holds it (None while the file
+    is shorter than a menu file)."""
+    if data is None or len(data) < 1242:
+        return None
     slot = data[879 + 16 * item:879 + 16 * item + 16]
     if data[1219 + item] == 0:
-        return slot.split(b"\0")[0].decode("cp932")
+        return slot.split(b"\0")[0].decode("cp932", "replace")
     out = b""
     for number in slot:
         if number == 0:
             break
         piece = 1241 + 32 * (number - 1)
         out += data[piece:piece + 31].split(b"\0")[0]
-    return out.decode("cp932")
+    return out.decode("cp932", "replace")
 
 
 class Disk:
@@ -105,27 +107,17 @@ class Disk:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-def wait_until(what, test, pane):
-    deadline = time.monotonic() + TIMEOUT
-    while time.monotonic() < deadline:
-        if test():
-            return
-        time.sleep(POLL)
-    raise Failure("no %s within %ds; the pane shows:\n%s" % (what, TIMEOUT, "\n".join(pane.lines())))
-
-
 def wait_for_file(pane, disk, name, want):
-    wait_until("%s holding %r" % (name, want), lambda: disk.read(name) == want, pane)
+    pane.wait_for("%s holding %r" % (name, want), lambda: disk.read(name) == want)
 
 
 def wait_for_command(pane, disk, want):
-    wait_until("TOOLS.MNU with the command %r" % want,
-               lambda: (disk.read("TOOLS.MNU") or b"\0" * 1242)[0] == 9
-               and command_of(disk.read("TOOLS.MNU"), 0) == want, pane)
+    pane.wait_for("TOOLS.MNU with the command %r" % want,
+                  lambda: command_of(disk.read("TOOLS.MNU"), 0) == want)
 
 
 def wait_gone(pane, text_gone):
-    wait_until("screen without %r" % text_gone, lambda: all(text_gone not in line for line in pane.lines()), pane)
+    pane.wait_for("screen without %r" % text_gone, lambda: all(text_gone not in line for line in pane.lines()))
 
 
 def row(pane, number):
@@ -276,7 +268,7 @@ def scenario_function_keys(pane, disk):
     keys(pane, "F1")
     want = list(before)
     want[17] = 'f1,"漢字書","ECHO ""HI"""'
-    wait_until("ZORVA.CNF with the new f1", lambda: cnf_lines(disk) == want, pane)
+    pane.wait_for("ZORVA.CNF with the new f1", lambda: cnf_lines(disk) == want)
     for number, (got, line) in enumerate(zip(cnf_lines(disk), want)):
         expect_equal("ZORVA.CNF line %d" % (number + 1), got, line)
     pane.wait_for_text("╰──────────┴──────┴───")  # the bottom rule is drawn again

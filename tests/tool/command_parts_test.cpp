@@ -39,15 +39,14 @@ std::string repeat(const std::string& s, int n) {
   return out;
 }
 
+// The commonest cases run through the command editor itself
+// (command_editor_test.cpp); these are the odd ones.
 TEST(CommandParts, SplitAndJoinBack) {
   struct Case {
     std::string command;
     std::vector<std::string> lines;
     std::string back;
   } cases[] = {
-      {"CD \\TOOLS&RUN.BAT", {"CD \\TOOLS", "RUN.BAT"}, "CD \\TOOLS&RUN.BAT"},
-      {"ECHO A&&B", {"ECHO A&B"}, "ECHO A&&B"},
-      {"A& B", {"A", "B"}, "A&B"},
       {"&A&&&B&", {"A&", "B"}, "A&&&B"},
       {"", {}, ""},
       {"表&示"_sj, {"表"_sj, "示"_sj}, "表&示"_sj},
