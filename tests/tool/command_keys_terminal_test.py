@@ -248,7 +248,7 @@ def scenario_import(pane, disk):
 
 
 def cnf_lines(disk):
-    return disk.read("ZORVA.CNF").decode("cp932").split("\r\n")
+    return (disk.read("ZORVA.CNF") or b"").decode("cp932", "replace").split("\r\n")
 
 
 def scenario_function_keys(pane, disk):
