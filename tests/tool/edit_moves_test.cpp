@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/tool/edit_paths.h"
 #include "tests/tool/zorve_fixture.h"
 #include "tests/ui/key_script.h"
 #include "tool/zorve_state.h"
@@ -12,25 +13,6 @@
 namespace tool_test {
 
 namespace {
-
-// Keys that take the cursor from the title (position 1) to a position.
-std::string path_to(int position) {
-  if (position <= 3) return position == 1 ? "" : position == 2 ? "<RET>" : "<RET><RET>";
-  int item = (position - 5) / 3;
-  std::string keys = "<DN>";
-  for (int i = 0; i < item; ++i) keys += "<DN>";
-  for (int f = 0; f < (position - 5) % 3; ++f) keys += "<RET>";
-  return keys;
-}
-
-// Keys that lead out of the program from a position: f3 back to the title,
-// f3 to the prompt, f3 to quit.
-std::string way_out(int position) {
-  int presses = position == 0 ? 0 : position <= 3 ? position - 1 : (position - 5) % 3 + 1;
-  std::string keys;
-  for (int i = 0; i < presses + (position == 0 ? 1 : 2); ++i) keys += "<F3>";
-  return keys;
-}
 
 struct Move {
   int from;
