@@ -5,7 +5,9 @@
 // (13: access denied, 28: the disk is full, ...), as the saver's own
 // messages do. When the saver refused without any call failing (the texts
 // need more pieces than a file can hold), its own line says which text and
-// stays.
+// stays. A critical error that the save ran into (a write-protected drive)
+// is cleared from the record: the message has said it, and no later dialog
+// should report it again.
 #include <cstdio>
 
 #include "config/status_line.h"
@@ -18,6 +20,7 @@
 #include "tool/edit_fields.h"
 #include "tool/layout.h"
 #include "tool/zorve_state.h"
+#include "ui/critical_error.h"
 
 namespace tool {
 
@@ -30,6 +33,7 @@ constexpr int kMessageWidth = 69;
 bool register_menu() {
   platform::clib::errno_ref() = 0;
   if (menufile::save_menu(menu_name) == 0) return true;
+  ui::clear_critical_error();
   int err = platform::clib::last_errno();
   if (err == 0) return false;
   char message[80];
