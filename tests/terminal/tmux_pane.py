@@ -84,6 +84,8 @@ class Pane:
                 return int(entry)
         raise Failure("the program is not running")
 
+    probe_pid = child_pid  # the name the tests of the probe and of ZORVK use
+
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True, env=self.env)
 
