@@ -85,6 +85,33 @@ TEST_F(EditKeys, TypedTitleIsNotStoredByF8AndTheChangesAreGone) {
   EXPECT_EQ(back, sj("最初") + "|HEAD1");  // loaded again from its file
 }
 
+TEST_F(EditKeys, TheFullScreenVersionOnRow23SurvivesF1F6AndF10) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* keys;  // ending on the title or the menu directory, then Enter
+    uint8_t attr;      // of the version afterwards
+  } cases[] = {
+      {{"/F"}, "<F1><RET>", 0xE1},        // the saver's message line reaches column 68
+      {{"/F"}, "<RET><F6><RET>", 0x21},   // the colour changed while the menu directory was edited
+      {{}, "<RET><F10><RET>", 0xE1},      // the layout changed there
+  };
+  for (const Case& c : cases) {
+    std::string row23;
+    uint8_t attr = 0;
+    then(c.keys);
+    then([&] {
+      row23 = test::picture(68, 23, 78, 23);
+      attr = headless::attribute_at(68, 23);
+      test::keys(way_out(tool::edit_position));
+    });
+    std::vector<std::string> args = c.args;
+    args.push_back("FIRST");
+    run(args);
+    EXPECT_EQ(row23, "ZORVE V2.54\n") << c.keys;
+    EXPECT_EQ(attr, c.attr) << c.keys;
+  }
+}
+
 struct Dropped {
   const char* what;
   const char* path;
