@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dos_listing.h"
+#include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
 #include "platform/dos_short_name.h"
 #include "platform/dos_wildcard.h"
@@ -134,12 +135,21 @@ TEST(Listing, ShortNamesHandedOutInOneOrder) {
   };
   EXPECT_EQ(got, want);
   // Exact spelling first, then either case, then the short name.
-  EXPECT_EQ(entries[find_entry(entries, "Main.mnu")].host, "Main.mnu");
-  EXPECT_EQ(entries[find_entry(entries, "main.mnu")].host, "MAIN.MNU");
-  EXPECT_EQ(entries[find_entry(entries, "main~1.mnu")].host, "Main.mnu");
-  EXPECT_EQ(entries[find_entry(entries, "a_")].host, "a_");
-  EXPECT_EQ(entries[find_entry(entries, "A_~1")].host, "a\u2603");
-  EXPECT_EQ(find_entry(entries, "nothing"), -1);
+  struct Case {
+    const char* name;
+    const char* host;  // null: none
+  } cases[] = {
+      {"Main.mnu", "Main.mnu"}, {"main.mnu", "MAIN.MNU"}, {"main~1.mnu", "Main.mnu"},
+      {"a_", "a_"},             {"A_~1", "a\u2603"},      {"nothing", nullptr},
+  };
+  for (const Case& c : cases) {
+    DosEntry e;
+    int rc = find_in_directory(dir.path(), c.name, &e);
+    EXPECT_EQ(rc, c.host ? 0 : -1) << c.name;
+    if (rc == 0 && c.host) {
+      EXPECT_EQ(e.host, c.host) << c.name;
+    }
+  }
 }
 
 }  // namespace
