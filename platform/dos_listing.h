@@ -31,6 +31,12 @@ bool listed_before(const DosEntry& a, const DosEntry& b);
 
 class DirListing {
  public:
+  DirListing() = default;
+  DirListing(const DirListing&) = delete;  // the indexes point into by_host_
+  DirListing& operator=(const DirListing&) = delete;
+  DirListing(DirListing&&) = default;
+  DirListing& operator=(DirListing&&) = default;
+
   // Adds a host name ("." and ".." are never entries); nothing when it is there.
   void add(const std::string& host);
   void remove(const std::string& host);
