@@ -95,9 +95,18 @@ TEST(Wildcard, EightThreeRule) {
       {"?.*", "AB.C", false},          {"*.", "ZORVA", true},            {"*.", "MAIN.MNU", false},
       {".", ".", true},                {"..", "..", true},               {"*.*", "..", true},
       {"MAIN.MNU", "MAIN.MNU", true},
+      // A pattern too long for its fields is cut to them, as DOS cuts it.
+      {"ZORVA123X.BAT", "ZORVA123.BAT", true}, {"*.BATCH", "RUN.BAT", true},
+      // A name that does not fit 8.3 never matches by what would be left of it.
+      {"ZORVA???.BAT", "ZORVA1234.BAT", false}, {"*.*", "ZORVA1234.BAT", false},
+      {"*.BAT", "RUN.BATCH", false},           {"RUN.BAT", "RUN.BATCH", false},
+      {"*.*", "A.B.C", false},                 {"A.B", "A.B.C", false},
+      {"*.*", "ABCDEFG表"_sj, false},          {"ABCDEFG*", "ABCDEFG表"_sj, false},
+      {"*.*", "", false},                      {"*.*", ".TXT", false},
+      {"*.*", "ABCDEFG表.TXT"_sj, false},      {"*.*", "ABCDEF表.TXT"_sj, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(fcb_match(fcb_form(c.pattern), fcb_form(c.name)), c.match) << c.pattern << " " << c.name;
+    EXPECT_EQ(fcb_match(fcb_form(c.pattern), c.name), c.match) << c.pattern << " " << c.name;
   }
 }
 
