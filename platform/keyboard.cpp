@@ -2,6 +2,7 @@
 // keys type, and the shift state of the last key read.
 #include "platform/keyboard.h"
 
+#include <signal.h>
 #include <time.h>
 
 #include <cstring>
@@ -27,6 +28,7 @@ constexpr size_t kQueueLimit = 4096;
 uint8_t g_table[kKeyTableBytes];
 std::deque<QueuedByte> g_queue;
 bool g_last_shift = false;
+bool g_break_ignored = false;
 int g_idle_streak = 0;
 
 int slot_offset(int key) { return key < 20 ? key * 16 : 320 + (key - 20) * 6; }
@@ -52,6 +54,7 @@ constexpr DefaultKey kDefaults[] = {
 };
 
 void push(uint8_t b, bool shift) {
+  if (b == 0x03 && g_break_ignored) return;
   if (g_queue.size() >= kQueueLimit) {
     frontend().beep();
     return;
@@ -146,10 +149,16 @@ bool dos_input_status_peek() { return !g_queue.empty(); }
 
 void flush_input() { g_queue.clear(); }
 
+void ignore_break() {
+  g_break_ignored = true;
+  signal(SIGINT, SIG_IGN);
+}
+
 void reset_keyboard() {
   reset_key_table();
   g_queue.clear();
   g_last_shift = false;
+  g_break_ignored = false;
   g_idle_streak = 0;
 }
 

@@ -58,4 +58,10 @@ bool dos_input_status_peek();
 // Drops everything waiting in the input queue.
 void flush_input();
 
+// The C library's signal(SIGINT, SIG_IGN) in a DOS program: the break key
+// no longer ends it. DOS drops the byte 03h that Ctrl+C types (raw terminal
+// input delivers it as a key), and the host's SIGINT is ignored. A keyboard
+// reset lets the byte through again.
+void ignore_break();
+
 }  // namespace platform

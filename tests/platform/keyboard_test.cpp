@@ -73,4 +73,15 @@ TEST_F(Keyboard, TypedTextArrivesAsCp932) {
   EXPECT_EQ(platform::headless::beep_count(), 1);
 }
 
+TEST_F(Keyboard, IgnoredBreakDropsCtrlCUntilReset) {
+  platform::headless::type_raw("a\x03" "b");
+  EXPECT_EQ(drain(), "a\x03" "b");  // an ordinary key byte
+  platform::ignore_break();
+  platform::headless::type_raw("a\x03" "b");
+  EXPECT_EQ(drain(), "ab");
+  platform::headless::install();
+  platform::headless::type_raw("\x03");
+  EXPECT_EQ(drain(), "\x03");
+}
+
 }  // namespace

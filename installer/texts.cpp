@@ -1,0 +1,68 @@
+// Case-blind comparisons and the bounded text builder.
+#include "installer/texts.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "dos/sjis_text.h"
+
+namespace installer {
+
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Compares n bytes (or up to the NUL of a when n is -1); letters of either
+// case match, the bytes of a double-byte character only exactly.
+bool same_prefix(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (dos::is_lead_byte(static_cast<uint8_t>(a[i])) && a[i + 1] != 0) {
+      if (a[i] != b[i] || (i + 1 < n && a[i + 1] != b[i + 1])) return false;
+      ++i;
+      continue;
+    }
+    if (upper(a[i]) != upper(b[i])) return false;
+    if (a[i] == 0) return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool equal_ignoring_case(const char* a, const char* b) {
+  return std::strlen(a) == std::strlen(b) && same_prefix(a, b, std::strlen(a));
+}
+
+bool starts_with_ignoring_case(const char* text, const char* prefix) {
+  size_t n = std::strlen(prefix);
+  return std::strlen(text) >= n && same_prefix(prefix, text, n);
+}
+
+TextBuilder::TextBuilder(char* buffer, size_t buffer_size) : out(buffer), size(buffer_size) {
+  if (size > 0) out[0] = 0;
+}
+
+TextBuilder& TextBuilder::add(const char* text) { return add(text, std::strlen(text)); }
+
+TextBuilder& TextBuilder::add(const char* text, size_t n) {
+  for (size_t i = 0; i < n && text[i];) {
+    size_t w = dos::char_length(text, i);
+    if (i + w > n) w = n - i;
+    if (length + w + 1 > size) {
+      cut = true;
+      break;
+    }
+    std::memcpy(out + length, text + i, w);
+    length += w;
+    i += w;
+  }
+  if (size > 0) out[length] = 0;
+  return *this;
+}
+
+TextBuilder& TextBuilder::add_separator() {
+  if (!dos::ends_with_backslash(out, length)) add("\\");
+  return *this;
+}
+
+}  // namespace installer
