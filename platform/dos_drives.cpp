@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/dos.h"
-#include "platform/dos_listing.h"
+#include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
 #include "platform/dos_stat.h"
 #include "platform/machine.h"
@@ -154,14 +154,10 @@ std::string host_dir_of(const Drive& drive, const std::vector<std::string>& part
 std::string dos_form(const Drive& drive, const std::vector<std::string>& parts, NameForm form) {
   std::string out;
   std::string dir = drive.root;
-  std::vector<DosEntry> entries;
   for (const std::string& part : parts) {
     std::string name = dos_name_of_host(part).text;
-    if (list_directory(dir, &entries) == 0) {
-      for (const DosEntry& e : entries) {
-        if (e.host == part) name = form == NameForm::Short ? e.short_name : e.long_name;
-      }
-    }
+    DosEntry e;
+    if (find_host_entry(dir, part, &e) == 0) name = form == NameForm::Short ? e.short_name : e.long_name;
     if (!out.empty()) out += '\\';
     out += name;
     dir = join_host(dir, part);
