@@ -10,7 +10,8 @@ namespace tool {
 
 inline constexpr int kMenuNameBytes = 81;
 inline constexpr int kHomeDirSize = 261;
-inline constexpr int kStackLimit = 63;  // names the stack holds at most
+inline constexpr int kStackLimit = 63;    // names the stack holds at most
+inline constexpr int kStackEntries = 64;  // entries of the MenuStack block
 
 // The current menu file name as the user gave it (no extension needed).
 extern char menu_name[kMenuNameBytes + 1];
@@ -32,8 +33,11 @@ extern int16_t insert_mode;
 struct MenuStackEntry {
   char name[kMenuNameBytes + 1];
 };
-extern MenuStackEntry* MenuStack;  // 64 entries, allocated at start
+extern MenuStackEntry* MenuStack;  // kStackEntries entries, allocated at start
 extern int16_t stack_depth;        // 0-63
+
+// ASCII frames (/K) are kept by the configuration library, whose writer
+// draws a rule too: config::ascii_frames().
 
 extern int16_t boot_drive;     // 1 = A:
 extern int16_t lfn_available;  // the boot drive offers long names
