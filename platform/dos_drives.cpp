@@ -61,9 +61,9 @@ void map_default(const char* host_cwd) {
 }
 
 // "A=/srv/pc98;Z=/": letters either case, absolute paths, each letter once.
-bool map_spec(const char* spec) {
+bool map_text(const char* mapping) {
   for (Drive& d : g_drives) d = Drive();
-  std::string text = spec;
+  std::string text = mapping;
   size_t i = 0;
   bool any = false;
   while (i <= text.size()) {
@@ -112,13 +112,13 @@ void place_current(const char* host_cwd) {
 
 }  // namespace
 
-int configure_drives(const char* spec, const char* host_cwd) {
+int configure_drives(const char* mapping, const char* host_cwd) {
   char here[PATH_MAX];
   if (!host_cwd) host_cwd = ::getcwd(here, sizeof here) ? here : "/";
   int rc = 0;
-  if (!spec || !*spec) {
+  if (!mapping || !*mapping) {
     map_default(host_cwd);
-  } else if (!map_spec(spec)) {
+  } else if (!map_text(mapping)) {
     map_default(host_cwd);
     rc = -1;
   }
