@@ -48,8 +48,7 @@ bool enter_directory(const char* path) {
 
 void show_new_directory() {
   screen::clear_cells(0, 22, menu_colour(), 80);
-  uint8_t data = static_cast<uint8_t>(config::settings.data);
-  show_current_directory(data, data);
+  show_current_directory(menu_colour(), static_cast<uint8_t>(config::settings.data));
 }
 
 // Asks until a directory is entered or ESC is pressed.

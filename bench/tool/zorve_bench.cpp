@@ -33,6 +33,7 @@
 namespace {
 
 constexpr int kFrameQuietMs = 100;   // a frame has ended after this much silence
+constexpr int kFirstFrameQuietMs = 30;  // shorter, so that a clock tick soon after is not taken in
 constexpr int kTickQuietMs = 20;     // a clock tick is a few bytes at once
 constexpr int kLongestWaitMs = 5000;  // for anything to arrive at all
 constexpr double kIdleSeconds = 5.0;
@@ -169,7 +170,7 @@ void BM_FirstFrame(benchmark::State& state, const Program& program) {
   for (auto _ : state) {
     Session s(program.argv, program.glyphs);
     if (!s.ok()) return state.SkipWithError("no pseudo-terminal");
-    bytes = s.frame(kFrameQuietMs);
+    bytes = s.frame(kFirstFrameQuietMs);
     state.SetIterationTime(s.last_byte() - s.started());
     s.finish(program.quit);
   }
@@ -232,7 +233,7 @@ bool dialog_installed() {
 void register_program(const char* name, const Program& program, bool idle) {
   std::string n = name;
   benchmark::RegisterBenchmark(("BM_FirstFrame/" + n).c_str(), BM_FirstFrame, program)
-      ->Iterations(5)
+      ->Iterations(10)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("BM_BytesPerKey/" + n).c_str(), BM_BytesPerKey, program)

@@ -39,14 +39,14 @@ TEST_F(DirectoryChange, DotDotGoesToTheParentAndRow22ShowsIt) {
   then("<F3>");  // from the title to the prompt
   then([&] {
     before = row22();
-    whole_before = rows(0, 21) + rows(23, 24);
+    whole_before = title_row() + rows(1, 21) + rows(23, 24);
   });
   then("<F6>");
   then([&] { window = test::picture(7, 18, 72, 20); });
   then("..<RET>");
   then([&] {
     after = row22();
-    whole_after = rows(0, 21) + rows(23, 24);
+    whole_after = title_row() + rows(1, 21) + rows(23, 24);
   });
   then("<F3>");
   EXPECT_EQ(run({"/H=A:\\", "A:\\MAIN"}), 1);
@@ -144,11 +144,11 @@ TEST_F(ShellEscape, UsersKeysForTheShellAndEverythingDrawnAgain) {
     std::string before, after;
     then("<F3>");  // from the title to the prompt
     then([&] {
-      before = rows(0, 24);
+      before = whole_screen();
       screen::fill_area(0, 0, 79, 24, screen::kWhite, 'x');
     });
     then("<F5>");
-    then([&] { after = rows(0, 24); });
+    then([&] { after = whole_screen(); });
     then("<F3>");
     EXPECT_EQ(run({"MAIN"}), 1);
     EXPECT_EQ(after, before) << status;

@@ -81,7 +81,7 @@ TEST_F(Display, WindowLayout) {
   for (int r = 14; r <= 21; ++r) empty_rows += blank;
   load_test_menu({});
   EXPECT_EQ(seen_title() + seen(1, 24),
-            "ZORVE V2.54  ZORVA メニュー編集ツール   610736B(#####MB) 2024-03-09(SA) 12:34:56\n"
+            "ZORVE V2.54  ZORVA メニュー編集ツール   610736B(#######) 2024-03-09(SA) 12:34:56\n"
             " ╭───────────────────────────────────────────────────────────────────────────╮  \n"
             " │[TEST    ] [ABCDEFGHIJKLMNOPQRSTUVWXYZ0123]  [A:\\MENUS\\DIRECTO]  [NEXTNAME]│  \n"
             " │ 1 二十バイトの見出しだ[ECHO 漢字で ]│11 RIGHT               [DIR /W /P /S]│  \n"

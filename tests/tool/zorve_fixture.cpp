@@ -42,9 +42,11 @@ std::string rows(int top, int bottom) { return test::picture(0, top, 79, bottom)
 
 std::string title_row() {
   std::string left = test::picture(0, 0, 47, 0);
-  std::string right = test::picture(53, 0, 79, 0);
-  return left.substr(0, left.size() - 1) + "#####" + right;
+  std::string right = test::picture(55, 0, 79, 0);
+  return left.substr(0, left.size() - 1) + "#######" + right;
 }
+
+std::string whole_screen() { return title_row() + rows(1, 24); }
 
 void ZorveTest::fresh_machine() {
   platform::headless::install();

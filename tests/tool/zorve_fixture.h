@@ -56,9 +56,12 @@ class ZorveTest : public test_support::TempDrive {
 
 // Rows of the screen as text (tests/ui/screen_picture.h).
 std::string rows(int top, int bottom);
-// Row 0 with the disk figure (columns 48-52, which follow the host's free
-// space) shown as #####.
+// Row 0 with the disk figure and its unit (columns 48-54, which follow the
+// host's free space) shown as #######.
 std::string title_row();
+// The whole screen so, for comparing screens of the window layout taken at
+// different times.
+std::string whole_screen();
 // The UTF-8 text as CP932 bytes.
 std::string sj(const std::string& utf8);
 
