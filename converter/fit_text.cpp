@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dos/sjis_text.h"
 #include "platform/cp932.h"
 #include "sjis/literal.h"
 
@@ -109,23 +110,12 @@ void narrow(char* text) {
   text[out] = 0;
 }
 
-// Cuts the text to at most limit bytes without splitting a character.
-void cut(char* text, int limit) {
-  int i = 0;
-  while (text[i]) {
-    int width = platform::is_cp932_lead(static_cast<uint8_t>(text[i])) && text[i + 1] ? 2 : 1;
-    if (i + width > limit) break;
-    i += width;
-  }
-  text[i] = 0;
-}
-
 }  // namespace
 
 void fit_text(char* text, int limit) {
   if (std::strlen(text) <= static_cast<size_t>(limit)) return;
   narrow(text);
-  cut(text, limit);
+  dos::copy_text(text, limit + 1, text);  // cut in place, never within a character
 }
 
 }  // namespace converter

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "config/text_copy.h"
 #include "dos/sjis_text.h"
 #include "menufile/menu_layout.h"
 #include "platform/clib.h"
@@ -46,7 +45,7 @@ void input_directory(const char* path, char* dir) {
   }
   bool root = (n == 3 && path[1] == ':') || n == 1;
   if (path[n - 1] == '\\' && !root) --n;
-  config::copy_text(dir, menufile::kMenuDirSize, path, static_cast<int>(n));
+  dos::copy_text(dir, menufile::kMenuDirSize, path, static_cast<int>(n));
 }
 
 bool file_base(char* out, size_t size, const char* base, int n) {

@@ -2,6 +2,7 @@
 // 0x81-0x9F and 0xE0-0xFC; the byte after a lead byte belongs to it.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,5 +21,12 @@ inline bool ends_with_backslash(const char* text, size_t n) {
   for (size_t i = 0; i < n; i += char_length(text, i)) last = i;
   return n > 0 && text[last] == '\\' && char_length(text, last) == 1;
 }
+
+// Copies src, at most n bytes of it (less at its NUL), into out, which holds
+// capacity bytes with the closing NUL, without ever splitting a double-byte
+// character: one that would not fit whole, or whose second byte lies beyond
+// the n bytes, is left out with everything after it. out may be src itself
+// (a text cut in place). Returns the bytes copied.
+int copy_text(char* out, int capacity, const char* src, int n = INT_MAX);
 
 }  // namespace dos

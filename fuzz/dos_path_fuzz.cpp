@@ -37,8 +37,8 @@ void make_tree() {
   }
   for (const char* f : {"MAIN.MNU", "main.mnu", "sub/File.txt", "Long Name Dir/x.txt", ".hidden", "ro.txt"}) touch(f);
   chmod((g_root + "/ro.txt").c_str(), 0444);
-  std::string spec = "A=" + g_root + ";B=" + g_root + "/sub;C=" + g_root + "/missing";
-  pd::configure_drives(spec.c_str(), (g_root + "/sub").c_str());
+  std::string mapping = "A=" + g_root + ";B=" + g_root + "/sub;C=" + g_root + "/missing";
+  pd::configure_drives(mapping.c_str(), (g_root + "/sub").c_str());
 }
 
 void check_host(const char* path) {

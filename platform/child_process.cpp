@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "platform/dos_listing_cache.h"
+
 namespace platform {
 
 namespace {
@@ -40,6 +42,7 @@ int run_interactive(const char* program, const char* dir) {
     while (done < 0 && errno == EINTR);
   }
   for (int i = 0; i < 2; ++i) sigaction(kKeyboardSignals[i], &saved[i], nullptr);
+  dos::forget_listings();  // the program may have changed any directory
   if (done < 0) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;

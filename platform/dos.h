@@ -85,7 +85,7 @@ int extended_error();
 // current-directory buffers, on the boot drive when no drive holds it.
 // host_cwd null: the process's. Returns 0, or -1 when the text is malformed
 // (the default mapping is then used).
-int configure_drives(const char* spec, const char* host_cwd);
+int configure_drives(const char* mapping, const char* host_cwd);
 
 int set_current_drive(int drive);   // 0Eh: 0 = A:; an unmapped drive is not selected; returns the drive count
 int current_drive();                // 19h: 0 = A:

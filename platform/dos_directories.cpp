@@ -14,6 +14,7 @@
 #include "platform/dos.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_listing_cache.h"
 #include "platform/dos_resolve.h"
 #include "platform/dos_stat.h"
 
@@ -59,8 +60,11 @@ int make_dir(const char* path) {
   if (int rc = resolve_path(path, LastPart::Name, Access::Write, &r)) return rc;
   if (r.exists) return fail(kAccessDenied);
   if (r.host_name.empty()) return fail(kPathNotFound);
-  if (::mkdir(r.host.c_str(), 0777) != 0) return fail_host(errno, r.drive, Access::Write);
-  return 0;
+  DirChange change = begin_change(r.host_dir);
+  int rc = ::mkdir(r.host.c_str(), 0777);
+  int err = errno;
+  end_change(change, rc == 0 ? r.host_name : std::string(), std::string());
+  return rc == 0 ? 0 : fail_host(err, r.drive, Access::Write);
 }
 
 int remove_dir(const char* path) {
@@ -70,8 +74,12 @@ int remove_dir(const char* path) {
   if (holds_current_dir(r.host)) return fail(kRemoveCurrentDir);
   HostInfo info;
   if (host_info(r.host, r.host_name, &info) != 0 || info.read_only) return fail(kAccessDenied);
-  if (::rmdir(r.host.c_str()) != 0) return fail_host(errno, r.drive, Access::Write);
-  return 0;
+  forget_listing(r.host);
+  DirChange change = begin_change(r.host_dir);
+  int rc = ::rmdir(r.host.c_str());
+  int err = errno;
+  end_change(change, std::string(), rc == 0 ? r.host_name : std::string());
+  return rc == 0 ? 0 : fail_host(err, r.drive, Access::Write);
 }
 
 int change_dir(const char* path) {

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/dos.h"
-#include "platform/dos_listing.h"
+#include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
 #include "platform/dos_stat.h"
 #include "platform/machine.h"
@@ -61,9 +61,9 @@ void map_default(const char* host_cwd) {
 }
 
 // "A=/srv/pc98;Z=/": letters either case, absolute paths, each letter once.
-bool map_spec(const char* spec) {
+bool map_text(const char* mapping) {
   for (Drive& d : g_drives) d = Drive();
-  std::string text = spec;
+  std::string text = mapping;
   size_t i = 0;
   bool any = false;
   while (i <= text.size()) {
@@ -112,13 +112,13 @@ void place_current(const char* host_cwd) {
 
 }  // namespace
 
-int configure_drives(const char* spec, const char* host_cwd) {
+int configure_drives(const char* mapping, const char* host_cwd) {
   char here[PATH_MAX];
   if (!host_cwd) host_cwd = ::getcwd(here, sizeof here) ? here : "/";
   int rc = 0;
-  if (!spec || !*spec) {
+  if (!mapping || !*mapping) {
     map_default(host_cwd);
-  } else if (!map_spec(spec)) {
+  } else if (!map_text(mapping)) {
     map_default(host_cwd);
     rc = -1;
   }
@@ -154,14 +154,10 @@ std::string host_dir_of(const Drive& drive, const std::vector<std::string>& part
 std::string dos_form(const Drive& drive, const std::vector<std::string>& parts, NameForm form) {
   std::string out;
   std::string dir = drive.root;
-  std::vector<DosEntry> entries;
   for (const std::string& part : parts) {
     std::string name = dos_name_of_host(part).text;
-    if (list_directory(dir, &entries) == 0) {
-      for (const DosEntry& e : entries) {
-        if (e.host == part) name = form == NameForm::Short ? e.short_name : e.long_name;
-      }
-    }
+    DosEntry e;
+    if (find_host_entry(dir, part, &e) == 0) name = form == NameForm::Short ? e.short_name : e.long_name;
     if (!out.empty()) out += '\\';
     out += name;
     dir = join_host(dir, part);

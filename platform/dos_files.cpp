@@ -14,6 +14,7 @@
 #include "platform/dos.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
 #include "platform/dos_resolve.h"
 #include "platform/dos_stat.h"
@@ -43,6 +44,20 @@ int rename_target(const Resolved& from, const char* to, Resolved* t) {
   return 0;
 }
 
+// Renames on the host, with the kept listings of both directories.
+int move_host(const Resolved& from, const Resolved& to) {
+  bool one_dir = from.host_dir == to.host_dir;
+  DirChange out = begin_change(from.host_dir);
+  DirChange in = one_dir ? DirChange() : begin_change(to.host_dir);
+  int rc = ::rename(from.host.c_str(), to.host.c_str());
+  int err = errno;
+  std::string added = rc == 0 ? to.host_name : std::string();
+  std::string removed = rc == 0 ? from.host_name : std::string();
+  end_change(out, one_dir ? added : std::string(), removed);
+  if (!one_dir) end_change(in, added, std::string());
+  return rc == 0 ? 0 : fail_host(err, from.drive, Access::Write);
+}
+
 }  // namespace
 
 int remove(const char* path) {
@@ -50,8 +65,11 @@ int remove(const char* path) {
   HostInfo info;
   if (int rc = resolve_existing(path, Access::Write, &r, &info)) return rc;
   if (info.is_dir || info.read_only) return fail(kAccessDenied);
-  if (::unlink(r.host.c_str()) != 0) return fail_host(errno, r.drive, Access::Write);
-  return 0;
+  DirChange change = begin_change(r.host_dir);
+  int rc = ::unlink(r.host.c_str());
+  int err = errno;
+  end_change(change, std::string(), rc == 0 ? r.host_name : std::string());
+  return rc == 0 ? 0 : fail_host(err, r.drive, Access::Write);
 }
 
 int rename(const char* from, const char* to) {
@@ -61,8 +79,7 @@ int rename(const char* from, const char* to) {
   if (int rc = resolve_existing(from, Access::Write, &f, &info)) return rc;
   if (info.is_dir && holds_current_dir(f.host)) return fail(kAccessDenied);
   if (int rc = rename_target(f, to, &t)) return rc;
-  if (::rename(f.host.c_str(), t.host.c_str()) != 0) return fail_host(errno, f.drive, Access::Write);
-  return 0;
+  return move_host(f, t);
 }
 
 int get_attributes(const char* path, int* attributes) {

@@ -13,6 +13,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_listing_cache.h"
 #include "platform/dos_resolve.h"
 #include "platform/dos_stat.h"
 
@@ -77,7 +78,14 @@ int create_file(const char* path, int attributes, bool must_be_new, int* handle)
     return fail(kPathNotFound);
   }
   int flags = O_RDWR | O_CREAT | (must_be_new ? O_EXCL : O_TRUNC);
-  if (int rc = open_host(r, flags, kReadWrite, handle)) return rc;
+  if (r.exists) {
+    if (int rc = open_host(r, flags, kReadWrite, handle)) return rc;
+  } else {
+    DirChange change = begin_change(r.host_dir);
+    int rc = open_host(r, flags, kReadWrite, handle);
+    end_change(change, rc == 0 ? r.host_name : std::string(), std::string());
+    if (rc) return rc;
+  }
   if (attributes & kReadOnly) {
     struct stat st;
     if (::fstat(g_files[*handle].fd, &st) == 0) ::fchmod(g_files[*handle].fd, st.st_mode & ~0222);

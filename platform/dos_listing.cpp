@@ -1,11 +1,7 @@
 // Host directories with DOS long and short names.
 #include "platform/dos_listing.h"
 
-#include <dirent.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <set>
 
 #include "platform/dos_names.h"
@@ -15,26 +11,93 @@ namespace platform::dos {
 
 namespace {
 
-int read_host_names(const std::string& host_dir, std::vector<DosEntry>* entries) {
-  DIR* dir = ::opendir(host_dir.c_str());
-  if (!dir) return errno;
-  while (dirent* d = ::readdir(dir)) {
-    if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
-    DosEntry e;
-    e.host = d->d_name;
-    DosName name = dos_name_of_host(e.host);
-    e.long_name = std::move(name.text);
-    e.lossy = name.lossy;
-    e.own_short = false;
-    entries->push_back(std::move(e));
-  }
-  ::closedir(dir);
-  return 0;
+using Ties = std::vector<const DosEntry*>;
+
+void untie(std::unordered_map<std::string, Ties>& index, const std::string& key, const DosEntry* e) {
+  auto it = index.find(key);
+  if (it == index.end()) return;
+  Ties& ties = it->second;
+  ties.erase(std::remove(ties.begin(), ties.end(), e), ties.end());
+  if (ties.empty()) index.erase(it);
 }
 
-void assign_short_names(std::vector<DosEntry>* entries) {
+}  // namespace
+
+bool listed_before(const DosEntry& a, const DosEntry& b) {
+  return a.lossy != b.lossy ? !a.lossy : a.host < b.host;
+}
+
+void DirListing::add(const std::string& host) {
+  if (host.empty() || host == "." || host == ".." || by_host_.count(host)) return;
+  DosName name = dos_name_of_host(host);
+  DosEntry& e = by_host_[host];
+  e = DosEntry{host, std::move(name.text), std::string(), name.lossy, false};
+  by_long_[e.long_name].push_back(&e);
+  by_upper_[upper_dos_name(e.long_name)].push_back(&e);
+  ordered_ = false;
+}
+
+void DirListing::remove(const std::string& host) {
+  auto it = by_host_.find(host);
+  if (it == by_host_.end()) return;
+  const DosEntry* e = &it->second;
+  untie(by_long_, e->long_name, e);
+  untie(by_upper_, upper_dos_name(e->long_name), e);
+  by_host_.erase(it);
+  ordered_ = false;
+}
+
+const DosEntry* DirListing::first_of(const std::unordered_map<std::string, Ties>& index, const std::string& key) {
+  auto it = index.find(key);
+  if (it == index.end()) return nullptr;
+  const Ties& ties = it->second;
+  return *std::min_element(ties.begin(), ties.end(),
+                           [](const DosEntry* a, const DosEntry* b) { return listed_before(*a, *b); });
+}
+
+const DosEntry* DirListing::find(std::string_view dos_name) {
+  std::string_view name = trim_dos_name(dos_name);
+  if (name.empty()) return nullptr;
+  std::string host;
+  if (host_name_of_dos(name, &host)) {
+    auto it = by_host_.find(host);
+    if (it != by_host_.end()) return &it->second;
+  }
+  if (const DosEntry* e = first_of(by_long_, std::string(name))) return e;
+  std::string upper = upper_dos_name(name);
+  if (const DosEntry* e = first_of(by_upper_, upper)) return e;
+  // An alias always holds a '~' and an own short name is the upper-cased
+  // long name, which the step above has looked for: a name without a '~'
+  // byte cannot be a short name that the steps above missed, and needs no
+  // aliases worked out.
+  if (upper.find('~') == std::string::npos) return nullptr;
+  in_order();
+  auto it = by_short_.find(upper);
+  return it == by_short_.end() ? nullptr : it->second;
+}
+
+const DosEntry* DirListing::find_host(const std::string& host) {
+  in_order();
+  auto it = by_host_.find(host);
+  return it == by_host_.end() ? nullptr : &it->second;
+}
+
+const std::vector<const DosEntry*>& DirListing::in_order() {
+  if (ordered_) return order_;
+  order_.clear();
+  order_.reserve(by_host_.size());
+  for (const auto& [host, e] : by_host_) order_.push_back(&e);
+  std::sort(order_.begin(), order_.end(), [](const DosEntry* a, const DosEntry* b) { return listed_before(*a, *b); });
+  assign_short_names();
+  ordered_ = true;
+  return order_;
+}
+
+void DirListing::assign_short_names() {
   std::set<std::string> taken;
-  for (DosEntry& e : *entries) {
+  for (const DosEntry* c : order_) {
+    DosEntry& e = by_host_.at(c->host);
+    e.own_short = false;
     if (e.lossy || !is_valid_short_name(e.long_name)) continue;
     std::string own = upper_dos_name(e.long_name);
     if (taken.insert(own).second) {
@@ -42,44 +105,15 @@ void assign_short_names(std::vector<DosEntry>* entries) {
       e.own_short = true;
     }
   }
-  for (DosEntry& e : *entries) {
-    if (e.own_short) continue;
-    e.short_name = make_alias(e.long_name, taken);
-    taken.insert(e.short_name);
+  by_short_.clear();
+  for (const DosEntry* c : order_) {
+    DosEntry& e = by_host_.at(c->host);
+    if (!e.own_short) {
+      e.short_name = make_alias(e.long_name, taken);
+      taken.insert(e.short_name);
+    }
+    if (!e.short_name.empty()) by_short_.emplace(e.short_name, &e);
   }
-}
-
-template <typename Match>
-int first_match(const std::vector<DosEntry>& entries, Match match) {
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (match(entries[i])) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-}  // namespace
-
-int list_directory(const std::string& host_dir, std::vector<DosEntry>* entries) {
-  entries->clear();
-  if (int err = read_host_names(host_dir, entries)) return err;
-  std::sort(entries->begin(), entries->end(), [](const DosEntry& a, const DosEntry& b) {
-    return a.lossy != b.lossy ? !a.lossy : a.host < b.host;
-  });
-  assign_short_names(entries);
-  return 0;
-}
-
-int find_entry(const std::vector<DosEntry>& entries, std::string_view dos_name) {
-  std::string_view name = trim_dos_name(dos_name);
-  if (name.empty()) return -1;
-  std::string host;
-  bool has_host = host_name_of_dos(name, &host);
-  std::string upper = upper_dos_name(name);
-  int i = has_host ? first_match(entries, [&](const DosEntry& e) { return e.host == host; }) : -1;
-  if (i < 0) i = first_match(entries, [&](const DosEntry& e) { return e.long_name == name; });
-  if (i < 0) i = first_match(entries, [&](const DosEntry& e) { return upper_dos_name(e.long_name) == upper; });
-  if (i < 0) i = first_match(entries, [&](const DosEntry& e) { return e.short_name == upper; });
-  return i;
 }
 
 }  // namespace platform::dos

@@ -8,7 +8,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_drives.h"
-#include "platform/dos_listing.h"
+#include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
 #include "platform/dos_short_name.h"
 #include "platform/dos_stat.h"
@@ -119,13 +119,9 @@ int lookup_name(const std::string& host_dir, const std::string& name, std::strin
     *host_name = direct;
     return 0;
   }
-  std::vector<DosEntry> entries;
-  if (int err = list_directory(host_dir, &entries)) {
-    return err == ENOENT || err == ENOTDIR ? kPathNotFound : kAccessDenied;
-  }
-  int i = find_entry(entries, name);
-  if (i < 0) return kFileNotFound;
-  *host_name = entries[i].host;
+  int rc = find_host_name(host_dir, name, host_name);
+  if (rc < 0) return kFileNotFound;
+  if (rc > 0) return rc == ENOENT || rc == ENOTDIR ? kPathNotFound : kAccessDenied;
   return 0;
 }
 

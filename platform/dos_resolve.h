@@ -4,8 +4,8 @@
 // A relative path starts at the drive's current directory; ".." never goes
 // above the drive's root. Every directory on the way must exist and be a
 // directory (else path not found); the last part is looked up (see
-// find_entry) but may be missing, for the calls that create. A byte after a
-// lead byte is never a separator.
+// DirListing::find) but may be missing, for the calls that create. A byte
+// after a lead byte is never a separator.
 #pragma once
 
 #include <string>

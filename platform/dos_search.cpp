@@ -49,7 +49,7 @@ Search* search_of(const FindRecord* record) {
 }
 
 bool name_matches(const Search& s, const Candidate& c) {
-  return !s.set.wildcards || fcb_match(s.pattern, fcb_form(c.short_name));
+  return !s.set.wildcards || fcb_match(s.pattern, c.short_name);
 }
 
 // Fills the record with the next entry that matches, or ends the search.

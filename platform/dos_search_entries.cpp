@@ -2,7 +2,7 @@
 #include "platform/dos_search_entries.h"
 
 #include "platform/dos_drives.h"
-#include "platform/dos_listing.h"
+#include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
 #include "platform/dos_resolve.h"
 
@@ -37,13 +37,15 @@ int search_set(const char* pattern_path, SearchSet* set) {
     add_dot_entries(r, r.last, &set->candidates);
     return 0;
   }
-  std::vector<DosEntry> entries;
-  if (list_directory(r.host_dir, &entries) != 0) return fail(kPathNotFound);
   if (!set->wildcards) {
-    int i = find_entry(entries, r.last);
-    if (i >= 0) set->candidates.push_back(candidate_of(r.host_dir, entries[i]));
+    DosEntry e;
+    int rc = find_in_directory(r.host_dir, r.last, &e);
+    if (rc > 0) return fail(kPathNotFound);
+    if (rc == 0) set->candidates.push_back(candidate_of(r.host_dir, e));
     return 0;
   }
+  std::vector<DosEntry> entries;
+  if (list_directory(r.host_dir, &entries) != 0) return fail(kPathNotFound);
   add_dot_entries(r, "", &set->candidates);
   for (const DosEntry& e : entries) set->candidates.push_back(candidate_of(r.host_dir, e));
   return 0;

@@ -11,8 +11,9 @@ namespace {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-// Fills one FCB field from s[i...] up to a '.' or the end; returns where it stopped.
-size_t fill_field(std::string_view s, size_t i, char* field, size_t width) {
+// Fills one FCB field from s[i...] up to a '.' or the end; returns where it
+// stopped. A character that does not fit whole is left out and sets *cut.
+size_t fill_field(std::string_view s, size_t i, char* field, size_t width, bool* cut) {
   size_t n = 0;
   while (i < s.size() && s[i] != '.') {
     size_t len = cp932_char_length(s, i);
@@ -20,10 +21,29 @@ size_t fill_field(std::string_view s, size_t i, char* field, size_t width) {
       while (n < width) field[n++] = '?';
     } else if (n + len <= width) {
       for (size_t k = 0; k < len; ++k) field[n++] = len == 1 ? upper(s[i]) : s[i + k];
+    } else {
+      *cut = true;
     }
     i += len;
   }
   return i;
+}
+
+// The FCB form of a name or pattern; *fits when nothing was left out.
+FcbName fill_form(std::string_view name, bool* fits) {
+  FcbName f;
+  f.fill(' ');
+  *fits = true;
+  if (name == "." || name == "..") {
+    for (size_t i = 0; i < name.size(); ++i) f[i] = '.';
+    return f;
+  }
+  bool cut = false;
+  size_t i = fill_field(name, 0, f.data(), 8, &cut);
+  bool has_base = i > 0;
+  if (i < name.size()) i = fill_field(name, i + 1, f.data() + 8, 3, &cut);
+  *fits = has_base && !cut && i >= name.size();  // i short of the end: a second dot
+  return f;
 }
 
 // One character of a long name at s[i], compared without letter case.
@@ -64,21 +84,17 @@ bool glob(std::string_view p, std::string_view s) {
 
 }  // namespace
 
-FcbName fcb_form(std::string_view name) {
-  FcbName f;
-  f.fill(' ');
-  if (name == "." || name == "..") {
-    for (size_t i = 0; i < name.size(); ++i) f[i] = '.';
-    return f;
-  }
-  size_t i = fill_field(name, 0, f.data(), 8);
-  if (i < name.size()) fill_field(name, i + 1, f.data() + 8, 3);
-  return f;
+FcbName fcb_form(std::string_view pattern) {
+  bool fits;
+  return fill_form(pattern, &fits);
 }
 
-bool fcb_match(const FcbName& pattern, const FcbName& name) {
+bool fcb_match(const FcbName& pattern, std::string_view name) {
+  bool fits;
+  FcbName f = fill_form(name, &fits);
+  if (!fits) return false;
   for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+    if (pattern[i] != '?' && pattern[i] != f[i]) return false;
   }
   return true;
 }

@@ -28,6 +28,7 @@ namespace platform {
 namespace {
 
 char g_program_path[260];
+std::string g_after_exit;
 std::vector<std::string> g_argument_texts;
 std::vector<char*> g_arguments{nullptr};
 
@@ -116,8 +117,14 @@ void end_program(int status) {
   frontend().present();
   restore_terminal();
   std::fflush(stdout);
+  if (!g_after_exit.empty()) {
+    std::string line = to_locale_text(g_after_exit.data(), g_after_exit.size()) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
   std::exit(status);
 }
+
+void print_after_exit(const char* cp932) { g_after_exit = cp932; }
 
 const char* program_path() { return g_program_path; }
 

@@ -28,6 +28,12 @@ char** dos_arguments();
 // terminal restored.
 [[noreturn]] void end_program(int status);
 
+// A line for the user's own screen (CP932), kept until end_program writes
+// it to standard error in the locale's charset, after the terminal is put
+// back: the message of an error that ends a full-screen program, which its
+// screen shows only until the terminal leaves it. A later call replaces it.
+void print_after_exit(const char* cp932);
+
 // The running program's file as a DOS path through the drive mapping (for
 // example "A:\BUILD\BIN\ZORVE"), or "" when no drive holds it.
 const char* program_path();

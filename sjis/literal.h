@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "cp932_table.h"
 
@@ -49,30 +50,28 @@ constexpr uint32_t cp932_of(uint32_t cp) {
   return table::kUnicodeToCp932[lo].to;
 }
 
-template <std::size_t N>
-struct Utf8 {
-  char text[N];
-  consteval Utf8(const char (&in)[N]) {
-    for (std::size_t i = 0; i < N; ++i) text[i] = in[i];
-  }
-  constexpr std::size_t encoded_length() const {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i + 1 < N;) n += cp932_of(next_codepoint(text, i)) > 0xFF ? 2 : 1;
-    return n;
-  }
-};
+// The UTF-8 bytes of a literal, NUL-terminated.
+template <char... Cs>
+inline constexpr char kUtf8[] = {Cs..., 0};
+
+constexpr std::size_t encoded_length(const char* s, std::size_t n) {
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < n;) out += cp932_of(next_codepoint(s, i)) > 0xFF ? 2 : 1;
+  return out;
+}
 
 template <std::size_t M>
 struct Bytes {
   char bytes[M + 1];
 };
 
-template <Utf8 U>
+template <char... Cs>
 consteval auto encode() {
-  Bytes<U.encoded_length()> out{};
+  constexpr std::size_t n = sizeof...(Cs);
+  Bytes<encoded_length(kUtf8<Cs...>, n)> out{};
   std::size_t o = 0;
-  for (std::size_t i = 0; i + 1 < sizeof U.text;) {
-    uint32_t code = cp932_of(next_codepoint(U.text, i));
+  for (std::size_t i = 0; i < n;) {
+    uint32_t code = cp932_of(next_codepoint(kUtf8<Cs...>, i));
     if (code > 0xFF) out.bytes[o++] = static_cast<char>(code >> 8);
     out.bytes[o++] = static_cast<char>(code & 0xFF);
   }
@@ -80,16 +79,31 @@ consteval auto encode() {
   return out;
 }
 
-template <Utf8 U>
-inline constexpr auto kEncoded = encode<U>();
+template <char... Cs>
+inline constexpr auto kEncoded = encode<Cs...>();
 
 }  // namespace detail
 
 // "表"_sj: the CP932 bytes of the UTF-8 literal, NUL-terminated, static.
-template <detail::Utf8 U>
+//
+// The literal's bytes come in as a pack of chars (the form of literal
+// operator template that both GCC and Clang take), not as one object of
+// class type: Clang 14 crashes whenever it prints a literal of that other
+// form, which it does for the call stack of a constant evaluation that
+// gives up, as in "a" + std::string("…"_sj) or such a literal passed to a
+// const std::string& in an aggregate's initializer.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#endif
+template <typename C, C... Cs>
 consteval const char* operator""_sj() {
-  return detail::kEncoded<U>.bytes;
+  static_assert(std::is_same_v<C, char>, "_sj takes plain string literals");
+  return detail::kEncoded<Cs...>.bytes;
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 }  // namespace sjis
 

@@ -48,8 +48,7 @@ bool enter_directory(const char* path) {
 
 void show_new_directory() {
   screen::clear_cells(0, 22, menu_colour(), 80);
-  uint8_t data = static_cast<uint8_t>(config::settings.data);
-  show_current_directory(data, data);
+  show_current_directory(menu_colour(), static_cast<uint8_t>(config::settings.data));
 }
 
 // Asks until a directory is entered or ESC is pressed.
@@ -83,6 +82,7 @@ void change_directory() {
   ui::win_put_text(id, 53, 1, kWindowAttr, "ESC：中断"_sj);
   ask_directory(id);
   screen::clear_cells(0, 23, screen::kYellow, kMessageCells);
+  show_version();
   ui::win_close(id);
   screen::restore_area(0, kFieldTop, 79, kFieldBottom, codes, attrs);
 }

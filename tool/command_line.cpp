@@ -9,12 +9,10 @@
 #include <cstring>
 
 #include "config/config_file.h"
-#include "config/status_line.h"
 #include "dos/file_services.h"
 #include "dos/sjis_text.h"
-#include "screen/console.h"
-#include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "tool/fatal_error.h"
 #include "tool/zorve_state.h"
 
 namespace tool {
@@ -22,7 +20,6 @@ namespace tool {
 namespace {
 
 constexpr char kConfigName[] = "ZORVA.CNF";
-constexpr int kMessageCells = 69;
 
 int upper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
@@ -89,8 +86,7 @@ bool take_menu_name(const char* arg) {
 void show_parameter_error(const char* arg) {
   char message[160];
   std::snprintf(message, sizeof message, "パラメータエラー %s"_sj, arg);
-  config::show_status(0, screen::kYellow, message, kMessageCells);
-  screen::beep();
+  show_fatal_error(message);
 }
 
 }  // namespace

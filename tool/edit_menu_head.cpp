@@ -125,7 +125,11 @@ int edit_head_field(const HeadField& h) {
   SavedRow23 row23;
   int result;
   do {
-    result = act(h, input(h, buffer), buffer);
+    KeyCode key = input(h, buffer);
+    result = act(h, key, buffer);
+    // The shell, the colour and the other layout draw the screen anew:
+    // row 23 is then put back as they left it.
+    if (key == screen::kKeyF5 || key == screen::kKeyF6 || key == screen::kKeyF10) row23 = SavedRow23();
   } while (result == kInputAgain);
   show(h);
   if (h.kind == FieldKind::kMenuDir) row23.restore();

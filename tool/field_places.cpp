@@ -46,7 +46,7 @@ FieldPlace top_field_place(FieldKind kind) {
   const HeadPlace& h = kHeadPlaces[current()][static_cast<int>(kind)];
   FieldPlace p{h.col, h.row, h.width, h.counter_col, h.row, data_reversed(), data_attr()};
   if (current() == 0) {
-    p.edit_attr = screen::colour_attribute(menufile::menu.file.body.colour[0]);
+    p.edit_attr = menu_colour();
     p.shown_attr = menufile::menu_highlight;
   }
   return p;

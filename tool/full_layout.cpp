@@ -8,6 +8,7 @@
 #include "tool/directory_shell.h"
 #include "tool/display_parts.h"
 #include "tool/menu_display.h"
+#include "tool/zorve_state.h"
 
 namespace tool {
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kRuleTop = 1, kRuleBottom = 21;
 constexpr int kColumnRules[] = {0, 3, 40, 43, 79};
+constexpr int kVersionCol = 68, kVersionRow = 23;
 
 constexpr ItemColumns kHalves[2] = {{1, 5, 25, 26}, {41, 45, 65, 66}};
 constexpr HeadFields kHead = {0, 1, 13, 47, 18, 71};
@@ -38,8 +40,12 @@ void draw_frame_full(int with_row24) {
   screen::put_text(0, 0, attr,
                    "[        ]  [                              ]  [                  ]    [        ]");
   draw_item_frames(1, kHalves, attr);
-  put_program_version(68, 23, attr);
+  put_program_version(kVersionCol, kVersionRow, attr);
   if (with_row24) draw_row24();
+}
+
+void show_version() {
+  if (layout == 1) put_program_version(kVersionCol, kVersionRow, menu_colour());
 }
 
 void draw_menu_full() {

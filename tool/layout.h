@@ -23,8 +23,9 @@ void draw_frame(int with_row24);
 void draw_menu();
 ui::IdleRoutine idle_callback();
 
-// layout := 1 - layout; blanks rows 0-21 in white, draws the new layout's
-// frame (without row 24) and the menu.
+// layout := 1 - layout; blanks rows 0-21 in white (and the full-screen
+// version on row 23), draws the new layout's frame (without row 24) and the
+// menu.
 void toggle_layout();
 
 }  // namespace tool

@@ -4,14 +4,15 @@
 // back, the file-name prompt follows. The program always ends with status 1.
 #include "tool/main_program.h"
 
+#include <cstdio>
 #include <new>
 
 #include "config/config_file.h"
 #include "config/settings.h"
-#include "config/status_line.h"
 #include "dos/file_services.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
+#include "platform/clib.h"
 #include "platform/session.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
@@ -19,6 +20,7 @@
 #include "sjis/literal.h"
 #include "tool/command_line.h"
 #include "tool/edit_menu.h"
+#include "tool/fatal_error.h"
 #include "tool/layout.h"
 #include "tool/menu_chain.h"
 #include "tool/menu_display.h"
@@ -30,7 +32,6 @@ namespace tool {
 namespace {
 
 constexpr int kExitStatus = 1;
-constexpr int kMessageCells = 69;
 constexpr int kLongNames = 0x4000;  // volume flag
 
 // Everything as a fresh start of the program finds it.
@@ -57,6 +58,15 @@ void check_long_names() {
   lfn_available = (dos::get_volume_info(root, fs_name, sizeof fs_name) & kLongNames) ? 1 : 0;
 }
 
+// The configuration reader has shown its message on row 23; the same line
+// is kept for after the exit.
+void keep_config_error() {
+  char message[config::kPathSize + 64];
+  std::snprintf(message, sizeof message, "%s ファイル読み込みエラー %d"_sj, config::config_path,
+                platform::clib::last_errno());
+  platform::print_after_exit(message);
+}
+
 void release_stack() {
   delete[] MenuStack;
   MenuStack = nullptr;
@@ -71,11 +81,11 @@ int start_up(int argc, char** argv) {
   menufile::set_menu_colour(menufile::default_colour);
   MenuStack = new (std::nothrow) MenuStackEntry[kStackEntries]();
   if (!MenuStack) {
-    config::show_status(0, screen::kYellow, "メモリーが足りません"_sj, kMessageCells);
-    screen::beep();
+    show_fatal_error("メモリーが足りません"_sj);
     return -1;
   }
   if (config::read_config() != 0) {
+    keep_config_error();
     release_stack();
     return -1;
   }

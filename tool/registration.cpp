@@ -5,7 +5,9 @@
 // (13: access denied, 28: the disk is full, ...), as the saver's own
 // messages do. When the saver refused without any call failing (the texts
 // need more pieces than a file can hold), its own line says which text and
-// stays.
+// stays. A critical error that the save ran into (a write-protected drive)
+// is cleared from the record: the message has said it, and no later dialog
+// should report it again.
 #include <cstdio>
 
 #include "config/status_line.h"
@@ -17,7 +19,9 @@
 #include "sjis/literal.h"
 #include "tool/edit_fields.h"
 #include "tool/layout.h"
+#include "tool/menu_display.h"
 #include "tool/zorve_state.h"
+#include "ui/critical_error.h"
 
 namespace tool {
 
@@ -25,18 +29,25 @@ namespace {
 
 constexpr int kMessageWidth = 69;
 
-}  // namespace
-
-bool register_menu() {
-  platform::clib::errno_ref() = 0;
-  if (menufile::save_menu(menu_name) == 0) return true;
+// The editor's line after the saver's, unless no call failed.
+void report_failure() {
+  ui::clear_critical_error();
   int err = platform::clib::last_errno();
-  if (err == 0) return false;
+  if (err == 0) return;
   char message[80];
   std::snprintf(message, sizeof message, "メニューファイル書き込みエラー %d"_sj, err);
   config::show_status(0, screen::kYellow, message, kMessageWidth);
   screen::beep();
-  return false;
+}
+
+}  // namespace
+
+bool register_menu() {
+  platform::clib::errno_ref() = 0;
+  bool written = menufile::save_menu(menu_name) == 0;
+  if (!written) report_failure();
+  show_version();  // the message line's 69 cells reach into it in the full-screen layout
+  return written;
 }
 
 void hold_message_until_key() {

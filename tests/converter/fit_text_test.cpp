@@ -16,7 +16,7 @@ std::string fitted(const std::string& in, int limit) {
   return buffer;
 }
 
-std::string repeat(const char* s, int n) {
+std::string repeat(const std::string& s, int n) {
   std::string r;
   for (int i = 0; i < n; ++i) r += s;
   return r;
@@ -45,7 +45,7 @@ TEST(FitText, NarrowsThenCuts) {
       {"\x85\x40\x85\x7E\x85\x80\x85\x9E\x85\x9F\x85\xDD" + repeat("x", 20), 26,
        "\x21\x5F\x61\x7F\xA1\xDF" + repeat("x", 20)},                 // the NEC two-byte half-width rows
       {repeat("漢"_sj, 16), 30, repeat("漢"_sj, 15)},
-      {std::string("a") + repeat("漢"_sj, 15), 30, std::string("a") + repeat("漢"_sj, 14)},  // a straddling kanji is left out
+      {"a" + repeat("漢"_sj, 15), 30, "a" + repeat("漢"_sj, 14)},   // a straddling kanji is left out
       {repeat("x", 30) + "\x81", 30, repeat("x", 30)},
   };
   for (const auto& c : cases) EXPECT_EQ(fitted(c.in, c.limit), c.out) << c.in;

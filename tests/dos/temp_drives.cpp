@@ -54,8 +54,8 @@ bool TempDir::exists(const std::string& rel) const {
 
 void TempDir::set_mode(const std::string& rel, unsigned mode) const { ::chmod(host(rel).c_str(), mode); }
 
-void map_drives(const std::string& spec, const std::string& host_cwd) {
-  ASSERT_EQ(platform::dos::configure_drives(spec.c_str(), host_cwd.c_str()), 0) << spec;
+void map_drives(const std::string& mapping, const std::string& host_cwd) {
+  ASSERT_EQ(platform::dos::configure_drives(mapping.c_str(), host_cwd.c_str()), 0) << mapping;
 }
 
 }  // namespace dos_test

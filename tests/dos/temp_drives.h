@@ -31,6 +31,6 @@ class TempDir {
 
 // configure_drives with the given text, the current directory at host_cwd;
 // fails the test when the text is refused.
-void map_drives(const std::string& spec, const std::string& host_cwd);
+void map_drives(const std::string& mapping, const std::string& host_cwd);
 
 }  // namespace dos_test

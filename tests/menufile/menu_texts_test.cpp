@@ -176,7 +176,7 @@ TEST(MenuTexts, HostileSlotsNeverOverfillTheTexts) {
 
 TEST(MenuTexts, CutDirectoryNeverEndsOnHalfACharacter) {
   auto m = std::make_unique<Model>();
-  std::string piece = std::string("a") + "漢字漢字漢字漢字漢字漢字漢字漢"_sj;  // 31 bytes
+  std::string piece = "a" + std::string("漢字漢字漢字漢字漢字漢字漢字漢"_sj);  // 31 bytes
   ASSERT_EQ(piece.size(), 31u);
   for (int n = 1; n <= 3; ++n) std::memcpy(m->file.body.pieces[n - 1], piece.data(), 31);
   const uint8_t slot[kSlotSize] = {1, 2, 3};

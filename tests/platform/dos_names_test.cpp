@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dos_listing.h"
+#include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
 #include "platform/dos_short_name.h"
 #include "platform/dos_wildcard.h"
@@ -94,9 +95,18 @@ TEST(Wildcard, EightThreeRule) {
       {"?.*", "AB.C", false},          {"*.", "ZORVA", true},            {"*.", "MAIN.MNU", false},
       {".", ".", true},                {"..", "..", true},               {"*.*", "..", true},
       {"MAIN.MNU", "MAIN.MNU", true},
+      // A pattern too long for its fields is cut to them, as DOS cuts it.
+      {"ZORVA123X.BAT", "ZORVA123.BAT", true}, {"*.BATCH", "RUN.BAT", true},
+      // A name that does not fit 8.3 never matches by what would be left of it.
+      {"ZORVA???.BAT", "ZORVA1234.BAT", false}, {"*.*", "ZORVA1234.BAT", false},
+      {"*.BAT", "RUN.BATCH", false},           {"RUN.BAT", "RUN.BATCH", false},
+      {"*.*", "A.B.C", false},                 {"A.B", "A.B.C", false},
+      {"*.*", "ABCDEFG表"_sj, false},          {"ABCDEFG*", "ABCDEFG表"_sj, false},
+      {"*.*", "", false},                      {"*.*", ".TXT", false},
+      {"*.*", "ABCDEFG表.TXT"_sj, false},      {"*.*", "ABCDEF表.TXT"_sj, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(fcb_match(fcb_form(c.pattern), fcb_form(c.name)), c.match) << c.pattern << " " << c.name;
+    EXPECT_EQ(fcb_match(fcb_form(c.pattern), c.name), c.match) << c.pattern << " " << c.name;
   }
 }
 
@@ -134,12 +144,21 @@ TEST(Listing, ShortNamesHandedOutInOneOrder) {
   };
   EXPECT_EQ(got, want);
   // Exact spelling first, then either case, then the short name.
-  EXPECT_EQ(entries[find_entry(entries, "Main.mnu")].host, "Main.mnu");
-  EXPECT_EQ(entries[find_entry(entries, "main.mnu")].host, "MAIN.MNU");
-  EXPECT_EQ(entries[find_entry(entries, "main~1.mnu")].host, "Main.mnu");
-  EXPECT_EQ(entries[find_entry(entries, "a_")].host, "a_");
-  EXPECT_EQ(entries[find_entry(entries, "A_~1")].host, "a\u2603");
-  EXPECT_EQ(find_entry(entries, "nothing"), -1);
+  struct Case {
+    const char* name;
+    const char* host;  // null: none
+  } cases[] = {
+      {"Main.mnu", "Main.mnu"}, {"main.mnu", "MAIN.MNU"}, {"main~1.mnu", "Main.mnu"},
+      {"a_", "a_"},             {"A_~1", "a\u2603"},      {"nothing", nullptr},
+  };
+  for (const Case& c : cases) {
+    DosEntry e;
+    int rc = find_in_directory(dir.path(), c.name, &e);
+    EXPECT_EQ(rc, c.host ? 0 : -1) << c.name;
+    if (rc == 0 && c.host) {
+      EXPECT_EQ(e.host, c.host) << c.name;
+    }
+  }
 }
 
 }  // namespace

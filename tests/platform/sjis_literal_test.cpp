@@ -34,6 +34,28 @@ TEST(SjisLiteral, SystemTextsAreCp932Bytes) {
   for (const auto& c : cases) EXPECT_EQ(hex(c.text), c.bytes) << c.bytes;
 }
 
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Clang 14 once crashed compiling each of these forms: building this test
+// is most of the check.
+TEST(SjisLiteral, UsableInStringExpressions) {
+  std::string piece = "a" + std::string("漢字"_sj);
+  EXPECT_EQ(hex(piece.c_str()), "61 8A BF 8E 9A");
+  struct Case {
+    std::string text;
+    int n;
+    std::string want;
+  } cases[] = {
+      {"a" + repeat("漢"_sj, 2), 1, "61 8A BF 8A BF"},
+      {repeat("字"_sj, 1), 2, "8E 9A 8E 9A"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hex(repeat(c.text, c.n).c_str()), c.want) << c.want;
+}
+
 TEST(SjisLiteral, UsableInConstantTables) {
   static constexpr const char* kTable[] = {"登録"_sj, "終了"_sj};
   EXPECT_EQ(hex(kTable[0]), "93 6F 98 5E");

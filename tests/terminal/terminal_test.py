@@ -15,89 +15,10 @@ Exit status 0 when all checks pass, 1 on a failure, 77 when tmux is missing.
 import os
 import shutil
 import signal
-import subprocess
 import sys
-import time
-import unicodedata
 
-TIMEOUT = 30.0
-POLL = 0.05
-
-
-class Failure(Exception):
-    pass
-
-
-class Pane:
-    """One tmux server of our own with one pane running a shell command."""
-
-    count = 0
-
-    def __init__(self, command, env_extra=None):
-        Pane.count += 1
-        self.socket = "zorva-terminal-test-%d-%d" % (os.getpid(), Pane.count)
-        self.env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        self.env.pop("TMUX", None)
-        self.env.update(env_extra or {})
-        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "-s", "probe", command)
-
-    def tmux(self, *args):
-        result = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
-                                capture_output=True, text=True, env=self.env)
-        if result.returncode != 0:
-            raise Failure("tmux %s: %s" % (" ".join(args), result.stderr.strip()))
-        return result.stdout
-
-    def lines(self):
-        return self.tmux("capture-pane", "-p", "-t", "probe").split("\n")
-
-    def styled_line(self, row):
-        return self.tmux("capture-pane", "-p", "-e", "-t", "probe", "-S", str(row), "-E", str(row))
-
-    def fmt(self, format_string):
-        return self.tmux("display-message", "-p", "-t", "probe", format_string).strip()
-
-    def wait_for(self, what, test):
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
-            if test():
-                return
-            time.sleep(POLL)
-        raise Failure("no %s within %ds; the pane shows:\n%s" % (what, TIMEOUT, "\n".join(self.lines())))
-
-    def wait_for_text(self, text):
-        self.wait_for(repr(text), lambda: any(text in line for line in self.lines()))
-
-    def probe_pid(self):
-        """The probe: the child of the pane's shell."""
-        shell = self.fmt("#{pane_pid}")
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    fields = f.read().rsplit(")", 1)[1].split()
-            except OSError:
-                continue
-            if fields[1] == shell:
-                return int(entry)
-        raise Failure("the probe process is not running")
-
-    def close(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True, env=self.env)
-
-
-def cells(text):
-    """Columns a string takes in the terminal."""
-    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
-
-
-def screen_row(*pieces, width=80):
-    """A row as capture-pane gives it: (column, text) pieces on blanks."""
-    row = ""
-    for col, text in pieces:
-        row += " " * (col - cells(row)) + text
-    return (row + " " * (width - cells(row))).rstrip()
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_pane import Failure, Pane, check_restored as check_restored_after, screen_row  # noqa: E402
 
 
 BOX_LEFT, BOX_RIGHT = 2, 60
@@ -224,16 +145,7 @@ def check_resize(pane):
 
 
 def check_restored(pane, status):
-    pane.wait_for_text("ZORVA-RESTORED")
-    if pane.fmt("#{alternate_on}") != "0":
-        raise Failure("the pane is still in the alternate screen")
-    text = "\n".join(pane.lines())
-    if "probe-status=%d" % status not in text:
-        raise Failure("the probe did not end with status %d:\n%s" % (status, text))
-    words = set(text.split())
-    for flag in ["icanon", "echo", "isig", "icrnl", "opost", "ixon"]:
-        if flag not in words or "-" + flag in words:
-            raise Failure("the tty was not restored (%s):\n%s" % (flag, text))
+    check_restored_after(pane, "ZORVA-RESTORED", status)
 
 
 def run_probe(probe, env_extra=None):
@@ -263,7 +175,7 @@ def main():
             steps.append("keys")
             check_resize(pane)
             steps.append("resize")
-            os.kill(pane.probe_pid(), signal.SIGTERM)
+            os.kill(pane.child_pid(), signal.SIGTERM)
             check_restored(pane, 128 + signal.SIGTERM)
             steps.append("SIGTERM restores")
         finally:
@@ -272,7 +184,7 @@ def main():
             pane = run_probe(probe)
             try:
                 check_screen(pane)
-                os.kill(pane.probe_pid(), sig)
+                os.kill(pane.child_pid(), sig)
                 check_restored(pane, 128 + sig)
                 steps.append("%s restores" % signal.Signals(sig).name)
             finally:

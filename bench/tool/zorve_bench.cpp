@@ -1,0 +1,263 @@
+// ZORVE beside `dialog --inputbox` (the reference, when it is installed),
+// each run as a program on a pseudo-terminal of 80x25 (xterm-256color):
+//
+// - BM_FirstFrame: from the start of the process to the last byte of its
+//   opening screen (counters: first_frame_bytes).
+// - BM_BytesPerKey: bytes the terminal receives for each key typed at the
+//   prompt: eight letters, then eight deletions of the last one (ZORVE's DEL
+//   at the end of the text, the reference's Backspace). ZORVE is measured in
+//   the full-screen layout and in the window layout, whose clock moves every
+//   second; there each key is sent just after a tick, so that no tick falls
+//   into a key's frame (counter: bytes_per_key; and bytes_per_tick).
+// - BM_IdleCpu: processor time of the waiting program over 5 s, the clock
+//   running for ZORVE (counter: cpu_percent of one core; the goal is under 1).
+//
+// A frame is everything that arrives until the terminal has been quiet for
+// a while; the programs run in examples/ (menu MAIN and the ZORVA.CNF the
+// build put beside ZORVE).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFrameQuietMs = 100;   // a frame has ended after this much silence
+constexpr int kFirstFrameQuietMs = 30;  // shorter, so that a clock tick soon after is not taken in
+constexpr int kTickQuietMs = 20;     // a clock tick is a few bytes at once
+constexpr int kLongestWaitMs = 5000;  // for anything to arrive at all
+constexpr double kIdleSeconds = 5.0;
+constexpr int kTypedLetters = 8;
+
+double now_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// One program on a pseudo-terminal.
+class Session {
+ public:
+  Session(const std::vector<std::string>& argv, const char* glyphs) {
+    winsize size = {25, 80, 0, 0};
+    started_ = now_seconds();
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) exec_child(argv, glyphs);
+    if (pid_ > 0) fcntl(master_, F_SETFL, O_NONBLOCK);
+  }
+  ~Session() { finish(); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  bool ok() const { return pid_ > 0; }
+  double started() const { return started_; }
+  double last_byte() const { return last_byte_; }
+
+  // Everything that arrives until quiet_ms pass without a byte (waiting at
+  // most kLongestWaitMs for the first one).
+  size_t frame(int quiet_ms) {
+    size_t bytes = 0;
+    for (int wait = kLongestWaitMs;; wait = quiet_ms) {
+      size_t got = read_some(wait);
+      if (got == 0) return bytes;
+      bytes += got;
+    }
+  }
+  // Drains the terminal for the given time.
+  size_t drain_for(double seconds) {
+    size_t bytes = 0;
+    for (double end = now_seconds() + seconds; now_seconds() < end;) {
+      bytes += read_some(static_cast<int>((end - now_seconds()) * 1000) + 1);
+    }
+    return bytes;
+  }
+  void send(const std::string& keys) {
+    if (write(master_, keys.data(), keys.size()) < 0) return;
+  }
+  // Processor time used so far, in seconds.
+  double cpu_seconds() const {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/schedstat", static_cast<int>(pid_));
+    FILE* f = std::fopen(path, "r");
+    unsigned long long ns = 0;
+    if (f) {
+      if (std::fscanf(f, "%llu", &ns) != 1) ns = 0;
+      std::fclose(f);
+    }
+    return static_cast<double>(ns) / 1e9;
+  }
+  // Ends the program with its quit key, or a signal when it does not go.
+  void finish(const std::string& quit_key = "") {
+    if (pid_ <= 0) return;
+    if (!quit_key.empty()) send(quit_key);
+    for (int i = 0; i < 200; ++i) {
+      drain_for(0.01);
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        break;
+      }
+    }
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    close(master_);
+  }
+
+ private:
+  [[noreturn]] static void exec_child(const std::vector<std::string>& argv, const char* glyphs) {
+    if (chdir(ZORVA_EXAMPLES_DIR) != 0) _exit(126);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("ZORVA_DRIVES");
+    if (glyphs) setenv("ZORVA_GLYPHS", glyphs, 1);  // nobody answers the width question here
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+
+  size_t read_some(int wait_ms) {
+    pollfd p = {master_, POLLIN, 0};
+    if (poll(&p, 1, wait_ms) <= 0) return 0;
+    char buf[8192];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) return 0;
+    last_byte_ = now_seconds();
+    return static_cast<size_t>(n);
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  double started_ = 0;
+  double last_byte_ = 0;
+};
+
+// A program under measurement: how it starts, quits, deletes a letter and
+// whether a clock ticks on its screen.
+struct Program {
+  std::vector<std::string> argv;
+  const char* glyphs;
+  std::string quit;
+  std::string clear;   // empties the field before typing
+  std::string erase;   // deletes the last letter
+  bool clock;
+};
+
+// A loaded menu starts the editor on its title: f3 there gives the prompt.
+const Program kZorveWindow = {{ZORVE_PROGRAM, "MAIN"}, "narrow", "\x1b[13~" /* F3 */,
+                              "\x1b[13~\x1b[F" /* F3 to the prompt, End: CLR */, "\x1b[3~" /* Delete */, true};
+const Program kZorveFull = {{ZORVE_PROGRAM, "/F", "MAIN"}, "narrow", "\x1b[13~", "\x1b[13~\x1b[F", "\x1b[3~",
+                            false};
+const Program kDialog = {{"dialog", "--inputbox", "Menu file name", "8", "40", ""}, nullptr, "\x1b", "", "\x7f",
+                         false};
+
+void BM_FirstFrame(benchmark::State& state, const Program& program) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    Session s(program.argv, program.glyphs);
+    if (!s.ok()) return state.SkipWithError("no pseudo-terminal");
+    bytes = s.frame(kFirstFrameQuietMs);
+    state.SetIterationTime(s.last_byte() - s.started());
+    s.finish(program.quit);
+  }
+  state.counters["first_frame_bytes"] = static_cast<double>(bytes);
+}
+
+// Waits for the clock to move, so that the next second is far away.
+size_t wait_for_tick(Session& s) {
+  s.drain_for(kTickQuietMs / 1000.0);  // whatever is on its way
+  return s.frame(kTickQuietMs);
+}
+
+void BM_BytesPerKey(benchmark::State& state, const Program& program) {
+  std::vector<std::string> keys(kTypedLetters, "x");
+  keys.insert(keys.end(), kTypedLetters, program.erase);
+  double per_key = 0, per_tick = 0;
+  for (auto _ : state) {
+    Session s(program.argv, program.glyphs);
+    if (!s.ok()) return state.SkipWithError("no pseudo-terminal");
+    s.frame(kFrameQuietMs);
+    if (!program.clear.empty()) {
+      s.send(program.clear);
+      s.frame(kFrameQuietMs);
+    }
+    size_t total = 0, ticks = 0;
+    for (const std::string& key : keys) {
+      if (program.clock) ticks += wait_for_tick(s);
+      s.send(key);
+      total += s.frame(program.clock ? kTickQuietMs * 2 : kFrameQuietMs);
+    }
+    per_key = static_cast<double>(total) / static_cast<double>(keys.size());
+    per_tick = program.clock ? static_cast<double>(ticks) / static_cast<double>(keys.size()) : 0;
+    s.finish(program.quit);
+  }
+  state.counters["bytes_per_key"] = per_key;
+  if (program.clock) state.counters["bytes_per_tick"] = per_tick;
+}
+
+void BM_IdleCpu(benchmark::State& state, const Program& program) {
+  double percent = 0;
+  for (auto _ : state) {
+    Session s(program.argv, program.glyphs);
+    if (!s.ok()) return state.SkipWithError("no pseudo-terminal");
+    s.frame(kFrameQuietMs);
+    double cpu0 = s.cpu_seconds(), wall0 = now_seconds();
+    s.drain_for(kIdleSeconds);
+    percent = 100.0 * (s.cpu_seconds() - cpu0) / (now_seconds() - wall0);
+    s.finish(program.quit);
+  }
+  state.counters["cpu_percent"] = percent;
+}
+
+bool dialog_installed() {
+  for (const char* dir : {"/usr/bin/", "/bin/", "/usr/local/bin/"}) {
+    if (access((std::string(dir) + "dialog").c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+void register_program(const char* name, const Program& program, bool idle) {
+  std::string n = name;
+  benchmark::RegisterBenchmark(("BM_FirstFrame/" + n).c_str(), BM_FirstFrame, program)
+      ->Iterations(10)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("BM_BytesPerKey/" + n).c_str(), BM_BytesPerKey, program)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  if (idle) {
+    benchmark::RegisterBenchmark(("BM_IdleCpu/" + n).c_str(), BM_IdleCpu, program)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  register_program("zorve_window", kZorveWindow, true);
+  register_program("zorve_full_screen", kZorveFull, false);
+  if (dialog_installed()) {
+    register_program("dialog_inputbox", kDialog, true);
+  } else {
+    std::fprintf(stderr, "dialog is not installed: the reference is skipped\n");
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

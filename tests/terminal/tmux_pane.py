@@ -1,0 +1,119 @@
+"""Helpers of the real-terminal tests: a tmux server of our own with one
+pane at 80x25 running a command, its screen as text and with styles, the
+process that the pane's shell started, and waits that poll the pane until
+what is expected appears, with a generous timeout (nothing sleeps for a
+fixed time)."""
+
+import os
+import subprocess
+import time
+import unicodedata
+
+TIMEOUT = 30.0
+POLL = 0.05
+
+
+class Failure(Exception):
+    pass
+
+
+class Pane:
+    """One tmux server of our own with one pane running a shell command."""
+
+    count = 0
+
+    def __init__(self, command, env_extra=None):
+        Pane.count += 1
+        self.socket = "zorva-terminal-test-%d-%d" % (os.getpid(), Pane.count)
+        self.env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        self.env.pop("TMUX", None)
+        self.env.update(env_extra or {})
+        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "-s", "probe", command)
+
+    def tmux(self, *args):
+        result = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                                capture_output=True, text=True, env=self.env)
+        if result.returncode != 0:
+            raise Failure("tmux %s: %s" % (" ".join(args), result.stderr.strip()))
+        return result.stdout
+
+    def send(self, *keys):
+        """Keys as tmux names them; ("-l", text) types text literally."""
+        self.tmux("send-keys", "-t", "probe", *keys)
+
+    def lines(self):
+        return self.tmux("capture-pane", "-p", "-t", "probe").split("\n")
+
+    def styled_line(self, row):
+        return self.tmux("capture-pane", "-p", "-e", "-t", "probe", "-S", str(row), "-E", str(row))
+
+    def fmt(self, format_string):
+        return self.tmux("display-message", "-p", "-t", "probe", format_string).strip()
+
+    def wait_for(self, what, test):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            if test():
+                return
+            time.sleep(POLL)
+        raise Failure("no %s within %ds; the pane shows:\n%s" % (what, TIMEOUT, "\n".join(self.lines())))
+
+    def wait_for_text(self, text):
+        self.wait_for(repr(text), lambda: any(text in line for line in self.lines()))
+
+    def wait_for_rows(self, what, rows):
+        """Waits until each row (number: text) reads exactly so, trailing
+        blanks aside."""
+        def shown():
+            lines = self.lines()
+            return all(lines[row].rstrip() == text.rstrip() for row, text in rows.items())
+        self.wait_for(what, shown)
+
+    def child_pid(self):
+        """The program: the child of the pane's shell."""
+        shell = self.fmt("#{pane_pid}")
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if fields[1] == shell:
+                return int(entry)
+        raise Failure("the program is not running")
+
+    probe_pid = child_pid  # the name the tests of the probe and of ZORVK use
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True, env=self.env)
+
+
+def cells(text):
+    """Columns a string takes in the terminal."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+def screen_row(*pieces, width=80):
+    """A row as capture-pane gives it: (column, text) pieces on blanks."""
+    row = ""
+    for col, text in pieces:
+        row += " " * (col - cells(row)) + text
+    return (row + " " * (width - cells(row))).rstrip()
+
+
+def check_restored(pane, marker, status):
+    """After the program: the marker line, no alternate screen, the tty in
+    cooked mode with echo, and the program's exit status, which the pane's
+    shell prints as "marker-status=N" before `stty -a`."""
+    pane.wait_for_text(marker)
+    if pane.fmt("#{alternate_on}") != "0":
+        raise Failure("the pane is still in the alternate screen")
+    text = "\n".join(pane.lines())
+    if "status=%d" % status not in text:
+        raise Failure("the program did not end with status %d:\n%s" % (status, text))
+    words = set(text.split())
+    for flag in ["icanon", "echo", "isig", "icrnl", "opost", "ixon"]:
+        if flag not in words or "-" + flag in words:
+            raise Failure("the tty was not restored (%s):\n%s" % (flag, text))

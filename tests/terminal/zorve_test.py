@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""ZORVE in a real terminal: starts the program in tmux at 80x25 on copies
+of the example menus (drive A: is a temporary directory, the menus lie in
+A:\\WORK, ZORVA.CNF is the one the build put beside the program) and checks
+what a user sees: the window layout with the menu's name, title, directory,
+next menu and items in place, the full-screen layout after f10 and ASCII
+frames with /K, f8 and f7 along the chain, a name typed at the prompt, f6
+with "..", f5 running the shell named by COMSPEC and the screen coming
+back, f3 ending with status 1 and the terminal restored, and a bad option
+ending with the parameter error and status 1.
+
+Every wait polls the pane until what is expected appears, with a generous
+timeout; nothing sleeps for a fixed time.
+
+Usage: zorve_test.py ZORVE EXAMPLES_DIR
+Exit status 0 when all checks pass, 1 on a failure, 77 when tmux is missing.
+"""
+
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_pane import Failure, Pane, cells, check_restored, screen_row  # noqa: E402
+
+MARKER = "ZORVE-ENDED"
+MENUS = ["MAIN.MNU", "MAIN2.MNU", "MAIN3.MNU"]
+TITLES = {"MAIN": "メインメニュー", "MAIN2": "ツールメニュー", "MAIN3": "ゲームメニュー"}
+NEXT = {"MAIN": "MAIN2", "MAIN2": "MAIN3", "MAIN3": ""}
+CLOCK = re.compile(r" \d{4}-\d\d-\d\d\((SU|MO|TU|WE|TH|FR|SA)\) \d\d:\d\d:\d\d")
+
+# The shell of the escape: says where it runs, waits for a line, ends.
+SHELL_SCRIPT = """#!/bin/sh
+echo "ran in $(pwd)" > "$ZORVE_TEST_MARK"
+echo SHELL-WAITING
+read answer
+echo "$answer" >> "$ZORVE_TEST_MARK"
+"""
+
+
+def bracket(text, width):
+    return "[" + text + " " * (width - cells(text)) + "]"
+
+
+def window_head(name):
+    """Row 2 of the window layout for one of the example menus."""
+    return screen_row((1, "│"), (2, bracket(name, 8)), (13, bracket(TITLES[name], 30)),
+                      (47, bracket("A:\\", 16)), (67, bracket(NEXT[name], 8)), (77, "│"))
+
+
+def window_rows(name="MAIN", ascii_frames=False):
+    h, v, c = ("-", "|", "+") if ascii_frames else ("─", "│", None)
+    corners = ["+"] * 4 if ascii_frames else ["╭", "╮", "╰", "╯"]
+    rows = {
+        1: screen_row((1, corners[0] + h * 75 + corners[1])),
+        2: window_head(name).replace("│", v),
+        13: screen_row((1, corners[2] + h * 37 + (c or "┴") + h * 37 + corners[3])),
+        22: "A:\\WORK>",
+        24: screen_row((1, "ﾌｧｲﾙ"), (9, "登録"), (15, "項消去"), (23, "終了"), (29, "ｆキー"),
+                       (36, "子プロ"), (45, "DIR 変"), (52, "前画面"), (59, "次画面"), (74, "形式")),
+    }
+    if name == "MAIN":
+        rows[3] = screen_row((1, v), (2, " 1"), (5, "ワープロ"), (25, "[CD \\APPS\\WOR]"), (39, v), (40, "11"),
+                             (43, "ゲームメニューへ"), (63, "[ZORVA MAIN3 ]"), (77, v))
+        rows[12] = screen_row((1, v), (2, "10"), (25, bracket("", 12)), (39, v), (40, "20"),
+                              (43, "ＤＯＳに戻る"), (63, "[EXIT        ]"), (77, v))
+    return rows
+
+
+def full_rows():
+    """The full-screen layout of MAIN."""
+    return {
+        0: screen_row((0, bracket("MAIN", 8)), (12, bracket(TITLES["MAIN"], 30)), (46, bracket("A:\\", 18)),
+                      (70, bracket("MAIN2", 8))),
+        1: "╭──┬" + "─" * 36 + "┬──┬" + "─" * 35 + "╮",
+        2: screen_row((0, "│ 1│"), (5, "ワープロ"), (25, "[CD \\APPS\\WOR]"), (40, "│11│"),
+                      (45, "ゲームメニューへ"), (65, "[ZORVA MAIN3 ]"), (79, "│")),
+        3: "├──┼" + "─" * 36 + "┼──┼" + "─" * 35 + "┤",
+        21: "╰──┴" + "─" * 36 + "┴──┴" + "─" * 35 + "╯",
+        22: "A:\\WORK>",
+        23: screen_row((68, "ZORVE V2.54")),
+    }
+
+
+def columns(line, start, end):
+    """The text of columns start..end-1 of a captured row."""
+    out, col = "", 0
+    for ch in line:
+        width = cells(ch)
+        if start <= col < end:
+            out += ch
+        col += width
+    return out
+
+
+class Setup:
+    """The drive, the menus and the shell script in a temporary directory."""
+
+    def __init__(self, examples):
+        self.root = tempfile.mkdtemp(prefix="zorve-terminal-")
+        self.work = os.path.join(self.root, "WORK")
+        os.mkdir(self.work)
+        for name in MENUS:
+            shutil.copy(os.path.join(examples, name), self.work)
+        self.shell = os.path.join(self.root, "shell.sh")
+        with open(self.shell, "w") as f:
+            f.write(SHELL_SCRIPT)
+        os.chmod(self.shell, 0o755)
+        self.mark = os.path.join(self.root, "shell-ran")
+
+    def start(self, zorve, *args):
+        command = ("env TERM=tmux-256color sh -c 'cd \"$1\" && shift && \"$0\" \"$@\"; echo %s-status=$?; "
+                   "stty -a; echo %s; exec sleep 600' '%s' '%s' %s"
+                   % (MARKER, MARKER, zorve, self.work, " ".join("'%s'" % a for a in args)))
+        return Pane(command, {"ZORVA_DRIVES": "A=%s;Z=/" % self.root, "COMSPEC": self.shell,
+                              "ZORVE_TEST_MARK": self.mark})
+
+    def close(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def to_prompt(pane):
+    """A loaded menu starts the editor on its title; f3 there gives the
+    prompt back."""
+    pane.wait_for("the editor on the title", lambda: pane.lines()[24].startswith(" ﾀｲﾄﾙ"))
+    pane.send("F3")
+    pane.wait_for("the prompt", lambda: pane.lines()[24].startswith(" ﾌｧｲﾙ"))
+
+
+def check_window_layout(pane):
+    to_prompt(pane)
+    pane.wait_for_rows("the window layout of MAIN", window_rows())
+    row0 = pane.lines()[0]
+    if not row0.startswith("ZORVE V2.54") or not CLOCK.fullmatch(columns(row0, 56, 80)):
+        raise Failure("row 0 is not the title line with the clock: %r" % row0)
+    if columns(row0, 39, 56)[7:9] != "B(" or columns(row0, 39, 56)[-3:] not in ("KB)", "MB)", "GB)", "TB)"):
+        raise Failure("row 0 lacks the memory and disk figures: %r" % row0)
+
+
+def check_layouts(pane):
+    pane.send("F10")
+    pane.wait_for_rows("the full-screen layout", full_rows())
+    pane.send("F10")
+    pane.wait_for_rows("the window layout again", window_rows())
+
+
+def check_chain(pane):
+    for key, name in [("F8", "MAIN2"), ("F8", "MAIN3"), ("F7", "MAIN2"), ("F7", "MAIN")]:
+        pane.send(key)
+        pane.wait_for_rows("%s after %s" % (name, key), {2: window_head(name)})
+        to_prompt(pane)
+
+
+def check_typed_name(pane):
+    pane.send("End")  # CLR empties the name field
+    pane.send("-l", "MAIN3")
+    pane.send("Enter")
+    pane.wait_for_rows("MAIN3 typed at the prompt", {2: window_head("MAIN3")})
+    to_prompt(pane)
+
+
+def check_directory_change(pane):
+    pane.send("F6")
+    pane.wait_for_text("カレントディレクトリ変更")
+    pane.send("-l", "..")
+    pane.send("Enter")
+    pane.wait_for("the window to close", lambda: not any("カレント" in line for line in pane.lines()))
+    pane.wait_for_rows("the parent on row 22", {22: "A:\\>"})
+
+
+def check_shell(pane, setup):
+    pane.send("F5")
+    pane.wait_for_text("SHELL-WAITING")
+    if pane.fmt("#{alternate_on}") != "0":
+        raise Failure("the shell runs in ZORVE's screen")
+    pane.send("-l", "exit")
+    pane.send("Enter")
+    rows = window_rows("MAIN3")
+    rows[22] = "A:\\>"
+    pane.wait_for_rows("ZORVE's screen after the shell", rows)
+    with open(setup.mark) as f:
+        ran = f.read().split("\n")
+    if ran[0] != "ran in %s" % os.path.realpath(setup.root) or ran[1] != "exit":
+        raise Failure("the shell did not run in A:\\ as expected: %r" % ran)
+
+
+def check_ascii_frames(zorve, setup):
+    pane = setup.start(zorve, "/K", "MAIN")
+    try:
+        to_prompt(pane)
+        pane.wait_for_rows("ASCII frames", window_rows(ascii_frames=True))
+        pane.send("F10")
+        pane.wait_for_rows("ASCII rules", {1: "+--+" + "-" * 36 + "+--+" + "-" * 35 + "+"})
+        pane.send("F3")
+        check_restored(pane, MARKER, 1)
+    finally:
+        pane.close()
+
+
+def check_bad_option(zorve, setup):
+    pane = setup.start(zorve, "MAIN", "/X")
+    try:
+        check_restored(pane, MARKER, 1)
+        if "パラメータエラー /X" not in pane.lines():
+            raise Failure("no parameter error:\n%s" % "\n".join(pane.lines()))
+    finally:
+        pane.close()
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    if shutil.which("tmux") is None:
+        print("tmux is missing: the real-terminal test is skipped")
+        return 77
+    zorve = os.path.abspath(sys.argv[1])
+    setup = Setup(os.path.abspath(sys.argv[2]))
+    steps = []
+    try:
+        pane = setup.start(zorve, "MAIN")
+        try:
+            for name, check in [("window layout", check_window_layout), ("f10 layouts", check_layouts),
+                                ("f8 and f7", check_chain), ("typed name", check_typed_name),
+                                ("f6 ..", check_directory_change)]:
+                check(pane)
+                steps.append(name)
+            check_shell(pane, setup)
+            steps.append("f5 shell")
+            pane.send("F3")
+            check_restored(pane, MARKER, 1)
+            steps.append("f3 restores")
+        finally:
+            pane.close()
+        check_ascii_frames(zorve, setup)
+        steps.append("/K")
+        check_bad_option(zorve, setup)
+        steps.append("bad option")
+    except Failure as f:
+        print("passed: %s" % (", ".join(steps) or "nothing"))
+        print("FAILED: %s" % f)
+        return 1
+    finally:
+        setup.close()
+    print("passed: %s" % ", ".join(steps))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
