@@ -22,7 +22,7 @@ class EditorKeys : public CommandKeysTest {
  protected:
   void SetUp() override {
     CommandKeysTest::SetUp();
-    write_menu("TOOLS", {"道具", "A:\\", {{"整理", "CD \\TOOLS&RUN.BAT&ECHO X"}, {"次", "DIR"}}});
+    write_menu("TOOLS", {"道具", "A:\\", "", 5, {{"整理", "CD \\TOOLS&RUN.BAT&ECHO X"}, {"次", "DIR"}}});
   }
   // The command of item 0 as the file holds it.
   static std::string command_in_file() {
