@@ -7,7 +7,6 @@
 
 #include <cstring>
 
-#include "config/text_copy.h"
 #include "dos/sjis_text.h"
 #include "dos/text_lines.h"
 #include "dos/text_parts.h"
@@ -67,7 +66,7 @@ bool CommandLines::operator==(const CommandLines& other) const {
 
 SplitResult split_command(const char* command, CommandLines& lines) {
   char copy[menufile::kCommandTextSize];
-  config::copy_text(copy, sizeof copy, command);
+  dos::copy_text(copy, sizeof copy, command);
   char* parts[kCommandLines];
   int count = dos::split_at(copy, parts, kCommandLines, kSeparator);
   if (count < 0) return SplitResult::kTooManyParts;
@@ -91,25 +90,45 @@ bool CommandJoiner::append(const char* bytes, int n) {
   return true;
 }
 
+// The separator before a part. A blank after it keeps a part that starts
+// with a literal '&' from reading as one with the separator ("A& &&B" is A
+// and &B; "A&&&B" would be A& and B); a blank before it keeps a lone first
+// byte at the end of the last part from taking the separator for its
+// second byte. The split drops both blanks again.
+int CommandJoiner::separator_before(const char* doubled, char* out) const {
+  int n = 0;
+  if (length_ > 0 && dos::is_lead_byte(static_cast<uint8_t>(out_[length_ - 1])) && !last_was_pair_) out[n++] = ' ';
+  out[n++] = kSeparator;
+  if (doubled[0] == kSeparator) out[n++] = ' ';
+  return n;
+}
+
 bool CommandJoiner::add(const char* part) {
   if (!part[0]) return true;
   if (length_ >= limit_) return false;
   char doubled[2 * dos::kLineBuffer + 1];
-  config::copy_text(doubled, dos::kLineBuffer, part);
+  dos::copy_text(doubled, dos::kLineBuffer, part);
   double_separator(doubled, sizeof doubled, kSeparator);
   int before = length_;
-  bool separated = length_ > 0;
-  if (separated) append(&kSeparator, 1);  // fits: the joiner is not full
+  if (length_ > 0) {
+    char separator[3];
+    if (!append(separator, separator_before(doubled, separator))) return full();
+  }
   for (int i = 0; doubled[i];) {
     int n = unit_length(doubled, i);
     if (!append(doubled + i, n)) {
-      if (separated && length_ == before + 1) out_[length_ = before] = 0;  // a separator with nothing after it
-      limit_ = length_;
-      return false;
+      if (before > 0 && i == 0) out_[length_ = before] = 0;  // a separator with nothing after it
+      return full();
     }
+    last_was_pair_ = n == 2;
     i += n;
   }
   return true;
+}
+
+bool CommandJoiner::full() {
+  limit_ = length_;
+  return false;
 }
 
 int join_command_lines(const CommandLines& lines, char* out) {

@@ -11,8 +11,9 @@ namespace tool {
 inline constexpr int kCommandLines = 50;
 inline constexpr int kCommandLineWidth = 126;
 inline constexpr int kCommandMax = menufile::kCommandTextSize - 1;  // 496 bytes
-// Fifty full lines with every byte an '&', joined: 50 x 252 + 49 bytes + NUL.
-inline constexpr int kWorkAreaSize = 12651;
+// Fifty full lines with every byte an '&', joined: 50 x 252 bytes and 49
+// separators of at most three bytes (see CommandJoiner), and the NUL.
+inline constexpr int kWorkAreaSize = 50 * 252 + 49 * 3 + 1;
 
 // The command editor's lines, one part of the command each, with the
 // table of pointers to them that the text editor takes. A copy takes the
@@ -34,8 +35,9 @@ enum class SplitResult { kSplit, kTooManyParts, kPartTooLong };
 SplitResult split_command(const char* command, CommandLines& lines);
 
 // Builds a command from parts, up to a limit of bytes. Empty parts are
-// skipped. The result never ends inside a double-byte character or
-// between the two '&' of a doubled one, and never in a separator.
+// skipped. The result splits into the same parts again; it never ends
+// inside a double-byte character or between the two '&' of a doubled one,
+// and never in a separator.
 class CommandJoiner {
  public:
   CommandJoiner(char* out, int limit);
@@ -47,9 +49,12 @@ class CommandJoiner {
 
  private:
   bool append(const char* bytes, int n);
+  int separator_before(const char* doubled, char* out) const;
+  bool full();
   char* out_;
   int limit_;
   int length_ = 0;
+  bool last_was_pair_ = false;  // the last unit was two bytes
 };
 
 // The non-empty lines joined into out (kWorkAreaSize bytes); the length.

@@ -93,12 +93,12 @@ TEST_F(CommandEditor, EscLeavesTheCommandAsItWas) {
   EXPECT_EQ(edited("CD \\TOOLS&RUN.BAT"), "CD \\TOOLS&RUN.BAT");
 }
 
-// Fifty lines of five '&' each join into fifty parts of ten bytes: 549
-// bytes, although the editor counts only 299. Typed in front of a
-// command of one part, they join into 557 bytes.
+// Fifty lines of AB and four '&' join into fifty parts of ten bytes: 549
+// bytes, although the editor counts only 349. Typed in front of a command
+// of one part, they join into 557 bytes.
 std::string fifty_lines_of_ampersands() {
   std::string keys;
-  for (int i = 0; i < 50; ++i) keys += "&&&&&<DN>";
+  for (int i = 0; i < 50; ++i) keys += "AB&&&&<DN>";
   return keys;
 }
 
@@ -117,8 +117,8 @@ TEST_F(CommandEditor, TooLongReopensOnTheSameLinesAndEscGivesUp) {
   EXPECT_EQ(edited("ECHO OLD"), "ECHO OLD");
   EXPECT_EQ(message, "テキストが長過ぎます" + std::string(80 - 20, ' ') + "\n");
   EXPECT_EQ(beeps, 1);
-  EXPECT_EQ(reopened, editor_row("001", "&&&&&ECHO OLD") + editor_row("002", "&&&&&"));
-  EXPECT_EQ(size, "SIZE[307/496]\n");
+  EXPECT_EQ(reopened, editor_row("001", "AB&&&&ECHO OLD") + editor_row("002", "AB&&&&"));
+  EXPECT_EQ(size, "SIZE[357/496]\n");
   EXPECT_EQ(rows(23, 23), blank_row23());
 }
 
@@ -130,7 +130,7 @@ TEST_F(CommandEditor, TooLongAgainAfterAChangeThenShortEnough) {
   then([&] { beeps = headless::beep_count(); });
   then("<F7><F7><F7><F7><F10>");  // 45 lines: 494 bytes
   std::string want;
-  for (int i = 0; i < 45; ++i) want += (i ? "&" : "") + std::string(10, '&');
+  for (int i = 0; i < 45; ++i) want += (i ? "&" : "") + std::string("AB&&&&&&&&");
   EXPECT_EQ(edited("ECHO OLD"), want);
   EXPECT_EQ(beeps, 2);
   EXPECT_EQ(rows(23, 23), blank_row23());

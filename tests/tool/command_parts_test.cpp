@@ -92,10 +92,35 @@ TEST(CommandParts, EmptyLinesAreSkippedWhereverTheyAre) {
   EXPECT_EQ(joined(lines), "ECHO 1&ECHO 3&ECHO &&");
 }
 
+TEST(CommandParts, JoinedLinesSplitBackAsTheyWere) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string command;
+    std::vector<std::string> back;
+  } cases[] = {
+      {{"A", "B&"}, "A&B&&", {"A", "B&"}},
+      {{"A&", "B"}, "A&&&B", {"A&", "B"}},
+      // a blank keeps a leading literal '&' apart from the separator
+      {{"A", "&B"}, "A& &&B", {"A", "&B"}},
+      {{"&", "&"}, "&&& &&", {"&", "&"}},
+      // and a lone first byte from taking the separator for its second byte
+      {{"X\x81", "B"}, "X\x81 &B", {"X\x81 ", "B"}},
+  };
+  for (const Case& c : cases) {
+    CommandLines lines;
+    for (size_t i = 0; i < c.lines.size(); ++i) std::strcpy(lines.text[i], c.lines[i].c_str());
+    std::string command = joined(lines);
+    EXPECT_EQ(command, c.command);
+    CommandLines back;
+    ASSERT_EQ(tool::split_command(command.c_str(), back), SplitResult::kSplit) << command;
+    EXPECT_EQ(filled(back), c.back) << command;
+  }
+}
+
 TEST(CommandParts, FiftyFullLinesOfAmpersandsFitTheWorkArea) {
   CommandLines lines;
   for (auto& line : lines.text) std::memset(line, '&', tool::kCommandLineWidth);
-  EXPECT_EQ(joined(lines).size(), 50u * 252 + 49);
+  EXPECT_EQ(joined(lines).size(), 50u * 252 + 49 * 2);  // "& " between lines that begin with '&'
 }
 
 TEST(CommandParts, DoubleSeparator) {
