@@ -10,7 +10,7 @@
 
 #include "config/settings.h"
 #include "config/status_line.h"
-#include "config/text_copy.h"
+#include "dos/sjis_text.h"
 #include "dos/text_lines.h"
 #include "platform/clib.h"
 #include "screen/console.h"
@@ -49,7 +49,7 @@ bool read_command_file(const char* name, char* text) {
   while (dos::read_line(line, sizeof line, file) && joiner.add(line)) {
   }
   clib::fclose(file);
-  config::copy_text(text, menufile::kCommandTextSize, result);
+  dos::copy_text(text, menufile::kCommandTextSize, result);
   return true;
 }
 
