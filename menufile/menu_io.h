@@ -13,7 +13,10 @@ int load_menu(const char* name);
 // current layout, after copying the old file to the name with the
 // extension bak. 0: written; -1: not written, the message stays on row 23.
 // When the texts need more pieces than a file can number, nothing is
-// written and neither the file nor its backup is touched.
+// written and neither the file nor its backup is touched. A save that fails
+// on a full disk leaves the old file as it was: a backup that cannot be
+// written whole stops the save before the file is touched, and a failed
+// write over the file puts its old bytes back from the backup.
 int save_menu(const char* name);
 
 }  // namespace menufile

@@ -18,6 +18,9 @@ int write_menu_file(const char* path, MenuFile& m, int counter, int* err) {
   } else {
     int done = clib::write(handle, image_bytes(m), static_cast<unsigned>(length));
     if (done != length) {
+      // A write that took only part of the bytes found the disk full; the
+      // library leaves errno as it was then.
+      if (done >= 0) clib::errno_ref() = clib::kENOSPC;
       result = kWriteFailed;
       *err = clib::last_errno();
     }

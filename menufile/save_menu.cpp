@@ -5,6 +5,13 @@
 // they are more than a file can number (128, since piece numbers are single
 // bytes and only odd numbers are used), the save is refused and neither the
 // file nor its backup is touched, so that no text is ever lost or cut.
+//
+// Creating the file empties it, so a write that then fails (a full disk)
+// would leave neither the old menu nor the new one. The old bytes are
+// therefore always somewhere: when the backup cannot be written whole, the
+// menu file is not touched (and the half backup is removed); when the menu
+// file's write fails, the old bytes are copied back from the backup, or,
+// for a menu that had no file yet, the half-written file is removed.
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +21,8 @@
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "menufile/menu_writer.h"
+#include "platform/clib.h"
+#include "platform/dos.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
@@ -24,6 +33,10 @@ namespace {
 
 constexpr int kMessageWidth = 69;
 constexpr int kPathSize = 261;
+// Results of copy_file that matter here.
+constexpr int kNoOldFile = -2;
+constexpr int kBackupIncomplete = -4;
+constexpr int kBackupWithoutTime = -5;  // complete, only its time stamp is not the old one
 
 void show_error(const char* message) {
   config::show_status(0, screen::kYellow, message, kMessageWidth);
@@ -39,6 +52,22 @@ void refuse_overfull(int first_over) {
   show_error(message);
 }
 
+void show_write_error(int err) {
+  char message[64];
+  std::snprintf(message, sizeof message, "メニューファイル書込みエラー %d"_sj, err);
+  show_error(message);
+}
+
+// After a failed write over the menu file: the backup made just before
+// holds its old bytes.
+void put_old_bytes_back(const char* path, const char* backup, int copied) {
+  if (copied == 0 || copied == kBackupWithoutTime) {
+    dos::copy_file(backup, path, 0);
+  } else if (copied == kNoOldFile) {
+    platform::dos::remove(path);
+  }
+}
+
 }  // namespace
 
 int save_menu(const char* name) {
@@ -52,9 +81,15 @@ int save_menu(const char* name) {
     refuse_overfull(first_over);
     return -1;
   }
-  // The copy's result does not matter: a new menu has nothing to copy (and
-  // a name whose extension is bak, its own backup, is not copied at all).
-  dos::copy_file(path, backup, 0);
+  // A new menu has nothing to copy, and a name whose extension is bak, its
+  // own backup, is not copied at all; both go on.
+  int copied = dos::copy_file(path, backup, 0);
+  if (copied == kBackupIncomplete) {
+    platform::dos::remove(backup);
+    platform::clib::errno_ref() = platform::clib::kENOSPC;
+    show_write_error(platform::clib::kENOSPC);
+    return -1;
+  }
   int counter = store_item_texts(menu.file, menu.texts(), nullptr);
   int err = 0;
   char message[kPathSize + 64];
@@ -64,8 +99,8 @@ int save_menu(const char* name) {
       show_error(message);
       return -1;
     case kWriteFailed:
-      std::snprintf(message, sizeof message, "メニューファイル書込みエラー %d"_sj, err);
-      show_error(message);
+      put_old_bytes_back(path, backup, copied);
+      show_write_error(err);
       return -1;
   }
   config::show_status(0, static_cast<uint8_t>(config::settings.data), "", kMessageWidth);

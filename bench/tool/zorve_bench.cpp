@@ -157,9 +157,11 @@ struct Program {
   bool clock;
 };
 
-const Program kZorveWindow = {{ZORVE_PROGRAM, "MAIN"}, "narrow", "\x1b[13~" /* F3 */, "\x1b[F" /* End: CLR */,
-                              "\x1b[3~" /* Delete */, true};
-const Program kZorveFull = {{ZORVE_PROGRAM, "/F", "MAIN"}, "narrow", "\x1b[13~", "\x1b[F", "\x1b[3~", false};
+// A loaded menu starts the editor on its title: f3 there gives the prompt.
+const Program kZorveWindow = {{ZORVE_PROGRAM, "MAIN"}, "narrow", "\x1b[13~" /* F3 */,
+                              "\x1b[13~\x1b[F" /* F3 to the prompt, End: CLR */, "\x1b[3~" /* Delete */, true};
+const Program kZorveFull = {{ZORVE_PROGRAM, "/F", "MAIN"}, "narrow", "\x1b[13~", "\x1b[13~\x1b[F", "\x1b[3~",
+                            false};
 const Program kDialog = {{"dialog", "--inputbox", "Menu file name", "8", "40", ""}, nullptr, "\x1b", "", "\x7f",
                          false};
 

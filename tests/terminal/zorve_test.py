@@ -121,7 +121,16 @@ class Setup:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+def to_prompt(pane):
+    """A loaded menu starts the editor on its title; f3 there gives the
+    prompt back."""
+    pane.wait_for("the editor on the title", lambda: pane.lines()[24].startswith(" ﾀｲﾄﾙ"))
+    pane.send("F3")
+    pane.wait_for("the prompt", lambda: pane.lines()[24].startswith(" ﾌｧｲﾙ"))
+
+
 def check_window_layout(pane):
+    to_prompt(pane)
     pane.wait_for_rows("the window layout of MAIN", window_rows())
     row0 = pane.lines()[0]
     if not row0.startswith("ZORVE V2.54") or not CLOCK.fullmatch(columns(row0, 56, 80)):
@@ -141,6 +150,7 @@ def check_chain(pane):
     for key, name in [("F8", "MAIN2"), ("F8", "MAIN3"), ("F7", "MAIN2"), ("F7", "MAIN")]:
         pane.send(key)
         pane.wait_for_rows("%s after %s" % (name, key), {2: window_head(name)})
+        to_prompt(pane)
 
 
 def check_typed_name(pane):
@@ -148,6 +158,7 @@ def check_typed_name(pane):
     pane.send("-l", "MAIN3")
     pane.send("Enter")
     pane.wait_for_rows("MAIN3 typed at the prompt", {2: window_head("MAIN3")})
+    to_prompt(pane)
 
 
 def check_directory_change(pane):
@@ -178,6 +189,7 @@ def check_shell(pane, setup):
 def check_ascii_frames(zorve, setup):
     pane = setup.start(zorve, "/K", "MAIN")
     try:
+        to_prompt(pane)
         pane.wait_for_rows("ASCII frames", window_rows(ascii_frames=True))
         pane.send("F10")
         pane.wait_for_rows("ASCII rules", {1: "+--+" + "-" * 36 + "+--+" + "-" * 35 + "+"})

@@ -81,7 +81,7 @@ TEST_F(CommandLine, OptionsInAnyOrderAndCaseAndTheLastName) {
       row0 = headless::screen_line(0);
       row1 = test::picture(0, 1, 3, 1);
     });
-    then("<F3>");
+    then("<F3><F3>");  // the title, then the prompt
     EXPECT_EQ(run(c.args), 1);
     EXPECT_EQ(tool::layout, c.layout) << c.args[0];
     EXPECT_EQ(config::ascii_frames(), c.ascii) << c.args[0];
@@ -98,7 +98,7 @@ TEST_F(CommandLine, HomeDirectoryWithAndWithoutBackslash) {
   for (const char* option : {"/H=A:\\CONF", "/h=A:\\CONF\\"}) {
     uint8_t title_attr = 0;
     then([&] { title_attr = headless::attribute_at(0, 0); });
-    then("<F3>");
+    then("<F3><F3>");
     EXPECT_EQ(run({option, "MAIN"}), 1);
     EXPECT_STREQ(config::config_path, "A:\\CONF\\ZORVA.CNF") << option;
     EXPECT_EQ(title_attr, 0xC1) << option;
@@ -167,7 +167,7 @@ TEST_F(CommandLine, LongestNameAndDirectoryAreTaken) {
   std::string name81 = "A:\\" + std::string(74, 'N') + ".MNU";
   std::string field;
   then([&] { field = test::picture(0, 2, 12, 2); });
-  then("<F3>");
+  then("<F3><F3>");
   EXPECT_EQ(run({name81, "/H=A:\\"}), 1);
   EXPECT_STREQ(tool::menu_name, name81.c_str());
   EXPECT_EQ(field, " │[A:\\NNNNN] \n");  // the name field shows its first 8 bytes
@@ -180,7 +180,7 @@ TEST_F(CommandLine, QuitPutsTheUsersKeysBackAndClearsTheScreen) {
   screen::FunctionKeyTable users = key_table();
   bool own_keys = false;
   then([&] { own_keys = same(key_table(), screen::zorve_key_table()); });
-  then("<F3>");
+  then("<F3><F3>");
   EXPECT_EQ(run({"MAIN"}), 1);
   EXPECT_TRUE(own_keys);
   EXPECT_TRUE(same(key_table(), users));

@@ -36,6 +36,7 @@ TEST_F(DirectoryChange, DotDotGoesToTheParentAndRow22ShowsIt) {
   make_dir("SUB");
   ASSERT_EQ(platform::dos::change_dir("A:\\SUB"), 0);
   std::string before, window, after, whole_before, whole_after;
+  then("<F3>");  // from the title to the prompt
   then([&] {
     before = row22();
     whole_before = title_row() + rows(1, 21) + rows(23, 24);
@@ -61,7 +62,7 @@ TEST_F(DirectoryChange, WhatIsNoDirectoryIsRefusedUntilEsc) {
   for (const char* path : {"A:\\", "MAIN.MNU", "NOSUCH", "SUB\\NOSUCH"}) {
     fresh_machine();
     std::string message, window, closed, line23;
-    then("<F6>");
+    then("<F3><F6>");  // the prompt's f6
     then(path);
     then("<RET>");
     then([&] {
@@ -89,6 +90,7 @@ TEST_F(DirectoryChange, EscPutsBackEveryCellTheFieldCovered) {
   // In the full-screen layout the 80-byte field runs past the window over
   // the grid on rows 19 and 20.
   std::string before, inside, after;
+  then("<F3>");  // from the title to the prompt
   then([&] { before = rows(0, 24); });
   then("<F6>");
   then([&] { inside = test::picture(0, 20, 7, 20); });
@@ -113,7 +115,7 @@ TEST_F(DirectoryChange, OtherDrivesReadOnlyDirectoriesAndPathsTooDeepForDos) {
   std::string deep_dos = "B:\\" + deep;
   for (char& c : deep_dos) c = c == '/' ? '\\' : c;
   std::string taken, refused, message;
-  then("<F6>B:\\WORK<RET>");
+  then("<F3><F6>B:\\WORK<RET>");  // the prompt's f6
   then([&] { taken = row22(); });
   then("<F6>A:\\<RET>");  // refused: a root has no entry
   then("<ESC>");
@@ -140,6 +142,7 @@ TEST_F(ShellEscape, UsersKeysForTheShellAndEverythingDrawnAgain) {
   for (int status : {0, 127}) {  // 127: the shell could not be started
     headless::set_shell_status(status);
     std::string before, after;
+    then("<F3>");  // from the title to the prompt
     then([&] {
       before = whole_screen();
       screen::fill_area(0, 0, 79, 24, screen::kWhite, 'x');
@@ -154,9 +157,9 @@ TEST_F(ShellEscape, UsersKeysForTheShellAndEverythingDrawnAgain) {
   // After the shell the program's own keys are in force again: f8 still
   // reads as the next-menu key.
   std::string head;
-  then("<F5><F8>");
+  then("<F3><F5><F8>");
   then([&] { head = test::picture(2, 2, 11, 2); });
-  then("<F3>");
+  then("<F3><F3>");  // MAIN2's title, then the prompt
   EXPECT_EQ(run({"MAIN"}), 1);
   EXPECT_EQ(head, "[MAIN2   ]\n");
 }

@@ -46,6 +46,7 @@ class Display : public ZorveTest {
   void load_test_menu(const std::vector<std::string>& options) {
     std::vector<std::string> args = options;
     args.push_back("TEST");
+    then("<F3>");  // from the title to the prompt
     then([&] {
       title_ = title_row();
       for (int r = 0; r < 25; ++r) {
@@ -223,6 +224,7 @@ TEST_F(Display, CurrentDirectoryInShortNamesAndTheTitleInLongNames) {
 TEST_F(Display, ClockMovesInTheWindowLayoutOnly) {
   std::string before, after;
   platform::DosDateTime later = {2024, 3, 10, 0, 0, 0, 1, 0};
+  then("<F3>");  // from the title to the prompt
   then([&] {
     before = test::picture(56, 0, 79, 0);
     platform::fix_clock(&later);

@@ -30,7 +30,9 @@ class Prompt : public ZorveTest {
 };
 
 TEST_F(Prompt, F8AndF7WalkTheChainAndBeepAtItsEnds) {
-  for (const char* keys : {"", "<F8>", "<F8>", "<F8>", "<F7>", "<F7>", "<F7>"}) {
+  // Each load starts the editor on the title, where f3 gives the prompt
+  // back; a refused key leaves the prompt waiting.
+  for (const char* keys : {"<F3>", "<F8>", "<F3><F8>", "<F3><F8>", "<F7>", "<F3><F7>", "<F3><F7>"}) {
     then(keys);
     look();
   }
@@ -55,15 +57,16 @@ TEST_F(Prompt, TheStackHoldsSixtyThreeNames) {
     std::snprintf(next, sizeof next, "M%02d", i + 1);
     write_menu(name, {name, "A:\\", next, 5, {}});
   }
-  for (int i = 0; i < 62; ++i) then("<F8>");
+  for (int i = 0; i < 62; ++i) then("<F3><F8>");  // each load starts on the title
   look();
-  then("<F8>");  // the 63rd name
+  then("<F3><F8>");  // the 63rd name
   look();
-  then("<F8>");  // refused
+  then("<F3><F8>");  // refused: the prompt stays
   look();
-  for (int i = 0; i < 63; ++i) then("<F7>");
+  then("<F7>");
+  for (int i = 1; i < 63; ++i) then("<F3><F7>");
   look();
-  then("<F3>");
+  then("<F3><F3>");
   EXPECT_EQ(run({"M00"}), 1);
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0].substr(0, 10), "[M62     ]");
@@ -77,11 +80,11 @@ TEST_F(Prompt, ANameWithItsPathComesBackWhole) {
   make_dir("MENUS");
   write_menu("A:\\MENUS\\DEEPMENU", {"深い所のメニュー", "A:\\", "MAIN", 3, {}});
   look();
-  then("<F8>");
+  then("<F3><F8>");
   look();
-  then("<F7>");
+  then("<F3><F7>");
   look();
-  then("<F3>");
+  then("<F3><F3>");
   EXPECT_EQ(run({"A:\\MENUS\\DEEPMENU"}), 1);
   const std::vector<std::string> want = {
       "[A:\\MENUS] [深い所のメニュー              ]\n0",
@@ -93,13 +96,13 @@ TEST_F(Prompt, ANameWithItsPathComesBackWhole) {
 }
 
 TEST_F(Prompt, TypedTextCountsOnlyWithEnter) {
-  then("<CLR>MAIN2<F9>");  // dropped: the prompt starts again from the name
+  then("<F3><CLR>MAIN2<F9>");  // dropped: the prompt starts again from the name
   look();
   then("<CLR>MAIN3<DN>");
   look();
   then("<CLR>main2<RET>");
   look();
-  then("<F3>");
+  then("<F3><F3>");
   EXPECT_EQ(run({"MAIN"}), 1);
   const std::vector<std::string> want = {
       "[MAIN    ] [メインメニュー                ]\n0",
@@ -111,6 +114,7 @@ TEST_F(Prompt, TypedTextCountsOnlyWithEnter) {
 
 TEST_F(Prompt, F10SwitchesTheLayoutBackAndForth) {
   std::string window, full, again;
+  then("<F3>");  // from the title to the prompt
   then([&] { window = rows(1, 24); });
   then("<F10>");
   then([&] { full = rows(0, 24); });
@@ -125,7 +129,7 @@ TEST_F(Prompt, F10SwitchesTheLayoutBackAndForth) {
 
 TEST_F(Prompt, AnEmptyNameShowsNoStaleMenu) {
   std::string full;
-  then("<CLR><RET><F10>");
+  then("<F3><CLR><RET><F10>");
   then([&] { full = rows(0, 3); });
   then("<F8>");  // no name: nothing to go on from
   then("<F3>");

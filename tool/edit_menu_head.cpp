@@ -1,0 +1,139 @@
+// The three fields of the menu's head line: its title, its directory and
+// the name of its next menu. Besides moving the cursor, their keys write
+// the file, clear the field, open the function-key editor and the shell,
+// change the colour, go to the previous or next menu and switch the layout.
+//
+// Typed text reaches the model only through Enter; every other key starts
+// the input again from the edit buffer, which the input changes only on
+// Enter.
+#include <cstring>
+
+#include "config/text_copy.h"
+#include "menufile/menu_model.h"
+#include "screen/console.h"
+#include "screen/text_screen.h"
+#include "tool/directory_shell.h"
+#include "tool/edit_fields.h"
+#include "tool/edit_menu.h"
+#include "tool/layout.h"
+#include "tool/scroll_field.h"
+#include "tool/zorve_state.h"
+#include "ui/line_input.h"
+
+namespace tool {
+
+namespace {
+
+using menufile::menu;
+using screen::KeyCode;
+
+struct HeadField {
+  FieldKind kind;
+  int position;
+  int maxlen;
+  char* (*text)();
+  int size;  // of the model's field, with the NUL
+};
+
+char* title_text() { return menu.file.header.title; }
+char* menu_dir_text() { return menu.file.header.menu_dir; }
+char* next_menu_text() { return menu.file.body.next_menu; }
+
+constexpr HeadField kTitle = {FieldKind::kTitle, 1, 30, title_text, menufile::kTitleSize};
+constexpr HeadField kMenuDir = {FieldKind::kMenuDir, 2, 80, menu_dir_text, menufile::kMenuDirSize};
+constexpr HeadField kNextMenu = {FieldKind::kNextMenu, 3, 8, next_menu_text, menufile::kNameSize};
+
+KeyCode input(const HeadField& h, char* buffer) {
+  FieldPlace p = top_field_place(h.kind);
+  show_field_name(h.kind);
+  if (h.kind == FieldKind::kMenuDir) {
+    return scroll_field(p.col, p.row, h.maxlen, p.width, p.edit_attr, buffer, p.counter_col, p.counter_row,
+                        idle_callback());
+  }
+  return ui::line_input(p.col, p.row, h.maxlen, p.edit_attr, 0, buffer, &insert_mode, 1, 1, idle_callback());
+}
+
+// The field as the model holds it, in its shown attribute; the position
+// counter is taken away with the field.
+void show(const HeadField& h) {
+  FieldPlace p = top_field_place(h.kind);
+  screen::clear_cells(p.col, p.row, p.shown_attr, p.width);
+  screen::put_text_n(p.col, p.row, p.shown_attr, h.text(), p.width);
+  if (h.kind == FieldKind::kMenuDir) screen::put_text_code(p.counter_col, p.counter_row, "  ");
+}
+
+// The function-key editor is not built yet: f4 only beeps.
+void open_function_key_editor() { screen::beep(); }
+
+int previous_menu() {
+  if (stack_depth > 0) return -1;
+  screen::beep();
+  return kInputAgain;
+}
+
+int next_menu() {
+  if (stack_depth < kStackLimit && menu.file.body.next_menu[0] != 0) return 1;
+  screen::beep();
+  return kInputAgain;
+}
+
+int enter(const HeadField& h, const char* buffer) {
+  if (h.kind == FieldKind::kMenuDir && !menu_dir_accepted(buffer)) {
+    screen::beep();
+    return kInputAgain;
+  }
+  config::copy_text(h.text(), h.size, buffer);
+  edit_position = static_cast<int16_t>(moved_position(h.kind, screen::kKeyReturn, h.position));
+  return kCursorMoved;
+}
+
+int act(const HeadField& h, KeyCode key, char* buffer) {
+  switch (key) {
+    case screen::kKeyReturn: return enter(h, buffer);
+    case screen::kKeyF1: register_menu(); return kInputAgain;
+    case screen::kKeyF2: {
+      FieldPlace p = top_field_place(h.kind);
+      buffer[0] = 0;
+      screen::clear_cells(p.col, p.row, p.edit_attr, p.width);
+      return kInputAgain;
+    }
+    case screen::kKeyF4: open_function_key_editor(); return kInputAgain;
+    case screen::kKeyF5: shell_escape(); return kInputAgain;
+    case screen::kKeyF6: change_menu_colour(shift_held() ? -1 : 1); return kInputAgain;
+    case screen::kKeyF7: return previous_menu();
+    case screen::kKeyF8: return next_menu();
+    case screen::kKeyF10: toggle_layout(); return kInputAgain;
+    default: break;
+  }
+  int to = moved_position(h.kind, key, h.position);
+  if (to == kStay) return kInputAgain;
+  edit_position = static_cast<int16_t>(to);
+  return kCursorMoved;
+}
+
+int edit_head_field(const HeadField& h) {
+  char buffer[menufile::kMenuDirSize];
+  config::copy_text(buffer, sizeof buffer, h.text());
+  SavedRow23 row23;
+  int result;
+  do {
+    KeyCode key = input(h, buffer);
+    result = act(h, key, buffer);
+    // The shell, the colour and the other layout draw the screen anew:
+    // row 23 is then put back as they left it.
+    if (key == screen::kKeyF5 || key == screen::kKeyF6 || key == screen::kKeyF10) row23 = SavedRow23();
+  } while (result == kInputAgain);
+  show(h);
+  if (h.kind == FieldKind::kMenuDir) row23.restore();
+  return result;
+}
+
+}  // namespace
+
+bool shift_held() { return (screen::get_shift_state() & 1) != 0; }
+
+int edit_title() { return edit_head_field(kTitle); }
+int edit_menu_dir() { return edit_head_field(kMenuDir); }
+int edit_next_menu() { return edit_head_field(kNextMenu); }
+
+}  // namespace tool
