@@ -5,13 +5,18 @@
 
 namespace tool {
 
-// The buffer (496 bytes + NUL) is replaced by the edited, joined text.
+// The buffer (496 bytes + NUL) is replaced by the edited, joined text. It
+// is left as it was when the command does not fit the editor's lines (50
+// parts or more, or a part longer than 126 bytes: a message says so), when
+// the editor cannot open, and when the user leaves a text that is too long
+// without changing it (ESC after the too-long message).
 void run_command_editor(char* text);
-// The buffer is replaced by the joined lines of a file, or left as it was
-// after ESC.
+// The buffer (496 bytes + NUL) is replaced by the joined lines of a file,
+// or left as it was after ESC.
 void import_command_file(char* text);
-// Doubles every occurrence of c in place; the buffer holds size bytes and
-// the text is refused (-1, unchanged) when the result would not fit.
+// Doubles every occurrence of c in place (never the second byte of a
+// double-byte character); the buffer holds size bytes and the text is
+// refused (-1, unchanged) when the result would not fit.
 int double_separator(char* text, int size, char c);
 
 }  // namespace tool

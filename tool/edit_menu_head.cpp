@@ -15,6 +15,7 @@
 #include "tool/directory_shell.h"
 #include "tool/edit_fields.h"
 #include "tool/edit_menu.h"
+#include "tool/function_key_editor.h"
 #include "tool/layout.h"
 #include "tool/scroll_field.h"
 #include "tool/zorve_state.h"
@@ -62,8 +63,15 @@ void show(const HeadField& h) {
   if (h.kind == FieldKind::kMenuDir) screen::put_text_code(p.counter_col, p.counter_row, "  ");
 }
 
-// The function-key editor is not built yet: f4 only beeps.
-void open_function_key_editor() { screen::beep(); }
+// The function-key editor takes the whole screen; the menu comes back with
+// the cursor on this field.
+void open_function_key_editor(const HeadField& h) {
+  edit_function_keys();
+  edit_position = static_cast<int16_t>(h.position);
+  screen::clear_screen();
+  draw_frame(1);
+  draw_menu();
+}
 
 int previous_menu() {
   if (stack_depth > 0) return -1;
@@ -97,7 +105,7 @@ int act(const HeadField& h, KeyCode key, char* buffer) {
       screen::clear_cells(p.col, p.row, p.edit_attr, p.width);
       return kInputAgain;
     }
-    case screen::kKeyF4: open_function_key_editor(); return kInputAgain;
+    case screen::kKeyF4: open_function_key_editor(h); return kInputAgain;
     case screen::kKeyF5: shell_escape(); return kInputAgain;
     case screen::kKeyF6: change_menu_colour(shift_held() ? -1 : 1); return kInputAgain;
     case screen::kKeyF7: return previous_menu();

@@ -14,6 +14,7 @@
 #include "menufile/menu_model.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
+#include "tool/command_editor.h"
 #include "tool/directory_shell.h"
 #include "tool/edit_fields.h"
 #include "tool/edit_menu.h"
@@ -96,10 +97,18 @@ void clear_field(const ItemField& f, int item, char* buffer) {
   }
 }
 
-// The file import and the command editor are not built yet: f4 and f10
-// on a command only beep.
-void import_command() { screen::beep(); }
-void open_command_editor() { screen::beep(); }
+// The file import and the command editor change the command being edited,
+// which goes into the item at once.
+void import_command(int item, char* buffer) {
+  import_command_file(buffer);
+  config::copy_text(command_text(item), kCommand.size, buffer);
+}
+
+void open_command_editor(int item, char* buffer) {
+  screen::clear_cells(0, 23, data_attr(), 80);
+  run_command_editor(buffer);
+  config::copy_text(command_text(item), kCommand.size, buffer);
+}
 
 // Keys other than the moves; false when the key is none of them.
 bool act_in_place(const ItemField& f, int item, KeyCode key, char* buffer) {
@@ -109,7 +118,7 @@ bool act_in_place(const ItemField& f, int item, KeyCode key, char* buffer) {
       if (!register_menu() && on_row23(f)) hold_message_until_key();
       return true;
     case screen::kKeyF2: clear_field(f, item, buffer); return true;
-    case screen::kKeyF4: if (command) import_command(); return true;
+    case screen::kKeyF4: if (command) import_command(item, buffer); return true;
     case screen::kKeyF5: shell_escape(); return true;
     case screen::kKeyF6:
       if (item == menufile::kItemCount - 1) {
@@ -121,7 +130,7 @@ bool act_in_place(const ItemField& f, int item, KeyCode key, char* buffer) {
     case screen::kKeyF7: delete_item(item); break;
     case screen::kKeyF8: hold_item(item); return true;
     case screen::kKeyF9: paste_item(item); break;
-    case screen::kKeyF10: if (command) open_command_editor(); return true;
+    case screen::kKeyF10: if (command) open_command_editor(item, buffer); return true;
     default: return false;
   }
   config::copy_text(buffer, f.size, f.text(item));  // after delete and paste: the item now there

@@ -31,6 +31,7 @@ struct Field {
   ui::WorkText w;
   int s = 0;  // the first byte shown
   bool skip_trail = false;
+  bool trail_next = false;  // the last byte typed was a first byte: this one is its second
 };
 
 int digits(int v) {
@@ -79,12 +80,19 @@ void type(Field& f, uint8_t b) {
     return;
   }
   bool insert = insert_mode == 1;
-  if (ui::is_edit_lead(b) && !f.w.room_for_pair(insert)) {
+  // A second byte may lie in the first-byte range (書 is 8F 91).
+  bool lead = ui::is_edit_lead(b) && !f.trail_next;
+  f.trail_next = false;
+  if (lead && !f.w.room_for_pair(insert)) {
     f.skip_trail = true;
     if (insert) screen::beep();  // a full field; overwrite drops silently
     return;
   }
-  if (!f.w.type_byte(b, insert)) screen::beep();
+  if (f.w.type_byte(b, insert)) {
+    f.trail_next = lead;
+  } else {
+    screen::beep();
+  }
 }
 
 bool shift_held() { return (screen::get_shift_state() & 1) != 0; }
@@ -125,6 +133,7 @@ bool on_key(Field& f, KeyCode k, uint16_t character, char* text) {
     return false;
   }
   f.skip_trail = false;
+  f.trail_next = false;
   switch (k) {
     case screen::kKeyLeft: return on_left(f);
     case screen::kKeyRight: return on_right(f);

@@ -61,6 +61,7 @@ struct Editor {
   WorkText w;
   int s = 0;  // first byte shown (field_input)
   bool skip_trail = false;
+  bool trail_next = false;  // the last byte typed was a first byte: this one is its second
   KeyCode result = 0;
 };
 
@@ -129,14 +130,19 @@ bool on_printable(Editor& e, uint8_t b) {
   }
   bool insert = *e.insert == 1;
   bool refused = e.numeric && !numeric_allows(e, b);
-  if (!refused && is_edit_lead(b) && !e.w.room_for_pair(insert)) {
+  // A second byte may lie in the first-byte range (書 is 8F 91).
+  bool lead = is_edit_lead(b) && !e.trail_next;
+  e.trail_next = false;
+  if (!refused && lead && !e.w.room_for_pair(insert)) {
     e.skip_trail = true;
     if (insert) screen::beep();  // a full field; overwrite drops silently
     return false;
   }
   if (refused || !e.w.type_byte(b, insert)) {
-    e.skip_trail = is_edit_lead(b);
+    e.skip_trail = lead;
     screen::beep();
+  } else {
+    e.trail_next = lead;
   }
   return false;
 }
@@ -195,6 +201,7 @@ bool ends_by_list(const Editor& e, KeyCode k) {
 bool on_key(Editor& e, KeyCode k, uint16_t character) {
   if (k == screen::kPrintable) return on_printable(e, static_cast<uint8_t>(character));
   e.skip_trail = false;
+  e.trail_next = false;
   e.result = k;
   switch (action_of(e, k)) {
     case Action::kLeft:

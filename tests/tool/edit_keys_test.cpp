@@ -226,18 +226,16 @@ TEST_F(EditKeys, F7AndF8WalkTheChainFromTheHeadFieldsAndBeepAtItsEnds) {
   EXPECT_EQ(seen, (std::vector<std::string>{"FIRST 0 1", "SECOND 1 1", "SECOND 1 2", "FIRST 0 2"}));
 }
 
-TEST_F(EditKeys, KeysOfTheEditorsStillToComeBeep) {
+// f4 and f10 of the command and of the head fields open editors of their
+// own (tests/tool/editor_keys_test.cpp); elsewhere they do nothing.
+TEST_F(EditKeys, NoImportOrCommandEditorOutsideACommand) {
   struct Key {
     const char* path;
     const char* key;
     int beeps;
   } cases[] = {
-      {"", "<F4>", 1},                // the function-key editor, from the title
-      {"<RET>", "<F4>", 1},           // and from the menu directory
-      {"<DN><RET><RET>", "<F4>", 1},  // the file import, from a command
-      {"<DN><RET><RET>", "<F10>", 1},  // the command editor
-      {"<DN>", "<F4>", 0},            // no f4 on a header
-      {"<DN><RET>", "<F10>", 0},      // no f10 on a directory
+      {"<DN>", "<F4>", 0},        // no f4 on a header
+      {"<DN><RET>", "<F10>", 0},  // no f10 on a directory
   };
   for (const Key& k : cases) {
     int beeps = headless::beep_count();

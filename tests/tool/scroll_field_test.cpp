@@ -110,6 +110,7 @@ TEST_F(ScrollField, Keys) {
       {"a kanji typed whole", "ab", 80, 1, "<SR>漢<RET>", 0x0D, "ab漢"_sj, 0},
       {"a kanji with room for one byte", "ab", 3, 1, "<SR>漢<RET>", 0x0D, "ab", 1},
       {"a kanji over the last byte", "abc", 3, 0, "<R><R>漢<RET>", 0x0D, "abc", 0},
+      {"kanji filling the field (書 is 8F 91)", "", 6, 1, "漢字書<RET>", 0x0D, "漢字書"_sj, 0},
       {"a text longer than the maximum is cut", "ab漢"_sj, 3, 1, "<RET>", 0x0D, "ab", 0},
   };
   for (const Case& c : cases) {

@@ -27,7 +27,7 @@ const platform::DosDateTime kClock = {2024, 3, 9, 6, 12, 34, 56, 0};
 const char* const kEnvironment[] = {"A=1", nullptr};
 
 // Polls that find nothing before the program counts as stuck once the steps
-// are over.
+// are over; it is then led out with ESC and f3 in turn.
 constexpr int kLeadOutPolls = 50;
 
 }  // namespace
@@ -102,27 +102,35 @@ int ZorveTest::run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (std::string& t : texts) argv.push_back(t.data());
   argv.push_back(nullptr);
+  int status = -1;
+  run_steps([&] { status = tool::run_zorve(static_cast<int>(texts.size()), argv.data()); });
+  return status;
+}
+
+void ZorveTest::run_steps(const std::function<void()>& body) {
   size_t next = 0;
   int empty_polls = 0;
+  int lead_outs = 0;
   // A step runs at the second poll in a row that finds nothing: a single
   // one may be the key reader looking for the byte after an ESC.
-  platform::headless::on_idle([this, &next, &empty_polls] {
+  platform::headless::on_idle([this, &next, &empty_polls, &lead_outs] {
     if (platform::dos_input_status_peek()) return;
     if (++empty_polls < 2) return;
     if (next < steps_.size()) {
       empty_polls = 0;
       steps_[next++]();
     } else if (empty_polls >= kLeadOutPolls) {
-      ADD_FAILURE() << "the program still waits after the last step:\n" << platform::headless::screen_text();
+      if (lead_outs == 0) {
+        ADD_FAILURE() << "the program still waits after the last step:\n" << platform::headless::screen_text();
+      }
       empty_polls = 0;
-      test::keys("<ESC><ESC><F3>");
+      test::keys(lead_outs++ % 2 == 0 ? "<ESC>" : "<F3>");  // each alone, so that ESC is ESC
     }
   });
-  int status = tool::run_zorve(static_cast<int>(texts.size()), argv.data());
+  body();
   platform::headless::on_idle(nullptr);
   EXPECT_EQ(next, steps_.size()) << "steps left over";
   steps_.clear();
-  return status;
 }
 
 }  // namespace tool_test

@@ -49,6 +49,8 @@ class ZorveTest : public test_support::TempDrive {
   // test when steps are left over or the program still waits after them
   // (it is then led out with ESC and f3).
   int run(const std::vector<std::string>& args);
+  // The same for any part of the menu tool that reads keys.
+  void run_steps(const std::function<void()>& body);
 
  private:
   std::vector<std::function<void()>> steps_;

@@ -66,6 +66,9 @@ TEST_F(LineInput, LineInputKeys) {
       {"overwrite past the end is dropped", "abc", 3, 0, 1, 1, 0, "<SR>d<RET>", 0x0D, "abc", 0},
       {"a kanji with room for one byte", "ab", 3, 0, 0, 1, 1, "漢<RET>", 0x0D, "ab", 1},
       {"a kanji overwriting the last byte", "abc", 3, 0, 1, 1, 0, "<R><R>漢<RET>", 0x0D, "abc", 0},
+      // 書 and 字 have second bytes in the first-byte range
+      {"kanji filling the field in insert mode", "", 6, 0, 1, 1, 1, "漢字書<RET>", 0x0D, "漢字書"_sj, 0},
+      {"kanji filling the field in overwrite mode", "abcdef", 6, 0, 1, 1, 0, "漢字書<RET>", 0x0D, "漢字書"_sj, 0},
       {"INS switches to overwrite", "abc", 10, 0, 1, 1, 1, "<INS>xy<RET>", 0x0D, "xyc", 0},
       {"numeric: sign at 0, digits", "", 10, 1, 1, 1, 1, "-1a2-<RET>", 0x0D, "-12", 2},
       {"numeric: no kanji", "", 10, 1, 1, 1, 1, "漢5<RET>", 0x0D, "5", 1},
