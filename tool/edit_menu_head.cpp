@@ -8,7 +8,7 @@
 // Enter.
 #include <cstring>
 
-#include "config/text_copy.h"
+#include "dos/sjis_text.h"
 #include "menufile/menu_model.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
@@ -90,7 +90,7 @@ int enter(const HeadField& h, const char* buffer) {
     screen::beep();
     return kInputAgain;
   }
-  config::copy_text(h.text(), h.size, buffer);
+  dos::copy_text(h.text(), h.size, buffer);
   edit_position = static_cast<int16_t>(moved_position(h.kind, screen::kKeyReturn, h.position));
   return kCursorMoved;
 }
@@ -121,7 +121,7 @@ int act(const HeadField& h, KeyCode key, char* buffer) {
 
 int edit_head_field(const HeadField& h) {
   char buffer[menufile::kMenuDirSize];
-  config::copy_text(buffer, sizeof buffer, h.text());
+  dos::copy_text(buffer, sizeof buffer, h.text());
   SavedRow23 row23;
   int result;
   do {

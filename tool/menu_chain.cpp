@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "config/text_copy.h"
+#include "dos/sjis_text.h"
 #include "menufile/menu_model.h"
 #include "tool/zorve_state.h"
 
@@ -15,7 +15,7 @@ bool push_menu() {
   if (!MenuStack || stack_depth >= kStackLimit || !menu_name[0] || !next[0]) return false;
   std::memcpy(MenuStack[stack_depth].name, menu_name, sizeof menu_name);
   ++stack_depth;
-  config::copy_text(menu_name, sizeof menu_name, next, menufile::kNameSize - 1);
+  dos::copy_text(menu_name, sizeof menu_name, next, menufile::kNameSize - 1);
   return true;
 }
 

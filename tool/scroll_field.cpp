@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/text_copy.h"
+#include "dos/sjis_text.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "tool/zorve_state.h"
@@ -44,7 +44,7 @@ int digits(int v) {
 // character.
 void start(Field& f, const char* text, int maxlen) {
   char cut[ui::kMaxFieldLength + 1];
-  config::copy_text(cut, maxlen + 1, text);
+  dos::copy_text(cut, maxlen + 1, text);
   f.w.start(cut, maxlen);
 }
 

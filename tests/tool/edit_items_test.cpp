@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "config/text_copy.h"
+#include "dos/sjis_text.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "platform/headless.h"
