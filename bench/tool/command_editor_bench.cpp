@@ -1,21 +1,14 @@
 // Bytes that the terminal receives for the text editor's two commonest
 // frames as the menu tool runs it: the command editor opened with f10 over
 // the window layout of a menu, whose idle routine keeps the clock on row 0
-// moving. The terminal front end runs on a pseudo-terminal
-// (xterm-256color); a front end wrapped around it hands the next key over
-// each time the program is about to wait, once the last key's frame is
-// out, so each figure is one whole frame through the real presenter.
+// moving, each figure one whole frame through the real presenter on a
+// pseudo-terminal (bench/scripted_terminal.h).
 //
 // Counters: "bytes_per_key" (a letter typed at the end of a line),
 // "bytes_per_roll_up", and "first_frame" (the command editor's opening frame
 // over the menu). A session lasts milliseconds, so the clock, which changes
 // once a second, hardly ever shares a frame with a key.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <pty.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -23,11 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/scripted_terminal.h"
 #include "menufile/menu_model.h"
-#include "platform/frontend.h"
-#include "platform/machine.h"
-#include "platform/terminal.h"
-#include "screen/keyboard.h"
 #include "tool/command_editor.h"
 #include "tool/layout.h"
 #include "tool/menu_display.h"
@@ -36,60 +26,6 @@
 namespace {
 
 using menufile::menu;
-
-int waiting_on(int fd) {
-  int n = 0;
-  ioctl(fd, FIONREAD, &n);
-  return n;
-}
-
-size_t drain(int fd) {
-  char sink[4096];
-  size_t n = 0;
-  for (ssize_t got; (got = read(fd, sink, sizeof sink)) > 0;) n += static_cast<size_t>(got);
-  return n;
-}
-
-// The terminal front end, with the keys of a session typed one by one:
-// before each wait for input, the bytes of the frame just presented are
-// counted and the next key is sent.
-class ScriptedTerminal : public platform::FrontendOps {
- public:
-  ScriptedTerminal(platform::FrontendOps* terminal, int master, int slave)
-      : t_(terminal), master_(master), slave_(slave) {}
-  void present() override { t_->present(); }
-  void pump_input(int max_ms) override {
-    if (max_ms > 0) next_key();
-    t_->pump_input(max_ms);
-  }
-  void beep() override { t_->beep(); }
-  void set_title(const char* utf8) override { t_->set_title(utf8); }
-  int run_shell(const char* program, const char* dir) override { return t_->run_shell(program, dir); }
-  void shutdown() override { t_->shutdown(); }
-
-  std::vector<std::string> keys;
-  size_t first_frame = 0;
-  std::vector<size_t> frames;  // frames[i]: the bytes after keys[i]
-
- private:
-  void next_key() {
-    if (waiting_on(slave_) > 0) return;  // the last key is not read yet
-    size_t bytes = drain(master_);
-    if (next_ == 0) {
-      first_frame = bytes;
-    } else {
-      frames.push_back(bytes);
-    }
-    if (next_ >= keys.size()) return;
-    const std::string& key = keys[next_++];
-    if (write(master_, key.data(), key.size()) != static_cast<ssize_t>(key.size())) return;
-    for (int i = 0; i < 10000 && waiting_on(slave_) < static_cast<int>(key.size()); ++i) usleep(50);
-  }
-
-  platform::FrontendOps* t_;
-  int master_, slave_;
-  size_t next_ = 0;
-};
 
 void fill_menu() {
   menufile::set_up_empty_menu();
@@ -101,56 +37,36 @@ void fill_menu() {
   }
 }
 
-std::unique_ptr<ScriptedTerminal> g_session;
+std::unique_ptr<bench::ScriptedTerminal> g_session;
 
 // Runs the command editor over the drawn menu on the command with the keys
 // (f10 is added); the session, or null when the terminal could not be used.
-const ScriptedTerminal* run_session(const std::string& command, std::vector<std::string> keys,
-                                    benchmark::State& state) {
-  int master = -1, slave = -1;
-  winsize size = {25, 80, 0, 0};
-  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-    state.SkipWithError("no pseudo-terminal");
+const bench::ScriptedTerminal* run_session(const std::string& command, std::vector<std::string> keys,
+                                           benchmark::State& state) {
+  keys.push_back("\x1b[21~");  // f10
+  const char* why = "";
+  g_session.reset();
+  g_session = bench::open_scripted_terminal(keys, &why);
+  if (!g_session) {
+    state.SkipWithError(why);
     return nullptr;
   }
-  fcntl(master, F_SETFL, O_NONBLOCK);
-  setenv("ZORVA_GLYPHS", "narrow", 1);  // nobody answers the width question here
-  platform::reset_keyboard();
-  platform::FrontendOps* t = platform::create_terminal_frontend_on(slave, slave, "xterm-256color");
-  if (!t) {
-    state.SkipWithError("the terminal front end did not start");
-    return nullptr;
-  }
-  g_session = std::make_unique<ScriptedTerminal>(t, master, slave);
-  ScriptedTerminal* scripted = g_session.get();
-  platform::set_frontend(scripted);
-  screen::set_key_table(screen::zorve_key_table());
   fill_menu();
   tool::layout = 0;
   tool::edit_position = 7;
   tool::draw_frame(1);
   tool::draw_menu();
-  keys.push_back("\x1b[21~");  // f10
-  scripted->keys = keys;
   char text[497];
   std::snprintf(text, sizeof text, "%s", command.c_str());
   tool::run_command_editor(text);
-  scripted->shutdown();
-  platform::set_frontend(nullptr);
-  close(slave);
-  close(master);
-  if (scripted->frames.size() + 1 < keys.size()) {
+  if (g_session->frames.size() + 1 < keys.size()) {
     state.SkipWithError("frames were lost");
     return nullptr;
   }
-  return scripted;
+  return g_session.get();
 }
 
-double average(const std::vector<size_t>& frames, size_t from, size_t to) {
-  double sum = 0;
-  for (size_t i = from; i < to && i < frames.size(); ++i) sum += static_cast<double>(frames[i]);
-  return to > from ? sum / static_cast<double>(to - from) : 0;
-}
+using bench::average;
 
 // Forty letters typed at the end of the second line.
 void BM_CommandEditorKeyTyped(benchmark::State& state) {
@@ -158,7 +74,7 @@ void BM_CommandEditorKeyTyped(benchmark::State& state) {
     std::vector<std::string> keys(40, "x");
     keys.insert(keys.begin(), "\x1b[1;2C");  // SHIFT+right: the end of the line
     keys.insert(keys.begin(), "\x1bOB");     // down to RUN.BAT
-    const ScriptedTerminal* s = run_session("CD \\TOOLS&RUN.BAT", keys, state);
+    const bench::ScriptedTerminal* s = run_session("CD \\TOOLS&RUN.BAT", keys, state);
     if (!s) return;
     state.counters["bytes_per_key"] = average(s->frames, 2, 42);
     state.counters["first_frame"] = static_cast<double>(s->first_frame);
@@ -176,7 +92,7 @@ void BM_CommandEditorRollUp(benchmark::State& state) {
       for (int k = 0; k < 4; ++k) keys.push_back("\x1b[6~");  // PageDown: ROLL UP
       for (int k = 0; k < 4; ++k) keys.push_back("\x1b[5~");  // PageUp: ROLL DOWN
     }
-    const ScriptedTerminal* s = run_session(command, keys, state);
+    const bench::ScriptedTerminal* s = run_session(command, keys, state);
     if (!s) return;
     std::vector<size_t> ups;
     for (size_t i = 0; i < keys.size(); ++i) {

@@ -1,11 +1,10 @@
 // The menu editor's two costs that a user feels.
 //
 // Bytes that the terminal receives per key typed into an item's command on
-// row 23 (76 cells of up to 496 bytes): the terminal front end runs on a
-// pseudo-terminal (xterm-256color) over the window layout of a menu; the
-// field's idle routine reads what the presenter sent for the last key and
-// types the next, so each figure is one whole frame through the real
-// presenter. Counters: "bytes_per_key".
+// row 23 (76 cells of up to 496 bytes), over the window layout of a menu,
+// each figure one whole frame through the real presenter on a
+// pseudo-terminal (bench/scripted_terminal.h). Counters: "bytes_per_key",
+// "bytes_shift_right".
 //
 // Time from f1 to the file written and the editor waiting again, for a menu
 // whose texts fill the piece table (eight commands of 496 bytes: 128
@@ -13,27 +12,22 @@
 // title field with the headless front end on a temporary drive. Counters:
 // "us_per_f1" (the mean), "us_fastest".
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <pty.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/scripted_terminal.h"
 #include "config/settings.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "platform/dos.h"
-#include "platform/frontend.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/terminal.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "tool/edit_menu.h"
@@ -73,64 +67,19 @@ void fill_menu(int long_commands) {
 
 // --- bytes per key ---
 
-struct Session {
-  int master = -1, slave = -1;
-  std::vector<std::string> keys;
-  size_t next = 0;
-  std::vector<size_t> frames;  // frames[i]: the bytes after keys[i]
-};
-
-Session g_session;
-
-size_t drain(int fd) {
-  char sink[4096];
-  size_t n = 0;
-  for (ssize_t got; (got = read(fd, sink, sizeof sink)) > 0;) n += static_cast<size_t>(got);
-  return n;
-}
-
-int waiting_on(int fd) {
-  int n = 0;
-  ioctl(fd, FIONREAD, &n);
-  return n;
-}
-
-void send(const std::string& key) {
-  Session& s = g_session;
-  if (write(s.master, key.data(), key.size()) != static_cast<ssize_t>(key.size())) return;
-  for (int i = 0; i < 10000 && waiting_on(s.slave) < static_cast<int>(key.size()); ++i) usleep(50);
-}
-
-// The field's idle routine: it runs once the last key's frame is out.
-int next_key() {
-  Session& s = g_session;
-  if (waiting_on(s.slave) > 0) return 0;
-  size_t bytes = drain(s.master);
-  if (s.next > 0) s.frames.push_back(bytes);
-  if (s.next < s.keys.size()) send(s.keys[s.next++]);
-  return 0;
-}
+std::unique_ptr<bench::ScriptedTerminal> g_session;
 
 // Runs the command field of item 0 on row 23, over the drawn menu, with
 // the keys (Return is added); false when the terminal could not be used.
 bool run_command_field(const std::string& command, std::vector<std::string> keys, benchmark::State& state) {
-  Session& s = g_session;
-  s = Session{};
-  winsize size = {25, 80, 0, 0};
-  if (openpty(&s.master, &s.slave, nullptr, nullptr, &size) != 0) {
-    state.SkipWithError("no pseudo-terminal");
+  keys.push_back("\r");
+  const char* why = "";
+  g_session.reset();
+  g_session = bench::open_scripted_terminal(keys, &why);
+  if (!g_session) {
+    state.SkipWithError(why);
     return false;
   }
-  fcntl(s.master, F_SETFL, O_NONBLOCK);
-  setenv("ZORVA_GLYPHS", "narrow", 1);  // nobody answers the width question here
-  platform::reset_keyboard();
-  platform::FrontendOps* t = platform::create_terminal_frontend_on(s.slave, s.slave, "xterm-256color");
-  if (!t) {
-    state.SkipWithError("the terminal front end did not start");
-    return false;
-  }
-  platform::set_frontend(t);
-  screen::set_key_table(screen::zorve_key_table());
   TempDrive drive;
   fill_menu(0);
   std::strcpy(menu.item_command_text[0], command.c_str());
@@ -138,24 +87,13 @@ bool run_command_field(const std::string& command, std::vector<std::string> keys
   tool::insert_mode = 1;
   tool::draw_frame(1);
   tool::draw_menu();
-  keys.insert(keys.begin(), "");  // the first call sends the first real key after the opening frame
-  keys.push_back("\r");
-  s.keys = keys;
   char text[menufile::kCommandTextSize];
   std::strcpy(text, command.c_str());
-  tool::scroll_field(0, 23, 496, 76, static_cast<uint8_t>(config::settings.data_reversed), text, 77, 23, next_key);
-  t->shutdown();
-  platform::set_frontend(nullptr);
-  close(s.slave);
-  close(s.master);
-  return s.frames.size() + 1 >= s.keys.size() || (state.SkipWithError("frames were lost"), false);
+  tool::scroll_field(0, 23, 496, 76, static_cast<uint8_t>(config::settings.data_reversed), text, 77, 23, nullptr);
+  return g_session->frames.size() + 1 >= keys.size() || (state.SkipWithError("frames were lost"), false);
 }
 
-double average(const std::vector<size_t>& frames, size_t from, size_t to) {
-  double sum = 0;
-  for (size_t i = from; i < to && i < frames.size(); ++i) sum += static_cast<double>(frames[i]);
-  return to > from ? sum / static_cast<double>(to - from) : 0;
-}
+using bench::average;
 
 std::string letters(int n) {
   std::string s;
@@ -170,8 +108,8 @@ void BM_KeyScrollingTheCommandField(benchmark::State& state) {
     std::vector<std::string> keys(40, "x");
     keys.insert(keys.begin(), "\x1b[1;2C");  // SHIFT+right
     if (!run_command_field(letters(100), keys, state)) return;
-    state.counters["bytes_per_key"] = average(g_session.frames, 2, 42);
-    state.counters["bytes_shift_right"] = average(g_session.frames, 1, 2);
+    state.counters["bytes_per_key"] = average(g_session->frames, 1, 41);
+    state.counters["bytes_shift_right"] = average(g_session->frames, 0, 1);
   }
 }
 BENCHMARK(BM_KeyScrollingTheCommandField)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -182,7 +120,7 @@ void BM_KeyInsideTheCommandField(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<std::string> keys(40, "x");
     if (!run_command_field(letters(60), keys, state)) return;
-    state.counters["bytes_per_key"] = average(g_session.frames, 1, 41);
+    state.counters["bytes_per_key"] = average(g_session->frames, 0, 40);
   }
 }
 BENCHMARK(BM_KeyInsideTheCommandField)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
