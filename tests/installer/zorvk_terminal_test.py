@@ -24,7 +24,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "terminal"))
-from terminal_test import Failure, Pane, style_at  # noqa: E402
+from terminal_test import Failure, Pane, style_at
+from tmux_pane import run_test  # noqa: E402
 
 SYSTEM_FILES = ["ZORVA.COM", "ZORVA.EXE", "ZORVE.EXE", "ZORVL.EXE", "ZORVK.EXE", "ZORVX.EXE",
                 "ZORVA.CNF", "ZORVA.TXT", "ZORVKDOC.TXT", "ZORVABEG.TXT", "ZORVADOC.TXT",
@@ -248,28 +249,11 @@ def scenario_abort(zorvk):
         expect_equal("AUTOEXEC.BAT", disk.read("AUTOEXEC.BAT"), b"ECHO OFF\r\nKEYB JP\r\n")
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    if shutil.which("tmux") is None:
-        print("tmux is missing: the real-terminal test is skipped")
-        return 77
-    zorvk = os.path.abspath(sys.argv[1])
-    passed = []
-    scenarios = [scenario_defaults, scenario_no_ram_disk, scenario_refused_path, scenario_missing_file,
-                 scenario_abort]
-    try:
-        for scenario in scenarios:
-            scenario(zorvk)
-            passed.append(scenario.__name__)
-    except Failure as f:
-        print("passed: %s" % (", ".join(passed) or "nothing"))
-        print("FAILED: %s" % f)
-        return 1
-    print("passed: %s" % ", ".join(passed))
-    return 0
-
+def checks(paths, passed):
+    for scenario in (scenario_defaults, scenario_no_ram_disk, scenario_refused_path, scenario_missing_file,
+                     scenario_abort):
+        scenario(paths[0])
+        passed.append(scenario.__name__)
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(__doc__, 1, checks))

@@ -25,7 +25,7 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_pane import Failure, check_restored  # noqa: E402
+from tmux_pane import Failure, check_restored, run_test  # noqa: E402
 from zorve_test import MARKER, Setup  # noqa: E402
 from editing_test import wait_for_file as wait_for_menu  # noqa: E402
 
@@ -174,19 +174,11 @@ def check_function_keys(pane, setup):
     check_restored(pane, MARKER, 1)
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    if shutil.which("tmux") is None:
-        print("tmux is missing: the real-terminal test is skipped")
-        return 77
-    zorve = os.path.abspath(sys.argv[1])
-    examples = os.path.abspath(sys.argv[2])
+def checks(paths, passed):
+    zorve, examples = paths
     setup = Setup(examples)
-    shutil.copy(os.path.join(examples, "ZORVA.CNF"), setup.root)
-    passed = []
     try:
+        shutil.copy(os.path.join(examples, "ZORVA.CNF"), setup.root)
         pane = setup.start(zorve, "/H=A:\\", "MAIN")
         try:
             for check in (check_command_editor, check_saved_lines, check_import, check_function_keys):
@@ -194,15 +186,8 @@ def main():
                 passed.append(check.__name__)
         finally:
             pane.close()
-    except Failure as f:
-        print("passed: %s" % (", ".join(passed) or "nothing"))
-        print("FAILED: %s" % f)
-        return 1
     finally:
         setup.close()
-    print("passed: %s" % ", ".join(passed))
-    return 0
-
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(__doc__, 2, checks))

@@ -19,13 +19,12 @@ Exit status 0 when all checks pass, 1 on a failure, 77 when tmux is missing.
 """
 
 import os
-import shutil
 import stat
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_pane import POLL, TIMEOUT, Failure, check_restored  # noqa: E402
+from tmux_pane import POLL, TIMEOUT, Failure, check_restored, run_test  # noqa: E402
 from terminal_test import BRIGHT_COLOURS, style_at  # noqa: E402
 from zorve_test import MARKER, Setup, columns  # noqa: E402
 
@@ -334,27 +333,11 @@ def run_layout(zorve, examples, full):
         setup.close()
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    if shutil.which("tmux") is None:
-        print("tmux is missing: the real-terminal test is skipped")
-        return 77
-    zorve = os.path.abspath(sys.argv[1])
-    examples = os.path.abspath(sys.argv[2])
-    passed = []
-    try:
-        for name, full in [("window layout", False), ("full-screen layout", True)]:
-            run_layout(zorve, examples, full)
-            passed.append(name)
-    except Failure as f:
-        print("passed: %s" % (", ".join(passed) or "nothing"))
-        print("FAILED: %s" % f)
-        return 1
-    print("passed: %s" % ", ".join(passed))
-    return 0
-
+def checks(paths, passed):
+    zorve, examples = paths
+    for name, full in [("window layout", False), ("full-screen layout", True)]:
+        run_layout(zorve, examples, full)
+        passed.append(name)
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(__doc__, 2, checks))

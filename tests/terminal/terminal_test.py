@@ -13,12 +13,11 @@ Exit status 0 when all checks pass, 1 on a failure, 77 when tmux is missing.
 """
 
 import os
-import shutil
 import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_pane import Failure, Pane, check_restored as check_restored_after, screen_row  # noqa: E402
+from tmux_pane import Failure, Pane, check_restored as check_restored_after, run_test, screen_row  # noqa: E402
 
 
 BOX_LEFT, BOX_RIGHT = 2, 60
@@ -154,57 +153,42 @@ def run_probe(probe, env_extra=None):
     return Pane(command, env_extra)
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    if shutil.which("tmux") is None:
-        print("tmux is missing: the real-terminal test is skipped")
-        return 77
-    probe = os.path.abspath(sys.argv[1])
-    steps = []
+def checks(paths, steps):
+    probe = paths[0]
+    pane = run_probe(probe)
     try:
+        check_screen(pane)
+        pane.wait_for("the alternate screen", lambda: pane.fmt("#{alternate_on}") == "1")
+        steps.append("screen")
+        check_colours(pane)
+        steps.append("colours")
+        check_keys(pane)
+        steps.append("keys")
+        check_resize(pane)
+        steps.append("resize")
+        os.kill(pane.child_pid(), signal.SIGTERM)
+        check_restored(pane, 128 + signal.SIGTERM)
+        steps.append("SIGTERM restores")
+    finally:
+        pane.close()
+    for sig in (signal.SIGINT, signal.SIGHUP):
         pane = run_probe(probe)
         try:
             check_screen(pane)
-            pane.wait_for("the alternate screen", lambda: pane.fmt("#{alternate_on}") == "1")
-            steps.append("screen")
-            check_colours(pane)
-            steps.append("colours")
-            check_keys(pane)
-            steps.append("keys")
-            check_resize(pane)
-            steps.append("resize")
-            os.kill(pane.child_pid(), signal.SIGTERM)
-            check_restored(pane, 128 + signal.SIGTERM)
-            steps.append("SIGTERM restores")
+            os.kill(pane.child_pid(), sig)
+            check_restored(pane, 128 + sig)
+            steps.append("%s restores" % signal.Signals(sig).name)
         finally:
             pane.close()
-        for sig in (signal.SIGINT, signal.SIGHUP):
-            pane = run_probe(probe)
-            try:
-                check_screen(pane)
-                os.kill(pane.child_pid(), sig)
-                check_restored(pane, 128 + sig)
-                steps.append("%s restores" % signal.Signals(sig).name)
-            finally:
-                pane.close()
-        pane = run_probe(probe, {"ZORVA_GLYPHS": "ascii"})
-        try:
-            check_screen(pane, ascii_graphics=True)
-            steps.append("ZORVA_GLYPHS=ascii")
-            pane.tmux("send-keys", "-t", "probe", "-l", "q")
-            check_restored(pane, 0)
-            steps.append("exit restores")
-        finally:
-            pane.close()
-    except Failure as f:
-        print("passed: %s" % (", ".join(steps) or "nothing"))
-        print("FAILED: %s" % f)
-        return 1
-    print("passed: %s" % ", ".join(steps))
-    return 0
-
+    pane = run_probe(probe, {"ZORVA_GLYPHS": "ascii"})
+    try:
+        check_screen(pane, ascii_graphics=True)
+        steps.append("ZORVA_GLYPHS=ascii")
+        pane.tmux("send-keys", "-t", "probe", "-l", "q")
+        check_restored(pane, 0)
+        steps.append("exit restores")
+    finally:
+        pane.close()
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(__doc__, 1, checks))

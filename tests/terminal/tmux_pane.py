@@ -5,7 +5,9 @@ what is expected appears, with a generous timeout (nothing sleeps for a
 fixed time)."""
 
 import os
+import shutil
 import subprocess
+import sys
 import time
 import unicodedata
 
@@ -117,3 +119,25 @@ def check_restored(pane, marker, status):
     for flag in ["icanon", "echo", "isig", "icrnl", "opost", "ixon"]:
         if flag not in words or "-" + flag in words:
             raise Failure("the tty was not restored (%s):\n%s" % (flag, text))
+
+
+def run_test(doc, arg_count, checks):
+    """The main of a real-terminal test: checks(paths, passed) runs with the
+    test's arguments as absolute paths and appends the name of each check
+    that passed. Returns the exit status: 0, 1 after a failure, 2 for wrong
+    arguments, 77 (skipped) without tmux."""
+    if len(sys.argv) != arg_count + 1:
+        print(doc)
+        return 2
+    if shutil.which("tmux") is None:
+        print("tmux is missing: the real-terminal test is skipped")
+        return 77
+    passed = []
+    try:
+        checks([os.path.abspath(a) for a in sys.argv[1:]], passed)
+    except Failure as f:
+        print("passed: %s" % (", ".join(passed) or "nothing"))
+        print("FAILED: %s" % f)
+        return 1
+    print("passed: %s" % ", ".join(passed))
+    return 0

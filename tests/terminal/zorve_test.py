@@ -23,7 +23,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_pane import Failure, Pane, cells, check_restored, screen_row  # noqa: E402
+from tmux_pane import Failure, Pane, cells, check_restored, run_test, screen_row  # noqa: E402
 
 MARKER = "ZORVE-ENDED"
 MENUS = ["MAIN.MNU", "MAIN2.MNU", "MAIN3.MNU"]
@@ -209,16 +209,9 @@ def check_bad_option(zorve, setup):
         pane.close()
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    if shutil.which("tmux") is None:
-        print("tmux is missing: the real-terminal test is skipped")
-        return 77
-    zorve = os.path.abspath(sys.argv[1])
-    setup = Setup(os.path.abspath(sys.argv[2]))
-    steps = []
+def checks(paths, steps):
+    zorve, examples = paths
+    setup = Setup(examples)
     try:
         pane = setup.start(zorve, "MAIN")
         try:
@@ -238,15 +231,8 @@ def main():
         steps.append("/K")
         check_bad_option(zorve, setup)
         steps.append("bad option")
-    except Failure as f:
-        print("passed: %s" % (", ".join(steps) or "nothing"))
-        print("FAILED: %s" % f)
-        return 1
     finally:
         setup.close()
-    print("passed: %s" % ", ".join(steps))
-    return 0
-
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(__doc__, 2, checks))
