@@ -17,6 +17,7 @@
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "zorva/version.h"
 
 namespace config {
 
@@ -76,7 +77,7 @@ bool write_setting_line(clib::Stream* f, int index) {
 }
 
 bool write_lines(clib::Stream* f) {
-  bool ok = clib::fprintf(f, ";ZORVA Version %s Configuration file for PC98\n", "2.54") >= 0;
+  bool ok = clib::fprintf(f, ";ZORVA Version %s Configuration file for PC98\n", zorva::kVersion) >= 0;
   ok = ok && clib::fputs(";ｶﾗｰｺｰﾄﾞ（0:黒  1:青  2:赤  3:紫  4:緑  5:水色  6:黄  7:白）\n"_sj, f) >= 0;
   int count = setting_line_count < kSettingLineMax ? setting_line_count : kSettingLineMax;
   int before_heading = count > 2 ? count - 2 : 0;

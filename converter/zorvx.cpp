@@ -20,6 +20,7 @@
 #include "menufile/menu_writer.h"
 #include "platform/session.h"
 #include "sjis/literal.h"
+#include "zorva/version.h"
 
 namespace converter {
 
@@ -27,7 +28,6 @@ namespace {
 
 using namespace menufile;
 
-constexpr const char* kVersionText = "2.54";
 constexpr int kPathSize = 261;
 constexpr int kItemsPerFile = kItemCount;
 
@@ -170,7 +170,7 @@ bool open_input(const Conversion& c, MenuInput* in) {
 }  // namespace
 
 int run_zorvx(int argc, char** argv) {
-  platform::printf_stdout("MENU FILE CONVERTER ZORVX V%s FOR ZORVA  menu.com menu files to ZORVA menus\n", kVersionText);
+  platform::printf_stdout("MENU FILE CONVERTER ZORVX V%s FOR ZORVA  menu.com menu files to ZORVA menus\n", zorva::kVersion);
   if (argc == 1) {
     print_usage();
     return 0;

@@ -12,6 +12,7 @@
 #include "dos/sjis_text.h"
 #include "platform/dos.h"
 #include "platform/session.h"
+#include "zorva/version.h"
 
 namespace initializer {
 
@@ -19,7 +20,6 @@ namespace {
 
 namespace pd = platform::dos;
 
-constexpr const char* kVersionText = "2.54";
 constexpr int kBaseSize = kTempDirMax + 16;    // the directory, '\' and ZORVA
 constexpr int kPatternSize = kBaseSize + 16;  // and ???.BAT
 constexpr int kPathSize = kPatternSize + 16;  // a found name in place of the pattern's
@@ -79,7 +79,7 @@ void delete_matches(const char* pattern) {
 }  // namespace
 
 int run_zorvl(int argc, char** argv) {
-  platform::printf_stdout("ZORVA INITIALIZER ZORVL VER.%s  temporary files of the menu runtime\n", kVersionText);
+  platform::printf_stdout("ZORVA INITIALIZER ZORVL VER.%s  temporary files of the menu runtime\n", zorva::kVersion);
   char dir[kTempDirMax + 1] = "A:\\";
   if (int status = take_options(argc, argv, dir); status != 0) return status;
   char base[kBaseSize];

@@ -11,12 +11,12 @@
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "zorva/version.h"
 
 namespace installer {
 
 namespace {
 
-constexpr const char* kVersion = "2.54";
 
 struct Label {
   int row;
@@ -108,7 +108,7 @@ void show_choice(int pos, uint8_t selected, uint8_t other) {
 
 void draw_form_screen() {
   screen::clear_cells(0, 0, kCyan, 80);
-  print_at(2, 0, kCyan, "   ZORVA Installer  ZORVK Ver.%s", kVersion);
+  print_at(2, 0, kCyan, "   ZORVA Installer  ZORVK Ver.%s", zorva::kVersion);
   show_source_dir();
   screen::draw_box(3, 1, 76, 17, kCyan, 1);
   screen::draw_box(3, 18, 76, 23, kGreen, 1);

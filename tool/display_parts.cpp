@@ -7,6 +7,7 @@
 #include "screen/text_screen.h"
 #include "tool/menu_display.h"
 #include "tool/zorve_state.h"
+#include "zorva/version.h"
 
 namespace tool {
 
@@ -61,7 +62,7 @@ void draw_head_texts(const HeadFields& f, uint8_t attr) {
 
 void put_program_version(int col, int row, uint8_t attr) {
   char text[16];
-  std::snprintf(text, sizeof text, "%s V%4s", kProgramName, kVersionText);
+  std::snprintf(text, sizeof text, "%s V%4s", kProgramName, zorva::kVersion);
   screen::put_text(col, row, attr, text);
 }
 

@@ -8,7 +8,6 @@
 namespace tool {
 
 inline constexpr char kProgramName[] = "ZORVE";
-inline constexpr char kVersionText[] = "2.54";
 
 inline constexpr int kHeaderCells = 20;
 inline constexpr int kCommandCells = 12;  // the first bytes of a command are shown
@@ -42,7 +41,7 @@ void draw_item_frames(int layout, const ItemColumns (&halves)[2], uint8_t attr);
 void draw_item_texts(int layout, const ItemColumns (&halves)[2], uint8_t attr);
 // The menu's name, title, directory and next menu.
 void draw_head_texts(const HeadFields& fields, uint8_t attr);
-// "ZORVE V2.54".
+// "ZORVE V" and the version.
 void put_program_version(int col, int row, uint8_t attr);
 
 }  // namespace tool

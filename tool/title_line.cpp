@@ -11,6 +11,7 @@
 #include "sjis/literal.h"
 #include "tool/display_parts.h"
 #include "tool/menu_display.h"
+#include "zorva/version.h"
 
 namespace tool {
 
@@ -71,7 +72,7 @@ void format_disk_figure(double bytes, char* out, size_t size) {
 
 void show_title_line() {
   char text[96];
-  std::snprintf(text, sizeof text, "%s V%4s%s%s", kProgramName, kVersionText, kNotice, kTemplate);
+  std::snprintf(text, sizeof text, "%s V%4s%s%s", kProgramName, zorva::kVersion, kNotice, kTemplate);
   screen::put_text(0, 0, title_colour(), text);
   std::snprintf(text, sizeof text, "%6ld", memory_figure());
   screen::put_text(kMemoryCol, 0, data_colour(), text);
