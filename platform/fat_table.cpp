@@ -80,6 +80,7 @@ int FatTable::set(uint32_t cluster, uint32_t value) {
     if (int rc = sectors_->write(sector + 1, 0, b + first, n - first)) return rc;
   }
   if (free_ >= 0) free_ += (old != 0 && value == 0) - (old == 0 && value != 0);
+  changed_ = true;
   return 0;
 }
 
@@ -183,10 +184,28 @@ int FatTable::available(uint32_t* count) {
   return 0;
 }
 
+int FatTable::record_free_count() {
+  if (!changed_ || layout_.type != FatType::kFat32 || layout_.fsinfo_sector == 0) return 0;
+  uint8_t head[4];
+  uint8_t middle[4];
+  if (int rc = sectors_->read(layout_.fsinfo_sector, 0, head, 4)) return rc;
+  if (int rc = sectors_->read(layout_.fsinfo_sector, 484, middle, 4)) return rc;
+  if (get32(head) != 0x41615252 || get32(middle) != 0x61417272) return 0;  // no information sector after all
+  if (free_ < 0) {
+    uint32_t n;
+    if (int rc = count_free(&n)) return rc;
+    free_ = n;
+  }
+  uint8_t count[4];
+  put32(count, static_cast<uint32_t>(free_));
+  return sectors_->write(layout_.fsinfo_sector, 488, count, 4);
+}
+
 void FatTable::forget() {
   free_ = -1;
   hint_ = 2;
   freed_.clear();
+  changed_ = false;
 }
 
 }  // namespace platform::image

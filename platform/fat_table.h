@@ -55,8 +55,14 @@ class FatTable {
   // Clusters that are free and not held: what DOS reports as available.
   int available(uint32_t* count);
 
+  // Before the current call commits: a FAT32 volume's information sector
+  // gets the new free count, so that it never disagrees with the FAT.
+  int record_free_count();
   // The current call is committed: what it freed may be taken again.
-  void end_call() { freed_.clear(); }
+  void end_call() {
+    freed_.clear();
+    changed_ = false;
+  }
   // After a call that was rolled back, or after another program may have
   // changed the volume: the free count is worked out again.
   void forget();
@@ -72,6 +78,7 @@ class FatTable {
   FatLayout layout_;
   uint32_t hint_ = 2;
   int64_t free_ = -1;  // free clusters in the FAT, -1 until counted
+  bool changed_ = false;  // the FAT changed in the current call
   std::unordered_set<uint32_t> reserved_;
   std::unordered_set<uint32_t> freed_;
 };

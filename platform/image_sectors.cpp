@@ -62,9 +62,8 @@ int VolumeSectors::make_room() {
   if (dirty_ < slots_.size() - 1) return 0;
   std::vector<uint32_t> dirty = dirty_slots();
   if (int rc = journal_old(dirty)) return rc;
-  if (int rc = write_out(dirty)) return rc;
-  early_ = true;
-  return 0;
+  early_ = true;  // from here on the image may change: a failure rolls it back
+  return write_out(dirty);
 }
 
 // The slot of a sector, read from the image unless `fill` is false.
@@ -196,10 +195,7 @@ int VolumeSectors::write_out(const std::vector<uint32_t>& slots) {
   for (uint32_t slot : slots) {
     copies_of(slots_[slot].sector, &copies);
     for (uint32_t sector : copies) {
-      if (int err = image_->file.write_at(offset_of(sector), data_of(slot), sector_bytes_)) {
-        early_ = true;  // some of it may be there: roll it back
-        return fail_write(err);
-      }
+      if (int err = image_->file.write_at(offset_of(sector), data_of(slot), sector_bytes_)) return fail_write(err);
     }
     slots_[slot].dirty = false;
     --dirty_;
@@ -217,7 +213,10 @@ int VolumeSectors::commit() {
   if (!changed()) return 0;
   std::vector<uint32_t> dirty = dirty_slots();
   int rc = journal_old(dirty);
-  if (rc == 0) rc = write_out(dirty);
+  if (rc == 0) {
+    early_ = true;  // from here on the image may change: a failure rolls it back
+    rc = write_out(dirty);
+  }
   if (rc == 0) {
     if (int err = image_->file.sync()) rc = fail_write(err);
   }

@@ -128,6 +128,7 @@ int Volume::State::end(int rc) {
     table->end_call();
     return rc;
   }
+  if (rc == 0) rc = table->record_free_count();
   if (rc == 0) rc = sectors->commit();
   else sectors->abort();
   if (rc == 0) {

@@ -175,7 +175,12 @@ std::string quote(const std::string& text) {
 }
 
 Scratch::Scratch() {
-  std::string base = fs::temp_directory_path().string() + "/zorva-image-XXXXXX";
+  // On /dev/shm when there is one: the journal's flushes cost nothing there.
+  std::error_code ec;
+  std::string root = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+                         ? std::string("/dev/shm")
+                         : fs::temp_directory_path().string();
+  std::string base = root + "/zorva-image-XXXXXX";
   char* made = ::mkdtemp(base.data());
   if (!made) ADD_FAILURE() << "mkdtemp failed";
   dir_ = made ? made : "/nonexistent";
@@ -235,10 +240,10 @@ std::string at_offset(const std::string& image, uint64_t offset) {
 }
 
 std::string fsck_problems(const std::string& image, uint64_t offset, uint64_t size) {
-  std::string copy = image + ".fsck";
+  Scratch scratch;  // not beside the image: its disk may be full
+  std::string copy = scratch.path("partition");
   put_file(copy, file_bytes(image, offset, size));
   Run r = run("fsck.fat -n " + quote(copy));
-  ::unlink(copy.c_str());
   std::istringstream lines(r.out);
   std::string line;
   std::string problems;
@@ -249,6 +254,16 @@ std::string fsck_problems(const std::string& image, uint64_t offset, uint64_t si
   }
   if (r.status != 0 && problems.empty()) problems = "fsck.fat ended with status " + std::to_string(r.status);
   return problems;
+}
+
+std::string metadata_bytes(const std::string& image, uint64_t offset) {
+  std::string b = file_bytes(image, offset, 64);
+  if (b.size() < 64) return b;
+  auto u16 = [&](size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8); };
+  uint32_t sector = u16(11);
+  uint64_t first_data = u16(14) + static_cast<uint64_t>(static_cast<uint8_t>(b[16])) * u16(22) +
+                        (u16(17) * 32 + sector - 1) / sector;
+  return file_bytes(image, offset, first_data * sector);
 }
 
 std::string file_bytes(const std::string& path) {

@@ -24,7 +24,8 @@ struct Run {
 Run run(const std::string& command);
 std::string quote(const std::string& text);
 
-// A fresh host directory, removed with everything in it.
+// A fresh host directory (on /dev/shm when there is one), removed with
+// everything in it.
 class Scratch {
  public:
   Scratch();
@@ -72,6 +73,11 @@ std::string at_offset(const std::string& image, uint64_t offset);
 // fsck.fat -n on the bytes [offset, offset + size) copied out: "" when it
 // reports nothing, else what it said.
 std::string fsck_problems(const std::string& image, uint64_t offset, uint64_t size);
+
+// The boot sector, FATs and root directory of a FAT12/16 volume at an
+// offset: what must not change when a call is undone (data written into
+// free clusters may stay).
+std::string metadata_bytes(const std::string& image, uint64_t offset);
 
 // The bytes of a file, or of part of one.
 std::string file_bytes(const std::string& path);

@@ -1,0 +1,323 @@
+// The calls of an image volume on FAT12, FAT16 and FAT32 volumes of several
+// sector sizes in each container, judged by mtools (names, bytes, times,
+// attributes, label) and fsck.fat -n on every partition afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/image_volume.h"
+#include "tests/platform/image_fixture.h"
+
+namespace {
+
+namespace dos = platform::dos;
+namespace img = platform::image;
+using image_test::DiskSpec;
+using image_test::Scratch;
+using image_test::VolumeSpec;
+using image_test::Wrap;
+
+std::string pattern(size_t n, int seed) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + seed * 17 + i / 251) & 0xFF);
+  return s;
+}
+
+std::string read_all(img::Volume& v, const std::string& path, uint32_t chunk = 777) {
+  int f;
+  if (int rc = v.open_file(path, img::kModeRead, &f)) return "<error " + std::to_string(rc) + ">";
+  std::string out;
+  std::string buf(chunk, '\0');
+  uint32_t done;
+  while (v.read(f, buf.data(), chunk, &done) == 0 && done > 0) out.append(buf.data(), done);
+  v.close(f);
+  return out;
+}
+
+// Writes a whole file through create, in pieces of `chunk` bytes.
+int write_all(img::Volume& v, const std::string& path, const std::string& bytes, uint32_t chunk = 1000) {
+  int f;
+  if (int rc = v.create(path, 0, false, &f)) return rc;
+  for (size_t at = 0; at < bytes.size(); at += chunk) {
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(chunk, bytes.size() - at));
+    uint32_t done;
+    if (int rc = v.write(f, bytes.data() + at, n, &done)) return rc;
+    if (done != n) return -1;
+  }
+  return v.close(f);
+}
+
+std::vector<std::string> listing(img::Volume& v, const std::string& dir) {
+  img::DirCursor cursor;
+  std::vector<std::string> names;
+  if (v.open_dir(dir, &cursor) != 0) return {"<no directory>"};
+  img::Entry e;
+  while (v.next_entry(&cursor, &e) == 0) {
+    if (e.short_name == "." || e.short_name == "..") continue;
+    std::string name = e.short_name + ((e.attributes & dos::kDirectory) ? "/" : "");
+    names.push_back(e.has_long_name ? name + " " + e.long_name : name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct VolumeCase {
+  const char* what;
+  VolumeSpec volume;
+  Wrap wrap;
+  uint32_t disk_sector_bytes;
+  bool long_names;  // the volume is filled with long names too
+};
+
+const VolumeCase kCases[] = {
+    {"FAT12, 512-byte sectors, bare", {12, 512, 1440 * 1024, 1, 224, "FLOPPY", ""}, Wrap::kBare, 512, true},
+    {"FAT12, 1,024-byte sectors, FDI, 8.3 names only", {12, 1024, 1232 * 1024, 1, 192, "", "-M 0xFE"}, Wrap::kFdi,
+     1024, false},
+    {"FAT12, 2,048-byte sectors, raw PC-98", {12, 2048, 4 * 1024 * 1024, 1, 0, "", ""}, Wrap::kPc98, 512, true},
+    {"FAT16, 2,048-byte sectors, HDI", {16, 2048, 20 * 1024 * 1024, 1, 0, "MAIN", ""}, Wrap::kHdi, 512, true},
+    {"FAT16, 1,024-byte sectors, NHD, 8.3 names only", {16, 1024, 10 * 1024 * 1024, 1, 0, "", ""}, Wrap::kNhd, 512,
+     false},
+    {"FAT16, 512-byte sectors, MBR", {16, 512, 16 * 1024 * 1024, 1, 0, "", ""}, Wrap::kMbr, 512, true},
+    {"FAT32, 512-byte sectors, MBR", {32, 512, 40 * 1024 * 1024, 1, 0, "BIG", ""}, Wrap::kMbr, 512, true},
+};
+
+class VolumeScenario : public ::testing::TestWithParam<VolumeCase> {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_REFEREES();
+    const VolumeCase& c = GetParam();
+    std::string volume = scratch_.path("volume");
+    ASSERT_TRUE(image_test::make_volume(volume, c.volume));
+    fill(volume);
+    image_ = scratch_.path("disk.img");
+    offset_ = image_test::write_image(image_, DiskSpec{c.wrap, c.disk_sector_bytes, 8, 17, {volume}, false})[0];
+    size_ = c.volume.bytes;
+  }
+
+  void host_file(const std::string& name, const std::string& bytes) { image_test::put_file(scratch_.path(name), bytes); }
+
+  void fill(const std::string& volume) {
+    host_file("readme", "readme v1\r\n");
+    host_file("data", pattern(40000, 1));
+    host_file("inner", "inner");
+    host_file("keep", "keep");
+    image_test::mcopy_in(volume, 0, scratch_.path("readme"), "::/README.TXT");
+    image_test::mcopy_in(volume, 0, scratch_.path("data"), "::/DATA.BIN");
+    image_test::mcopy_in(volume, 0, scratch_.path("keep"), "::/KEEP.TXT");
+    image_test::mcopy_in(volume, 0, scratch_.path("keep"), "::/HIDDEN.SYS");
+    image_test::mmd(volume, 0, "::/SUB");
+    image_test::mcopy_in(volume, 0, scratch_.path("inner"), "::/SUB/INNER.TXT");
+    EXPECT_EQ(image_test::run("mattrib -i " + image_test::quote(volume) + " +r ::/KEEP.TXT").status, 0);
+    EXPECT_EQ(image_test::run("mattrib -i " + image_test::quote(volume) + " +h +s ::/HIDDEN.SYS").status, 0);
+    if (GetParam().long_names) {
+      image_test::mcopy_in(volume, 0, scratch_.path("inner"), "::/Long File Name.txt");
+      image_test::mmd(volume, 0, "::/SUB/Deep Dir");
+      image_test::mcopy_in(volume, 0, scratch_.path("inner"), "::/SUB/Deep Dir/x.txt");
+    }
+  }
+
+  std::unique_ptr<img::Volume> open() {
+    std::unique_ptr<img::Volume> v;
+    std::string message;
+    EXPECT_EQ(img::Volume::open(image_.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
+    return v;
+  }
+
+  std::string mdir(const std::string& dir) {
+    std::vector<std::string> names = image_test::mdir_names(image_, offset_, dir);
+    std::string out;
+    for (const std::string& n : names) out += n + "\n";
+    return out;
+  }
+
+  Scratch scratch_;
+  std::string image_;
+  uint64_t offset_ = 0;
+  uint64_t size_ = 0;
+};
+
+TEST_P(VolumeScenario, ReadsWhatTheRefereesWrote) {
+  bool long_names = GetParam().long_names;
+  auto v = open();
+  ASSERT_TRUE(v);
+  std::vector<std::string> root = {"DATA.BIN", "HIDDEN.SYS", "KEEP.TXT", "README.TXT", "SUB/"};
+  if (long_names) root.push_back("LONGFI~1.TXT Long File Name.txt");
+  std::sort(root.begin(), root.end());
+  EXPECT_EQ(listing(*v, ""), root);
+  EXPECT_EQ(read_all(*v, "DATA.BIN"), pattern(40000, 1));
+  EXPECT_EQ(read_all(*v, "data.bin", 4096), pattern(40000, 1));
+  EXPECT_EQ(read_all(*v, "\\SUB\\..\\SUB\\.\\inner.txt"), "inner");
+  if (long_names) {
+    EXPECT_EQ(read_all(*v, "long file name.TXT"), "inner");
+    EXPECT_EQ(read_all(*v, "LONGFI~1.TXT"), "inner");
+    EXPECT_EQ(read_all(*v, "SUB/Deep Dir/X.TXT"), "inner");
+  }
+  img::Entry e;
+  ASSERT_EQ(v->stat("KEEP.TXT", &e), 0);
+  EXPECT_EQ(e.attributes, dos::kReadOnly | dos::kArchive);
+  ASSERT_EQ(v->stat("HIDDEN.SYS", &e), 0);
+  EXPECT_EQ(e.attributes, dos::kHidden | dos::kSystem | dos::kArchive);
+  ASSERT_EQ(v->stat("SUB", &e), 0);
+  EXPECT_EQ(e.attributes, dos::kDirectory);
+  EXPECT_EQ(v->stat("", &e), 0);
+  EXPECT_EQ(e.attributes, dos::kDirectory);
+  EXPECT_EQ(v->stat("NOPE.TXT", &e), dos::kFileNotFound);
+  EXPECT_EQ(v->stat("NOPE\\X.TXT", &e), dos::kPathNotFound);
+  EXPECT_EQ(v->stat("README.TXT\\X", &e), dos::kPathNotFound);
+  EXPECT_EQ(v->stat("..", &e), dos::kPathNotFound);
+  int f;
+  ASSERT_EQ(v->open_file("DATA.BIN", img::kModeRead, &f), 0);
+  uint32_t at;
+  ASSERT_EQ(v->seek(f, -100, img::kSeekEnd, &at), 0);
+  EXPECT_EQ(at, 39900u);
+  char tail[200];
+  uint32_t done;
+  ASSERT_EQ(v->read(f, tail, sizeof tail, &done), 0);
+  EXPECT_EQ(std::string(tail, done), pattern(40000, 1).substr(39900));
+  EXPECT_EQ(v->write(f, "x", 1, &done), dos::kAccessDenied);
+  EXPECT_EQ(v->seek(f, -1, img::kSeekStart, &at), dos::kInvalidFunction);
+  v->close(f);
+  EXPECT_EQ(v->close(f), dos::kInvalidHandle);
+}
+
+TEST_P(VolumeScenario, WritesWhatTheRefereesRead) {
+  bool long_names = GetParam().long_names;
+  {
+    auto v = open();
+    ASSERT_TRUE(v);
+    uint32_t spc, bps, free_before, total;
+    ASSERT_EQ(v->free_space(&spc, &bps, &free_before, &total), 0);
+    EXPECT_EQ(bps, static_cast<uint32_t>(GetParam().volume.sector_bytes));
+
+    // Replaced through create, with a time of its own.
+    int f;
+    uint32_t done;
+    ASSERT_EQ(v->create("README.TXT", 0, false, &f), 0);
+    ASSERT_EQ(v->write(f, "readme ", 7, &done), 0);
+    ASSERT_EQ(v->write(f, "v2, longer than before\r\n", 24, &done), 0);
+    ASSERT_EQ(v->set_file_time(f, (21 << 9) | (2 << 5) | 3, (4 << 11) | (5 << 5) | 3), 0);
+    ASSERT_EQ(v->close(f), 0);
+    EXPECT_EQ(v->create("README.TXT", 0, true, &f), dos::kFileExists);
+    ASSERT_EQ(write_all(*v, "NEW.TXT", pattern(5000, 2)), 0);
+
+    // Written in place: a patch, then past the end (zeros between), then cut.
+    ASSERT_EQ(v->open_file("DATA.BIN", img::kModeReadWrite, &f), 0);
+    uint32_t at;
+    ASSERT_EQ(v->seek(f, 100, img::kSeekStart, &at), 0);
+    ASSERT_EQ(v->write(f, "PATCH", 5, &done), 0);
+    ASSERT_EQ(v->seek(f, 1000, img::kSeekEnd, &at), 0);
+    ASSERT_EQ(v->write(f, "TAIL", 4, &done), 0);
+    ASSERT_EQ(v->close(f), 0);
+    ASSERT_EQ(v->open_file("NEW.TXT", img::kModeWrite, &f), 0);
+    ASSERT_EQ(v->seek(f, 10, img::kSeekStart, &at), 0);
+    ASSERT_EQ(v->write(f, nullptr, 0, &done), 0);
+    ASSERT_EQ(v->close(f), 0);
+
+    // Read-only files stay until their attribute goes.
+    EXPECT_EQ(v->remove("KEEP.TXT"), dos::kAccessDenied);
+    EXPECT_EQ(v->open_file("KEEP.TXT", img::kModeWrite, &f), dos::kAccessDenied);
+    EXPECT_EQ(v->create("KEEP.TXT", 0, false, &f), dos::kAccessDenied);
+    ASSERT_EQ(v->set_attributes("KEEP.TXT", 0), 0);
+    ASSERT_EQ(v->remove("KEEP.TXT"), 0);
+    ASSERT_EQ(v->set_attributes("HIDDEN.SYS", dos::kArchive | dos::kReadOnly), 0);
+    EXPECT_EQ(v->set_attributes("HIDDEN.SYS", dos::kDirectory), dos::kAccessDenied);
+
+    // Directories and renames.
+    ASSERT_EQ(v->make_dir("NEWDIR"), 0);
+    ASSERT_EQ(v->make_dir("NEWDIR\\Nested Long"), 0);
+    EXPECT_EQ(v->make_dir("NEWDIR"), dos::kAccessDenied);
+    EXPECT_EQ(v->make_dir("NOPE\\X"), dos::kPathNotFound);
+    ASSERT_EQ(v->rename("README.TXT", "Read Me Now.txt"), 0);
+    ASSERT_EQ(v->rename("SUB\\INNER.TXT", "SUB\\INSIDE.TXT"), 0);
+    ASSERT_EQ(v->rename("SUB", "SUB2"), 0);
+    ASSERT_EQ(v->make_dir("SUB2\\X"), 0);
+    EXPECT_EQ(v->rename("SUB2", "SUB2\\X\\Y"), dos::kAccessDenied);
+    EXPECT_EQ(v->rename("NEW.TXT", "HIDDEN.SYS"), dos::kAccessDenied);
+    EXPECT_EQ(v->rename("GONE.TXT", "X.TXT"), dos::kFileNotFound);
+    EXPECT_EQ(v->remove_dir("SUB2"), dos::kAccessDenied);
+    ASSERT_EQ(v->remove_dir("SUB2\\X"), 0);
+    EXPECT_EQ(v->remove_dir("NEW.TXT"), dos::kPathNotFound);
+    EXPECT_EQ(v->remove("SUB2"), dos::kAccessDenied);
+    if (long_names) {
+      ASSERT_EQ(v->rename("Long File Name.txt", "SUB2\\Long File Name.txt"), 0);
+      ASSERT_EQ(v->rename("SUB2\\Deep Dir", "Deep Dir"), 0);
+      ASSERT_EQ(v->rename("SUB2\\LONGFI~1.TXT", "SUB2\\SHORT.TXT"), 0);
+    }
+    ASSERT_EQ(v->set_volume_label("Zorva"), 0);
+    std::string label;
+    ASSERT_EQ(v->volume_label(&label), 0);
+    EXPECT_EQ(label, "ZORVA");
+
+    uint32_t free_after;
+    ASSERT_EQ(v->free_space(&spc, &bps, &free_after, &total), 0);
+    uint32_t cluster = spc * bps;
+    EXPECT_LT(free_after, free_before);
+    EXPECT_GE(free_after + 6 + (41004 + cluster - 1) / cluster, free_before);
+  }
+  std::string data = pattern(40000, 1);
+  data.replace(100, 5, "PATCH");
+  data += std::string(1000, '\0') + "TAIL";
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/Read Me Now.txt"), "readme v2, longer than before\r\n");
+  EXPECT_EQ(image_test::mtime(image_, offset_, "::/Read Me Now.txt"), "2001-02-03 04:05:06");
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/DATA.BIN"), data);
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/NEW.TXT"), pattern(10, 2));
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/SUB2/INSIDE.TXT"), "inner");
+  EXPECT_EQ(image_test::mattrib(image_, offset_, "::/HIDDEN.SYS"), "AR");
+  EXPECT_EQ(image_test::mattrib(image_, offset_, "::/NEW.TXT"), "A");
+  std::string root = "DATA.BIN\nHIDDEN.SYS\nNEW.TXT\nNEWDIR/\nREADME~1.TXT Read Me Now.txt\nSUB2/\n";
+  std::string sub = "INSIDE.TXT\n";
+  if (long_names) {
+    root = "DATA.BIN\nDEEPDI~1/ Deep Dir\nHIDDEN.SYS\nNEW.TXT\nNEWDIR/\nREADME~1.TXT Read Me Now.txt\nSUB2/\n";
+    sub = "INSIDE.TXT\nSHORT.TXT\n";
+    EXPECT_EQ(image_test::mtype(image_, offset_, "::/Deep Dir/x.txt"), "inner");
+    EXPECT_EQ(image_test::mtype(image_, offset_, "::/Deep Dir/../SUB2/SHORT.TXT"), "inner");
+  }
+  EXPECT_EQ(mdir("::/"), root);
+  EXPECT_EQ(mdir("::/SUB2"), sub);
+  EXPECT_EQ(mdir("::/NEWDIR"), "NESTED~1/ Nested Long\n");
+  EXPECT_NE(image_test::run("mlabel -s -i " + image_test::at_offset(image_, offset_) + " ::").out.find("ZORVA"),
+            std::string::npos);
+  EXPECT_EQ(image_test::fsck_problems(image_, offset_, size_), "");
+  EXPECT_FALSE(image_test::run("ls " + image_test::quote(image_ + ".journal")).status == 0);
+}
+
+// A directory grows cluster by cluster, and its long names stay whole when
+// files come and go.
+TEST_P(VolumeScenario, DirectoriesGrowAndShrinkConsistently) {
+  {
+    auto v = open();
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->make_dir("MANY"), 0);
+    for (int i = 0; i < 120; ++i) {
+      std::string name = i % 3 == 0 ? "MANY\\Menu number " + std::to_string(i) + ".mnu"
+                                    : "MANY\\M" + std::to_string(i) + ".MNU";
+      ASSERT_EQ(write_all(*v, name, "menu " + std::to_string(i)), 0) << name;
+    }
+    for (int i = 0; i < 120; i += 2) {
+      std::string name = i % 3 == 0 ? "MANY\\menu NUMBER " + std::to_string(i) + ".MNU" : "MANY\\m" + std::to_string(i) + ".mnu";
+      ASSERT_EQ(v->remove(name), 0) << name;
+    }
+    ASSERT_EQ(write_all(*v, "MANY\\A rather long name that takes several entries.txt", "last"), 0);
+  }
+  std::vector<std::string> names = image_test::mdir_names(image_, offset_, "::/MANY");
+  EXPECT_EQ(names.size(), 61u);
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/MANY/Menu number 3.mnu"), "menu 3");
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/MANY/M119.MNU"), "menu 119");
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/MANY/M118.MNU"), "<missing>");
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/MANY/A rather long name that takes several entries.txt"), "last");
+  EXPECT_EQ(image_test::fsck_problems(image_, offset_, size_), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, VolumeScenario, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<VolumeCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p) {
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           }
+                           return name;
+                         });
+
+}  // namespace
