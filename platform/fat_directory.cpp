@@ -81,13 +81,16 @@ DirReader::DirReader(Fat fat, uint32_t dir, uint32_t start) : fat_(fat), index_(
     return;
   }
   cluster_ = first_;
-  for (uint32_t k = 0; k < start / fat.layout.entries_per_cluster() && cluster_ != 0; ++k) {
-    if (++steps_ > fat.layout.clusters) {
-      error_ = dos::kReadFault;
-      return;
-    }
-    if ((error_ = fat.table.next(cluster_, &cluster_)) != 0) return;
+  loop_ = LoopCheck(first_);
+  for (uint32_t k = 0; k < start / fat.layout.entries_per_cluster() && cluster_ != 0 && error_ == 0; ++k) {
+    advance();
   }
+}
+
+// On to the next cluster of the chain (0 past its end); a fault shows at the next call.
+void DirReader::advance() {
+  if ((error_ = fat_.table.next(cluster_, &cluster_)) != 0) return;
+  if (cluster_ != 0 && !loop_.step(cluster_)) error_ = dos::kReadFault;  // the directory comes round
 }
 
 int DirReader::next_slot(SlotPlace* place, Slot* slot, bool* end) {
@@ -116,9 +119,7 @@ int DirReader::next_slot(SlotPlace* place, Slot* slot, bool* end) {
   *place = SlotPlace{index_, sector, at};
   last_cluster_ = cluster_;
   ++index_;
-  if (!fixed_ && index_ % per_cluster == 0) {  // on to the next cluster; a fault shows at the next call
-    error_ = ++steps_ > fat_.layout.clusters ? dos::kReadFault : fat_.table.next(cluster_, &cluster_);
-  }
+  if (!fixed_ && index_ % per_cluster == 0) advance();
   return 0;
 }
 

@@ -4,8 +4,8 @@
 // A directory is named by its first cluster; 0 is the root (the fixed
 // region of FAT12/16, the root cluster's chain on FAT32). A directory ends
 // at its last slot, or earlier at a slot that begins with 0; slots past that
-// mark count as free. Reading is bounded: at most 65,536 slots, and never
-// more clusters than the volume has (a loop is a read fault).
+// mark count as free. Reading is bounded: at most 65,536 slots, and a chain
+// that comes round on itself is a read fault.
 //
 // Each entry comes with its long name when the long-name slots before it
 // are whole: their order numbers count down to 1 and each carries the
@@ -69,13 +69,15 @@ class DirReader {
   uint32_t cluster() const { return last_cluster_; }
 
  private:
+  void advance();
+
   Fat fat_;
   bool fixed_;
   uint32_t first_;
   uint32_t index_;
   uint32_t cluster_ = 0;  // holds slot index_ (0: past the chain's end)
   uint32_t last_cluster_ = 0;
-  uint32_t steps_ = 0;
+  LoopCheck loop_{0};
   int error_ = 0;
   uint32_t buffered_ = UINT32_MAX;
   std::vector<uint8_t> buffer_;

@@ -262,6 +262,20 @@ int truncate_to(Volume::State& s, OpenFile& f, uint32_t size) {
 
 }  // namespace
 
+int check_chain(Volume::State& s, uint32_t first, uint32_t size) {
+  if (!s.table->valid_cluster(first)) return 0;  // reading finds out
+  // A loop that closes within the file is found within three times its
+  // clusters (Brent's method needs that many at most).
+  uint64_t limit = uint64_t{clusters_for(s.layout, size)} * 3 + 2;
+  LoopCheck loop(first);
+  uint32_t c = first;
+  for (uint64_t k = 0; k < limit && c != 0; ++k) {
+    if (int rc = s.table->next(c, &c)) return rc;
+    if (c != 0 && !loop.step(c)) return dos::kReadFault;
+  }
+  return 0;
+}
+
 int read_in(Volume::State& s, OpenFile& f, uint8_t* out, uint32_t n, uint32_t* done) {
   *done = 0;
   if (f.position >= f.size) return 0;

@@ -126,6 +126,7 @@ int open_in(Volume::State& s, std::string_view path, int mode, int* handle) {
   if (!p.exists) return dos::kFileNotFound;
   if (p.is_root() || p.entry.is_dir() || p.entry.is_label()) return dos::kAccessDenied;
   if (mode != kModeRead && (p.entry.attributes() & dos::kReadOnly)) return dos::kAccessDenied;
+  if (int rc = check_chain(s, p.entry.cluster(), p.entry.size())) return rc;
   int h;
   if (int rc = free_handle(s, &h)) return rc;
   OpenFile f;

@@ -83,6 +83,29 @@ class FatTable {
   std::unordered_set<uint32_t> freed_;
 };
 
+// Finds a loop in a chain as it is followed, in constant memory (Brent's
+// method: a marker jumps to the current cluster at each power of two of
+// steps; meeting it again means the chain came round).
+class LoopCheck {
+ public:
+  explicit LoopCheck(uint32_t first) : marker_(first) {}
+  // False when `cluster`, the next one in the chain, closes a loop.
+  bool step(uint32_t cluster) {
+    if (cluster == marker_) return false;
+    if (++walked_ == span_) {
+      marker_ = cluster;
+      span_ *= 2;
+      walked_ = 0;
+    }
+    return true;
+  }
+
+ private:
+  uint32_t marker_;
+  uint64_t span_ = 1;
+  uint64_t walked_ = 0;
+};
+
 // The parts of an open volume that its directories and files work through.
 struct Fat {
   const FatLayout& layout;

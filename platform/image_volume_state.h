@@ -95,6 +95,9 @@ int slots_for_name(Fat fat, uint32_t dir, std::string_view name, const Slot& mod
 
 int create_in(Volume::State& s, std::string_view path, int attributes, bool must_be_new, int* handle);
 int open_in(Volume::State& s, std::string_view path, int mode, int* handle);
+// Read fault when the chain of a file of `size` bytes from `first` comes
+// round on itself.
+int check_chain(Volume::State& s, uint32_t first, uint32_t size);
 int read_in(Volume::State& s, OpenFile& f, uint8_t* out, uint32_t n, uint32_t* done);
 int write_in(Volume::State& s, OpenFile& f, const uint8_t* in, uint32_t n, uint32_t* done);
 int close_in(Volume::State& s, OpenFile& f);
