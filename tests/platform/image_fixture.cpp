@@ -155,8 +155,20 @@ bool have_referees() {
   return there;
 }
 
-Run run(const std::string& command) {
-  std::string line = "MTOOLS_SKIP_CHECK=1 PATH=\"$PATH:/usr/sbin:/sbin\" " + command + " 2>&1";
+// mtools reads short names as Shift-JIS (code page 932), as PC-98 DOS wrote them.
+const std::string& mtools_config() {
+  static const std::string path = [] {
+    std::string p = fs::temp_directory_path().string() + "/zorva-mtoolsrc-" + std::to_string(::getpid());
+    put_file(p, "default_codepage=932\n");
+    std::atexit([] { ::unlink(mtools_config().c_str()); });
+    return p;
+  }();
+  return path;
+}
+
+Run run(const std::string& command, bool shift_jis) {
+  std::string line = "MTOOLS_SKIP_CHECK=1 PATH=\"$PATH:/usr/sbin:/sbin\" " +
+                     (shift_jis ? "MTOOLSRC=" + quote(mtools_config()) + " " : std::string()) + command + " 2>&1";
   Run r{-1, ""};
   FILE* p = ::popen(line.c_str(), "r");
   if (!p) return r;
@@ -302,8 +314,8 @@ void mmd(const std::string& image, uint64_t offset, const std::string& dos) {
   EXPECT_EQ(r.status, 0) << r.out;
 }
 
-std::string mtype(const std::string& image, uint64_t offset, const std::string& dos) {
-  Run r = run("mcopy -n -i " + at_offset(image, offset) + " " + quote(dos) + " - 2>/dev/null");
+std::string mtype(const std::string& image, uint64_t offset, const std::string& dos, bool shift_jis) {
+  Run r = run("mcopy -n -i " + at_offset(image, offset) + " " + quote(dos) + " - 2>/dev/null", shift_jis);
   return r.status == 0 ? r.out : "<missing>";
 }
 

@@ -20,8 +20,10 @@ struct Run {
   int status;
   std::string out;  // standard output and standard error
 };
-// Runs a shell command line with MTOOLS_SKIP_CHECK=1.
-Run run(const std::string& command);
+// Runs a shell command line with MTOOLS_SKIP_CHECK=1; with `shift_jis`,
+// mtools reads short names in code page 932 (it writes them wrongly so,
+// and adds long names to entries that need none: for reading only).
+Run run(const std::string& command, bool shift_jis = false);
 std::string quote(const std::string& text);
 
 // A fresh host directory (on /dev/shm when there is one), removed with
@@ -89,7 +91,7 @@ void patch_file(const std::string& path, uint64_t offset, const std::string& byt
 void mcopy_in(const std::string& image, uint64_t offset, const std::string& host, const std::string& dos);
 void mmd(const std::string& image, uint64_t offset, const std::string& dos);
 // The bytes of a file in the volume, or "<missing>" when mtools cannot read it.
-std::string mtype(const std::string& image, uint64_t offset, const std::string& dos);
+std::string mtype(const std::string& image, uint64_t offset, const std::string& dos, bool shift_jis = false);
 // The names of a directory as mdir shows them: "NAME.EXT" or "NAME.EXT LONG NAME", directories with a
 // trailing '/', "." and ".." left out, sorted.
 std::vector<std::string> mdir_names(const std::string& image, uint64_t offset, const std::string& dos);

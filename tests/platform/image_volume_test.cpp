@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
 #include "platform/dos.h"
 #include "platform/image_volume.h"
+#include "sjis/literal.h"
 #include "tests/platform/image_fixture.h"
 
 namespace {
@@ -319,5 +322,134 @@ INSTANTIATE_TEST_SUITE_P(Volumes, VolumeScenario, ::testing::ValuesIn(kCases),
                            }
                            return name;
                          });
+
+}  // namespace
+
+namespace {
+
+std::unique_ptr<img::Volume> open_image(const std::string& image) {
+  std::unique_ptr<img::Volume> v;
+  std::string message;
+  EXPECT_EQ(img::Volume::open(image.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
+  return v;
+}
+
+// Shift-JIS names: short names of kanji (a trail byte 0x5C is no
+// separator), long names that mtools reads back as Unicode.
+TEST(ImageNames, ShiftJisShortAndLongNames) {
+  SKIP_WITHOUT_REFEREES();
+  Scratch scratch;
+  std::string image = scratch.path("disk.img");
+  ASSERT_TRUE(image_test::make_volume(image, {16, 512, 8 * 1024 * 1024, 2, 0, "", ""}));
+  {
+    auto v = open_image(image);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(write_all(*v, "表.TXT"_sj, "kanji"), 0);
+    ASSERT_EQ(v->make_dir("メモ"_sj), 0);
+    ASSERT_EQ(write_all(*v, "メモ\\長い名前のファイル.txt"_sj, "long kanji"), 0);
+    EXPECT_EQ(read_all(*v, "表.txt"_sj), "kanji");
+    EXPECT_EQ(listing(*v, ""), (std::vector<std::string>{"メモ/"_sj, "表.TXT"_sj}));
+    std::vector<std::string> inside = listing(*v, "メモ"_sj);
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0].substr(inside[0].find(' ') + 1), "長い名前のファイル.txt"_sj);
+    img::Entry e;
+    ASSERT_EQ(v->stat("メモ\\長い名前のファイル.txt"_sj, &e), 0);
+    EXPECT_TRUE(e.has_long_name);
+    EXPECT_EQ(read_all(*v, "メモ\\"_sj + e.short_name), "long kanji");
+    // fsck.fat takes the trail byte 0x5C for a backslash: the name goes before it looks.
+    ASSERT_EQ(v->rename("表.TXT"_sj, "蕁麻.TXT"_sj), 0);
+  }
+  std::string metadata = image_test::metadata_bytes(image, 0);
+  EXPECT_NE(metadata.find("\x05\x40\x96\x83    TXT"), std::string::npos);  // 0xE5 first is kept as 0x05
+  EXPECT_EQ(image_test::mtype(image, 0, "::/蕁麻.TXT", true), "kanji");
+  EXPECT_EQ(image_test::mtype(image, 0, "::/メモ/長い名前のファイル.txt", true), "long kanji");
+  EXPECT_EQ(image_test::fsck_problems(image, 0, 8 * 1024 * 1024), "");
+}
+
+// A short name that begins with 0xE5 comes back as such, not as a deleted entry.
+TEST(ImageNames, AShortNameThatBeginsWithTheDeletedMark) {
+  SKIP_WITHOUT_REFEREES();
+  Scratch scratch;
+  std::string image = scratch.path("disk.img");
+  ASSERT_TRUE(image_test::make_volume(image, {12, 512, 1440 * 1024, 1, 224, "", ""}));
+  {
+    auto v = open_image(image);
+    ASSERT_EQ(write_all(*v, "蕁.TXT"_sj, "e5"), 0);
+  }
+  std::string root = image_test::file_bytes(image, 512 * 19, 32);
+  EXPECT_EQ(root.substr(0, 11), std::string("\x05\x40      TXT"));
+  auto v = open_image(image);
+  EXPECT_EQ(listing(*v, ""), (std::vector<std::string>{"蕁.TXT"_sj}));
+  EXPECT_EQ(read_all(*v, "蕁.TXT"_sj), "e5");
+}
+
+// FAT12 entries that straddle two sectors of the FAT (clusters 341-342 and
+// 682-683 of 512-byte sectors, 682-683 of 1,024-byte ones).
+TEST(ImageVolumes, Fat12EntriesAcrossSectorBoundaries) {
+  SKIP_WITHOUT_REFEREES();
+  const VolumeSpec cases[] = {{12, 512, 1440 * 1024, 1, 224, "", ""}, {12, 1024, 1232 * 1024, 1, 192, "", "-M 0xFE"}};
+  for (const VolumeSpec& spec : cases) {
+    SCOPED_TRACE(std::to_string(spec.sector_bytes) + "-byte sectors");
+    Scratch scratch;
+    std::string image = scratch.path("floppy.img");
+    ASSERT_TRUE(image_test::make_volume(image, spec));
+    std::string big = pattern(static_cast<size_t>(spec.sector_bytes) * 800, 5);
+    {
+      auto v = open_image(image);
+      ASSERT_EQ(write_all(*v, "BIG.BIN", big, 4096), 0);
+      ASSERT_EQ(write_all(*v, "SMALL.BIN", "after"), 0);
+      int f;
+      ASSERT_EQ(v->open_file("BIG.BIN", img::kModeReadWrite, &f), 0);
+      uint32_t at;
+      uint32_t done;
+      ASSERT_EQ(v->seek(f, spec.sector_bytes * 500, img::kSeekStart, &at), 0);
+      ASSERT_EQ(v->write(f, nullptr, 0, &done), 0);
+      ASSERT_EQ(v->close(f), 0);
+    }
+    EXPECT_TRUE(image_test::mtype(image, 0, "::/BIG.BIN") == big.substr(0, spec.sector_bytes * 500));
+    EXPECT_EQ(image_test::mtype(image, 0, "::/SMALL.BIN"), "after");
+    EXPECT_EQ(image_test::fsck_problems(image, 0, spec.bytes), "");
+  }
+}
+
+// A volume of 256-byte logical sectors (older PC-98 hard disks), made by
+// our own writer: mkfs.fat makes none, and fsck.fat does not take them, so
+// mtools alone referees.
+std::string volume_of_256_byte_sectors() {
+  constexpr uint32_t kSectors = 4000;
+  std::string v(kSectors * 256, '\0');
+  const uint8_t bpb[] = {0xEB, 0x3C, 0x90, 'Z', 'O', 'R', 'V', 'A', ' ', ' ', ' ', 0x00, 0x01, 2, 1, 0, 2,
+                         64, 0, kSectors & 0xFF, kSectors >> 8, 0xF8, 12, 0, 17, 0, 8, 0};
+  std::memcpy(&v[0], bpb, sizeof bpb);
+  v[38] = 0x29;
+  std::memcpy(&v[43], "SMALLSECTORFAT12   ", 19);
+  for (int copy = 0; copy < 2; ++copy) std::memcpy(&v[256 * (1 + 12 * copy)], "\xF8\xFF\xFF", 3);
+  return v;
+}
+
+TEST(ImageVolumes, LogicalSectorsOf256Bytes) {
+  SKIP_WITHOUT_REFEREES();
+  Scratch scratch;
+  std::string image = scratch.path("small-sectors.img");
+  image_test::put_file(image, volume_of_256_byte_sectors());
+  image_test::put_file(scratch.path("old"), pattern(3000, 7));
+  image_test::mcopy_in(image, 0, scratch.path("old"), "::/OLD.BIN");
+  {
+    auto v = open_image(image);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->sector_bytes(), 256u);
+    EXPECT_EQ(read_all(*v, "OLD.BIN"), pattern(3000, 7));
+    ASSERT_EQ(write_all(*v, "OLD.BIN", pattern(5000, 8)), 0);
+    ASSERT_EQ(v->make_dir("A Directory"), 0);
+    ASSERT_EQ(write_all(*v, "A Directory\\Inside With A Long Name.txt", pattern(700, 9)), 0);
+    uint32_t spc, bps, available, total;
+    ASSERT_EQ(v->free_space(&spc, &bps, &available, &total), 0);
+    EXPECT_EQ(bps, 256u);
+    EXPECT_EQ(spc, 2u);
+  }
+  EXPECT_TRUE(image_test::mtype(image, 0, "::/OLD.BIN") == pattern(5000, 8));
+  EXPECT_TRUE(image_test::mtype(image, 0, "::/A Directory/Inside With A Long Name.txt") == pattern(700, 9));
+  EXPECT_EQ(image_test::mdir_names(image, 0, "::/"), (std::vector<std::string>{"ADIREC~1/ A Directory", "OLD.BIN"}));
+}
 
 }  // namespace
