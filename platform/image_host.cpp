@@ -14,6 +14,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/image_journal.h"
+
 namespace platform::image {
 
 namespace {
@@ -69,6 +71,9 @@ std::string locked_message(const char* path, bool writer) {
 }
 
 }  // namespace
+
+ImageHost::ImageHost() : journal(std::make_unique<Journal>(this)) {}
+ImageHost::~ImageHost() { journal.reset(); }
 
 HostFile::~HostFile() { close(); }
 
@@ -234,6 +239,7 @@ HostOpen relock_image(ImageHost* image, std::string* message) {
 void suspend_images() {
   for (auto& [key, weak] : open_images()) {
     if (auto image = weak.lock(); image && image->locked) {
+      image->journal->close();
       image->file.unlock();
       image->locked = false;
     }

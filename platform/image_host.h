@@ -66,17 +66,27 @@ int sync_directory_of(const std::string& path);
 // Whether a path names an existing file of any kind.
 bool host_path_exists(const std::string& path);
 
-// The image file of one host path, shared by every volume of it in the process.
+class Journal;
+
+// The image file of one host path, shared by every volume of it in the
+// process, with its journal.
 struct ImageHost {
+  ImageHost();
+  ~ImageHost();
+  ImageHost(const ImageHost&) = delete;
+  ImageHost& operator=(const ImageHost&) = delete;
+
   std::string path;          // as the caller named it (for messages)
   std::string journal_path;  // beside the file that the path leads to
   HostFile file;
   bool writable = false;
   bool locked = false;       // holds its lock (not while suspended)
   uint64_t lock_epoch = 0;   // moves on each time the lock is taken
+  bool recovered = false;    // what an earlier writer left has been looked for
   uint64_t size = 0;         // bytes; images never change their size
   unsigned long long device = 0;
   unsigned long long inode = 0;
+  std::unique_ptr<Journal> journal;
 };
 
 enum class HostOpen { kOk, kCannotOpen, kLocked };
@@ -89,7 +99,8 @@ HostOpen open_image_host(const char* path, std::shared_ptr<ImageHost>* out, std:
 // Takes an image's lock again after suspend_images: kOk or kLocked (message filled).
 HostOpen relock_image(ImageHost* image, std::string* message);
 
-// Lets go of the locks of every open image while another program runs.
+// Lets go of the locks (and the journals) of every open image while
+// another program runs.
 void suspend_images();
 
 // --- fault tests -------------------------------------------------------------

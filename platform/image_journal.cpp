@@ -51,9 +51,18 @@ void make_header(uint8_t* h, uint64_t image_size, uint64_t nonce) {
   put64(h + 40, c.value);
 }
 
+// A number of its own for each journal (so that records left over from an
+// earlier one never pass for this one's): a seed from the system once,
+// then splitmix64 steps.
 uint64_t new_nonce() {
-  std::random_device random;
-  return static_cast<uint64_t>(random()) << 32 ^ random();
+  static uint64_t state = [] {
+    std::random_device random;
+    return static_cast<uint64_t>(random()) << 32 ^ random();
+  }();
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
 }
 
 // What a journal file's first bytes say about it.
@@ -97,7 +106,7 @@ std::string error_text(int err) { return std::strerror(err); }
 }  // namespace
 
 void Journal::add(uint64_t offset, const uint8_t* old, uint32_t n) {
-  if (!file_.is_open() && pending_.empty()) {
+  if (!live_ && pending_.empty()) {
     nonce_ = new_nonce();
     pending_.resize(kHeaderSize);
     make_header(pending_.data(), image_->size, nonce_);
@@ -112,33 +121,57 @@ void Journal::add(uint64_t offset, const uint8_t* old, uint32_t n) {
   std::memcpy(r + kRecordHeader, old, n);
 }
 
+bool Journal::still_there() const {
+  HostFile there;
+  unsigned long long device, inode, our_device, our_inode;
+  return there.open_existing(image_->journal_path, false) == 0 && there.identity(&device, &inode) == 0 &&
+         file_.identity(&our_device, &our_inode) == 0 && device == our_device && inode == our_inode;
+}
+
 int Journal::flush() {
   if (pending_.empty()) return 0;
-  bool first = !file_.is_open();
-  if (first) {
-    if (int err = file_.create(image_->journal_path)) return err;
+  bool made = false;
+  if (!live_ && (!file_.is_open() || !still_there())) {
+    if (int err = file_.create(image_->journal_path)) {
+      pending_.clear();
+      return err;
+    }
+    made = true;
   }
   int err = file_.write_at(written_, pending_.data(), pending_.size());
   written_ += pending_.size();  // a failed write may have put part of it there
+  live_ = true;
   pending_.clear();
   if (err == 0) err = file_.sync();
-  if (err == 0 && first) err = sync_directory_of(image_->journal_path);
+  if (err == 0 && made) err = sync_directory_of(image_->journal_path);
   return err;
 }
 
 int Journal::roll_back() {
   pending_.clear();
-  if (!file_.is_open()) return 0;
+  if (!live_) return 0;
   if (int err = apply_records(file_, nonce_, image_)) return err;
-  return finish();
+  finish();
+  return 0;
 }
 
-int Journal::finish() {
+void Journal::finish() {
   pending_.clear();
-  if (!file_.is_open()) return 0;
-  file_.close();
+  if (!live_) return;
+  live_ = false;
   written_ = 0;
-  return remove_host_file(image_->journal_path);
+  uint8_t empty[kHeaderSize] = {};
+  std::memcpy(empty, kMagic, sizeof kMagic);
+  if (file_.write_at(0, empty, sizeof empty) != 0) {  // then the journal goes altogether
+    file_.close();
+    remove_host_file(image_->journal_path);
+  }
+}
+
+void Journal::close() {
+  if (!file_.is_open()) return;
+  file_.close();
+  if (!live_) remove_host_file(image_->journal_path);
 }
 
 Recovery recover_journal(ImageHost* image, std::string* message) {

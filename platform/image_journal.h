@@ -1,9 +1,15 @@
 // The rollback journal of an image file: before any byte of the image
 // changes in a transaction, the old bytes are written to "<image>.journal"
 // beside it and flushed; once the image itself is flushed the journal is
-// removed. A journal found when an image is opened (its writer was killed,
-// or the machine stopped) is rolled back: the old bytes go back into the
-// image, which is then as it was before the interrupted transaction.
+// done with: its header is overwritten with an empty one, so that it holds
+// nothing to roll back, and the file itself is removed when the image is
+// let go (closed, or suspended for another program). Keeping the file while
+// the image is open spares each transaction a create, a flush of the
+// directory and a removal, which cost more than the rest of a save. A
+// journal found when an image is opened (its writer was killed, or the
+// machine stopped) is rolled back: the old bytes go back into the image,
+// which is then as it was before the interrupted transaction; an empty or
+// torn one is removed.
 //
 // Layout, little-endian: a 48-byte header, then records.
 //   header  "ZORVA journal" padded with NULs to 16 bytes, uint32 version (1),
@@ -29,26 +35,35 @@ namespace platform::image {
 class Journal {
  public:
   explicit Journal(ImageHost* image) : image_(image) {}
+  ~Journal() { close(); }
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
 
   // Records the old bytes of an image range (kept in memory until flush).
   void add(uint64_t offset, const uint8_t* old, uint32_t n);
   // Writes the records kept so far and flushes them (creating the journal
-  // and flushing its directory the first time). 0 or the host errno.
+  // and flushing its directory when it is not there). 0 or the host errno.
   int flush();
   // Puts every flushed record back into the image, flushes the image and
   // removes the journal. 0 or the host errno (the journal then stays for
   // the next opener).
   int roll_back();
-  // Removes the journal once the image is flushed, or drops the records of
-  // a transaction that wrote nothing to the image. 0 or the host errno.
-  int finish();
+  // Ends a transaction once the image is flushed (or one that wrote nothing
+  // to it): the journal is emptied.
+  void finish();
+  // Closes the journal and removes it when it holds nothing (between transactions).
+  void close();
 
  private:
+  // Whether file_ is still the file at the journal's path.
+  bool still_there() const;
+
   ImageHost* image_;
   std::vector<uint8_t> pending_;  // records not yet written
   uint64_t nonce_ = 0;
-  uint64_t written_ = 0;          // bytes in the journal file
-  HostFile file_;                 // open while the journal exists
+  uint64_t written_ = 0;          // bytes of the current transaction in the file
+  bool live_ = false;             // the file holds records of the current transaction
+  HostFile file_;
 };
 
 enum class Recovery {

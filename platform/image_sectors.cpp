@@ -16,7 +16,7 @@ int read_fault() { return dos::kReadFault; }
 }  // namespace
 
 VolumeSectors::VolumeSectors(ImageHost* image, uint64_t offset, uint32_t sector_bytes, uint32_t sectors)
-    : image_(image), journal_(image), offset_(offset), sector_bytes_(sector_bytes), sectors_(sectors) {
+    : image_(image), journal_(*image->journal), offset_(offset), sector_bytes_(sector_bytes), sectors_(sectors) {
   size_t count = std::max(kMinSlots, kCacheBytes / sector_bytes);
   buffer_.resize(count * sector_bytes);
   slots_.resize(count + 1);  // the last one is the list's sentinel
@@ -224,7 +224,7 @@ int VolumeSectors::commit() {
     abort();
     return rc;
   }
-  journal_.finish();  // a journal that stays would only undo this change at the next open
+  journal_.finish();
   journaled_.clear();
   early_ = false;
   return 0;

@@ -95,7 +95,7 @@ class VolumeSectors {
   int fail_write(int host_errno);
 
   ImageHost* image_;
-  Journal journal_;
+  Journal& journal_;
   uint64_t offset_;
   uint32_t sector_bytes_;
   uint32_t sectors_;

@@ -182,8 +182,11 @@ OpenError Volume::open(const char* path, int partition, std::unique_ptr<Volume>*
     case HostOpen::kCannotOpen: return OpenError::kCannotOpen;
     case HostOpen::kLocked: return OpenError::kLocked;
   }
-  Recovery recovery = recover_journal(s->image.get(), message);
-  if (recovery != Recovery::kNone && recovery != Recovery::kRolledBack) return OpenError::kUnfinished;
+  if (!s->image->recovered) {  // once for the image, not for each of its volumes
+    Recovery recovery = recover_journal(s->image.get(), message);
+    if (recovery != Recovery::kNone && recovery != Recovery::kRolledBack) return OpenError::kUnfinished;
+    s->image->recovered = true;
+  }
   DiskImage disk;
   if (!recognise_image(reader_of(s->image->file), s->image->size, &disk)) {
     *message = not_an_image(path);
