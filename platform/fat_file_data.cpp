@@ -188,12 +188,21 @@ int grow_chain(Volume::State& s, OpenFile& f, uint32_t count, uint32_t* have, ui
   return 0;
 }
 
-// Records the size, first cluster and time of a file written in place in
-// its entry, when the entry is still this file's.
+// The entry of a file opened in place, when it is still that file: the
+// same name and the same first cluster. Another handle may have replaced
+// or deleted the file meanwhile; writing on into the clusters it had would
+// write into what may now be another file's.
+int entry_still_ours(Volume::State& s, const OpenFile& f, Slot* raw) {
+  if (int rc = s.sectors->read(f.place.sector, f.place.at, raw->data(), 32)) return rc;
+  uint32_t cluster = get16(&(*raw)[26]) | static_cast<uint32_t>(get16(&(*raw)[20])) << 16;
+  bool same = std::memcmp(raw->data(), f.name.data(), f.name.size()) == 0 && cluster == f.cluster;
+  return same ? 0 : dos::kAccessDenied;
+}
+
+// Records the size, first cluster and time of a file written in place in its entry.
 int update_entry(Volume::State& s, OpenFile& f) {
   Slot raw;
   if (int rc = s.sectors->read(f.place.sector, f.place.at, raw.data(), 32)) return rc;
-  if (std::memcmp(raw.data(), f.name.data(), f.name.size()) != 0) return dos::kAccessDenied;
   dos_stamp(&f.date, &f.time);
   f.attributes |= dos::kArchive;
   raw[11] = f.attributes;
@@ -289,6 +298,10 @@ int read_in(Volume::State& s, OpenFile& f, uint8_t* out, uint32_t n, uint32_t* d
 int write_in(Volume::State& s, OpenFile& f, const uint8_t* in, uint32_t n, uint32_t* done) {
   *done = 0;
   if (f.replacing && f.failed && n > 0) return 0;  // its bytes are lost already: the close discards them
+  if (!f.replacing) {
+    Slot raw;
+    if (int rc = entry_still_ours(s, f, &raw)) return rc;
+  }
   int rc = n == 0 ? truncate_to(s, f, f.position) : write_range(s, f, f.position, in, n, done);
   if (rc != 0) {
     if (f.replacing) f.failed = true;

@@ -314,6 +314,29 @@ TEST_P(VolumeScenario, DirectoriesGrowAndShrinkConsistently) {
   EXPECT_EQ(image_test::fsck_problems(image_, offset_, size_), "");
 }
 
+// Two handles on one file: the one that wrote in place stops writing once
+// the other has replaced the file, so that it never writes into clusters
+// that are no longer the file's.
+TEST_P(VolumeScenario, AHandleWhoseFileWasReplacedWritesNoMore) {
+  {
+    auto v = open();
+    ASSERT_TRUE(v);
+    int in_place;
+    ASSERT_EQ(v->open_file("DATA.BIN", img::kModeReadWrite, &in_place), 0);
+    uint32_t done;
+    ASSERT_EQ(v->write(in_place, "before", 6, &done), 0);
+    ASSERT_EQ(write_all(*v, "DATA.BIN", "the new data"), 0);
+    EXPECT_EQ(v->write(in_place, "after", 5, &done), dos::kAccessDenied);
+    EXPECT_EQ(done, 0u);
+    ASSERT_EQ(write_all(*v, "OTHER.BIN", pattern(30000, 4)), 0);  // may take the old clusters
+    EXPECT_EQ(v->write(in_place, "after", 5, &done), dos::kAccessDenied);
+    v->close(in_place);
+  }
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/DATA.BIN"), "the new data");
+  EXPECT_TRUE(image_test::mtype(image_, offset_, "::/OTHER.BIN") == pattern(30000, 4));
+  EXPECT_EQ(image_test::fsck_problems(image_, offset_, size_), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Volumes, VolumeScenario, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<VolumeCase>& info) {
                            std::string name;
