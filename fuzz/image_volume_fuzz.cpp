@@ -17,26 +17,20 @@
 #include <sstream>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/image_bytes.h"
 #include "platform/image_volume.h"
+#include "tests/support/image_exercise.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
 
 namespace {
 
-namespace dos = platform::dos;
 namespace img = platform::image;
 
 constexpr uint32_t kSector = 256;
 
-void put16(std::string& s, size_t at, uint32_t v) {
-  s[at] = static_cast<char>(v);
-  s[at + 1] = static_cast<char>(v >> 8);
-}
-void put32(std::string& s, size_t at, uint32_t v) {
-  put16(s, at, v);
-  put16(s, at + 2, v >> 16);
-}
+void put16(std::string& s, size_t at, uint32_t v) { img::put16(reinterpret_cast<uint8_t*>(&s[at]), v); }
+void put32(std::string& s, size_t at, uint32_t v) { img::put32(reinterpret_cast<uint8_t*>(&s[at]), v); }
 
 std::string slot(const char* name11, uint8_t attributes, uint32_t cluster, uint32_t size) {
   std::string s(32, '\0');
@@ -153,56 +147,6 @@ void check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-void exercise(img::Volume& v) {
-  std::string dirs[16] = {""};
-  int count = 1;
-  for (int d = 0; d < count; ++d) {
-    img::DirCursor cursor;
-    if (v.open_dir(dirs[d], &cursor) != 0) continue;
-    img::Entry e;
-    for (int n = 0; n < 64 && v.next_entry(&cursor, &e) == 0; ++n) {
-      if (e.short_name == "." || e.short_name == "..") continue;
-      std::string path = dirs[d].empty() ? e.short_name : dirs[d] + "\\" + e.short_name;
-      int f;
-      if ((e.attributes & dos::kDirectory) && count < 16 && path.size() < 100) {
-        dirs[count++] = path;
-      } else if (v.open_file(path, img::kModeRead, &f) == 0) {
-        char buf[1024];
-        uint32_t done;
-        for (int i = 0; i < 8 && v.read(f, buf, sizeof buf, &done) == 0 && done > 0; ++i) {
-        }
-        v.close(f);
-      }
-    }
-  }
-  int f;
-  uint32_t done;
-  char bytes[700];
-  std::memset(bytes, 'n', sizeof bytes);
-  if (v.create("NEW.TXT", 0, false, &f) == 0) {
-    v.write(f, bytes, sizeof bytes, &done);
-    v.close(f);
-  }
-  if (v.open_file("A.TXT", img::kModeReadWrite, &f) == 0) {
-    uint32_t at;
-    v.seek(f, 300, img::kSeekStart, &at);
-    v.write(f, bytes, 500, &done);
-    v.seek(f, 100, img::kSeekStart, &at);
-    v.write(f, nullptr, 0, &done);
-    v.close(f);
-  }
-  v.make_dir("Made Here");
-  v.rename("SUB\\B.TXT", "Moved File.txt");
-  v.rename("SUB", "Made Here\\SUB");
-  v.remove("LONGNA~1.TXT");
-  v.remove_dir("Made Here\\SUB");
-  uint32_t spc, bps, avail, total;
-  v.free_space(&spc, &bps, &avail, &total);
-  std::string label;
-  v.volume_label(&label);
-  v.set_volume_label("FUZZED");
-}
-
 }  // namespace
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size, unsigned int seed) {
@@ -228,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(!message.empty() && file_bytes(path) == before);
     return 0;
   }
-  exercise(*v);
+  image_support::exercise_volume(*v);
   v.reset();
   std::string after = file_bytes(path);
   check(after.size() == before.size());

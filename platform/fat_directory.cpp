@@ -271,7 +271,8 @@ int add_slots(Fat fat, uint32_t dir, const std::vector<Slot>& slots, SlotPlace* 
   return 0;
 }
 
-int erase_entry(Fat fat, uint32_t dir, const DirEntry& entry) {
+int read_entry_slots(Fat fat, uint32_t dir, const DirEntry& entry, std::vector<Slot>* slots,
+                     std::vector<SlotPlace>* places) {
   DirReader reader(fat, dir, entry.first_slot);
   for (uint32_t i = entry.first_slot; i <= entry.place.index; ++i) {
     SlotPlace place;
@@ -279,6 +280,16 @@ int erase_entry(Fat fat, uint32_t dir, const DirEntry& entry) {
     bool end;
     if (int rc = reader.next_slot(&place, &s, &end)) return rc;
     if (end) return dos::kReadFault;
+    if (slots) slots->push_back(s);
+    if (places) places->push_back(place);
+  }
+  return 0;
+}
+
+int erase_entry(Fat fat, uint32_t dir, const DirEntry& entry) {
+  std::vector<SlotPlace> places;
+  if (int rc = read_entry_slots(fat, dir, entry, nullptr, &places)) return rc;
+  for (const SlotPlace& place : places) {
     uint8_t deleted = kDeleted;
     if (int rc = fat.sectors.write(place.sector, place.at, &deleted, 1)) return rc;
   }

@@ -93,6 +93,10 @@ int taken_names(Fat fat, uint32_t dir, std::set<std::string>* names);
 // into a run of free slots; *place is where its short entry went, *first
 // where its first slot went. kAccessDenied when the directory cannot hold them.
 int add_slots(Fat fat, uint32_t dir, const std::vector<Slot>& slots, SlotPlace* place, uint32_t* first);
+// The slots of an entry (its long-name slots, then its short one) and
+// where they lie (either may be null).
+int read_entry_slots(Fat fat, uint32_t dir, const DirEntry& entry, std::vector<Slot>* slots,
+                     std::vector<SlotPlace>* places);
 // Marks an entry's slots deleted.
 int erase_entry(Fat fat, uint32_t dir, const DirEntry& entry);
 // Writes an entry's short slot back.

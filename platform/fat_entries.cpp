@@ -25,30 +25,6 @@ constexpr uint8_t kLabel = 0x08;
 constexpr int kSettable = dos::kReadOnly | dos::kHidden | dos::kSystem | dos::kArchive;
 constexpr char kNoName[] = "NO NAME    ";
 
-Slot blank_slot(uint8_t attributes) {
-  Slot s{};
-  s[11] = attributes;
-  uint16_t date;
-  uint16_t time;
-  dos_stamp(&date, &time);
-  put16(&s[22], time);
-  put16(&s[24], date);
-  return s;
-}
-
-// The existing long-name slots of an entry, then its short slot.
-int slots_of(Fat fat, uint32_t dir, const DirEntry& e, std::vector<Slot>* slots) {
-  DirReader reader(fat, dir, e.first_slot);
-  for (uint32_t i = e.first_slot; i <= e.place.index; ++i) {
-    SlotPlace place;
-    Slot s;
-    bool end;
-    if (int rc = reader.next_slot(&place, &s, &end)) return rc;
-    if (end) return dos::kReadFault;
-    slots->push_back(s);
-  }
-  return 0;
-}
 
 // Whether a directory holds anything besides "." and "..".
 int dir_is_empty(Fat fat, uint32_t cluster, bool* empty) {
@@ -124,6 +100,17 @@ int write_boot_label(Volume::State& s, const uint8_t* bytes) {
 
 }  // namespace
 
+Slot new_slot(uint8_t attributes) {
+  Slot s{};
+  s[11] = attributes;
+  uint16_t date;
+  uint16_t time;
+  dos_stamp(&date, &time);
+  put16(&s[22], time);
+  put16(&s[24], date);
+  return s;
+}
+
 int slots_for_name(Fat fat, uint32_t dir, std::string_view name, const Slot& model, const ShortName* own,
                    std::vector<Slot>* slots) {
   slots->clear();
@@ -153,7 +140,7 @@ int make_dir_in(Volume::State& s, std::string_view path) {
   if (int rc = resolve_path(fat, path, &p)) return rc;
   if (p.exists) return dos::kAccessDenied;
   std::vector<Slot> slots;
-  if (int rc = slots_for_name(fat, p.dir, p.last, blank_slot(dos::kDirectory), nullptr, &slots)) return rc;
+  if (int rc = slots_for_name(fat, p.dir, p.last, new_slot(dos::kDirectory), nullptr, &slots)) return rc;
   uint32_t cluster;
   if (int rc = fat.table.allocate(0, &cluster)) return rc;
   if (cluster == 0) return dos::kAccessDenied;
@@ -227,7 +214,7 @@ int rename_in(Volume::State& s, std::string_view from, std::string_view to) {
   bool keep = same_name(t.last, text_of(own)) || (!f.entry.long_name.empty() && t.last == f.entry.long_name);
   if (keep && same_dir) return 0;
   std::vector<Slot> slots;
-  int rc = keep ? slots_of(fat, f.dir, f.entry, &slots)
+  int rc = keep ? read_entry_slots(fat, f.dir, f.entry, &slots, nullptr)
                 : slots_for_name(fat, t.dir, t.last, f.entry.raw, same_dir ? &own : nullptr, &slots);
   if (rc) return rc;
   SlotPlace place;
@@ -279,7 +266,7 @@ int set_volume_label_in(Volume::State& s, std::string_view label) {
     }
     return write_boot_label(s, reinterpret_cast<const uint8_t*>(kNoName));
   }
-  Slot slot = found ? e.raw : blank_slot(kLabel);
+  Slot slot = found ? e.raw : new_slot(kLabel);
   std::memcpy(slot.data(), bytes, 11);
   if (found) {
     if (int rc = write_slot(fat, e.place, slot)) return rc;

@@ -33,15 +33,8 @@ int free_handle(Volume::State& s, int* handle) {
 
 // Makes the empty entry of a new file.
 int make_entry(Volume::State& s, const PathPlace& p, uint8_t attributes, SlotPlace* place, ShortName* name) {
-  Slot model{};
-  model[11] = attributes;
-  uint16_t date;
-  uint16_t time;
-  dos_stamp(&date, &time);
-  put16(&model[22], time);
-  put16(&model[24], date);
   std::vector<Slot> slots;
-  if (int rc = slots_for_name(s.fat(), p.dir, p.last, model, nullptr, &slots)) return rc;
+  if (int rc = slots_for_name(s.fat(), p.dir, p.last, new_slot(attributes), nullptr, &slots)) return rc;
   std::memcpy(name->data(), slots.back().data(), name->size());
   uint32_t first;
   return add_slots(s.fat(), p.dir, slots, place, &first);

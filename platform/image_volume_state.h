@@ -85,6 +85,8 @@ int set_attributes_in(Volume::State& s, std::string_view path, int attributes);
 int volume_label_in(Volume::State& s, std::string* label);
 int set_volume_label_in(Volume::State& s, std::string_view label);
 
+// The short slot of a new entry: its attributes and the time now, the rest zeros.
+Slot new_slot(uint8_t attributes);
 // The slots of a new entry named `name` in a directory: a short entry
 // (from `model`, with the short name) after the long-name slots when the
 // name is not a valid 8.3 name, whose alias may be `own` (the entry's old

@@ -14,20 +14,10 @@ namespace {
 
 namespace img = platform::image;
 using image_test::DiskSpec;
+using image_test::read_all;
 using image_test::Scratch;
 using image_test::VolumeSpec;
 using image_test::Wrap;
-
-std::string read_file(img::Volume& v, const std::string& path) {
-  int f;
-  if (v.open_file(path, img::kModeRead, &f) != 0) return "<cannot open>";
-  std::string out;
-  char buf[700];
-  uint32_t done;
-  while (v.read(f, buf, sizeof buf, &done) == 0 && done > 0) out.append(buf, done);
-  v.close(f);
-  return out;
-}
 
 struct ContainerCase {
   const char* what;
@@ -102,11 +92,11 @@ TEST(ImageContainers, AreKnownByTheirHeadersAndEachPartitionOpens) {
     for (size_t i = 0; i < numbers.size(); ++i) {
       std::unique_ptr<img::Volume> v;
       ASSERT_EQ(img::Volume::open(image.c_str(), numbers[i], &v, &message), img::OpenError::kNone) << message;
-      EXPECT_EQ(read_file(*v, "HELLO.TXT"), "volume " + std::to_string(i + 1));
+      EXPECT_EQ(read_all(*v, "HELLO.TXT"), "volume " + std::to_string(i + 1));
     }
     std::unique_ptr<img::Volume> first;
     ASSERT_EQ(img::Volume::open(image.c_str(), 0, &first, &message), img::OpenError::kNone) << message;
-    EXPECT_EQ(read_file(*first, "\\hello.txt"), "volume 1");
+    EXPECT_EQ(read_all(*first, "\\hello.txt"), "volume 1");
   }
 }
 
@@ -139,7 +129,7 @@ TEST(ImageContainers, FloppiesWithoutABpbAreKnownByTheirSize) {
       std::unique_ptr<img::Volume> v;
       std::string message;
       ASSERT_EQ(img::Volume::open(image.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
-      EXPECT_EQ(read_file(*v, "OLD.TXT"), "written before");
+      EXPECT_EQ(read_all(*v, "OLD.TXT"), "written before");
       int f;
       uint32_t done;
       ASSERT_EQ(v->create("NEW.TXT", 0, false, &f), 0);

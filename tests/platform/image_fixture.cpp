@@ -14,20 +14,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/image_bytes.h"
+#include "platform/image_volume.h"
+
 namespace image_test {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void put16(std::string& s, size_t at, uint32_t v) {
-  s[at] = static_cast<char>(v);
-  s[at + 1] = static_cast<char>(v >> 8);
-}
-void put32(std::string& s, size_t at, uint32_t v) {
-  put16(s, at, v);
-  put16(s, at + 2, v >> 16);
-}
+void put16(std::string& s, size_t at, uint32_t v) { platform::image::put16(reinterpret_cast<uint8_t*>(&s[at]), v); }
+void put32(std::string& s, size_t at, uint32_t v) { platform::image::put32(reinterpret_cast<uint8_t*>(&s[at]), v); }
 
 uint64_t round_up(uint64_t v, uint64_t unit) { return (v + unit - 1) / unit * unit; }
 
@@ -365,6 +362,32 @@ std::string mtime(const std::string& image, uint64_t offset, const std::string& 
   localtime_r(&st.st_mtime, &local);
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   return text;
+}
+
+std::string read_all(platform::image::Volume& v, const std::string& path, uint32_t chunk) {
+  int f;
+  if (v.open_file(path, platform::image::kModeRead, &f) != 0) return "<missing>";
+  std::string out;
+  std::string buf(chunk, '\0');
+  uint32_t done;
+  int rc;
+  while ((rc = v.read(f, buf.data(), chunk, &done)) == 0 && done > 0) out.append(buf.data(), done);
+  v.close(f);
+  return rc == 0 ? out : "<read error>";
+}
+
+int write_all(platform::image::Volume& v, const std::string& path, const std::string& bytes, uint32_t chunk) {
+  int f;
+  if (int rc = v.create(path, 0, false, &f)) return rc;
+  int first = 0;
+  for (size_t at = 0; at < bytes.size(); at += chunk) {
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(chunk, bytes.size() - at));
+    uint32_t done;
+    int rc = v.write(f, bytes.data() + at, n, &done);
+    if (!first && (rc || done != n)) first = rc ? rc : -1;
+  }
+  int rc = v.close(f);
+  return first ? first : rc;
 }
 
 }  // namespace image_test

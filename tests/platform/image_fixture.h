@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace platform::image {
+class Volume;
+}
+
 namespace image_test {
 
 // Whether mkfs.fat, mtools and fsck.fat are there; tests skip without them.
@@ -99,5 +103,12 @@ std::vector<std::string> mdir_names(const std::string& image, uint64_t offset, c
 std::string mattrib(const std::string& image, uint64_t offset, const std::string& dos);
 // The time mcopy -m gives the host copy of a file ("YYYY-MM-DD HH:MM:SS").
 std::string mtime(const std::string& image, uint64_t offset, const std::string& dos);
+
+// A whole file through a volume, read in pieces of `chunk` bytes:
+// "<missing>" when it cannot be opened, "<read error>" after a failed read.
+std::string read_all(platform::image::Volume& v, const std::string& path, uint32_t chunk = 4096);
+// A whole file written through create in pieces of `chunk` bytes, and
+// closed: 0, the first failure, or -1 when a write came up short.
+int write_all(platform::image::Volume& v, const std::string& path, const std::string& bytes, uint32_t chunk = 4000);
 
 }  // namespace image_test

@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/image_volume.h"
 #include "tests/platform/image_fixture.h"
+#include "tests/support/image_exercise.h"
 
 namespace {
 
@@ -61,58 +62,6 @@ struct HostileCase {
   const char* what;
   std::function<std::vector<Patch>(const Parts&, const std::string& volume)> patches;
 };
-
-// Everything a program might do on a drive, whatever each call returns.
-void exercise(img::Volume& v) {
-  std::vector<std::string> dirs = {""};
-  for (size_t d = 0; d < dirs.size() && d < 40; ++d) {
-    img::DirCursor cursor;
-    if (v.open_dir(dirs[d], &cursor) != 0) continue;
-    img::Entry e;
-    for (int n = 0; n < 300 && v.next_entry(&cursor, &e) == 0; ++n) {
-      if (e.short_name == "." || e.short_name == "..") continue;
-      std::string path = dirs[d].empty() ? e.short_name : dirs[d] + "\\" + e.short_name;
-      if (e.attributes & dos::kDirectory) {
-        if (path.size() < 200) dirs.push_back(path);
-        continue;
-      }
-      int f;
-      if (v.open_file(path, img::kModeRead, &f) == 0) {
-        char buf[4096];
-        uint32_t done;
-        for (int i = 0; i < 64 && v.read(f, buf, sizeof buf, &done) == 0 && done > 0; ++i) {
-        }
-        v.close(f);
-      }
-    }
-  }
-  int f;
-  uint32_t done;
-  std::string bytes(5000, 'n');
-  if (v.create("NEW.TXT", 0, false, &f) == 0) {
-    v.write(f, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
-    v.close(f);
-  }
-  if (v.open_file("A.TXT", img::kModeReadWrite, &f) == 0) {
-    uint32_t at;
-    v.seek(f, 2000, img::kSeekStart, &at);
-    v.write(f, bytes.data(), 3000, &done);
-    v.write(f, nullptr, 0, &done);
-    v.close(f);
-  }
-  v.make_dir("NEWDIR");
-  v.make_dir("SUB\\LOOP\\Long Name Here");
-  v.rename("A.TXT", "SUB\\Moved Here.txt");
-  v.rename("SUB", "NEWDIR\\SUB");
-  v.remove("SUB\\B.TXT");
-  v.remove_dir("SUB\\LOOP");
-  v.remove("NEWDIR\\SUB\\Moved Here.txt");
-  uint32_t spc, bps, avail, total;
-  v.free_space(&spc, &bps, &avail, &total);
-  std::string label;
-  v.volume_label(&label);
-  v.set_volume_label("HOSTILE");
-}
 
 const std::vector<HostileCase>& cases() {
   static const std::vector<HostileCase> all = {
@@ -199,7 +148,7 @@ TEST(HostileImages, GiveClearErrorsOrFaultsAndNeverWriteOutsideTheirPartition) {
     std::string message;
     img::OpenError opened = img::Volume::open(image.c_str(), 1, &v, &message);
     if (opened == img::OpenError::kNone) {
-      exercise(*v);
+      image_support::exercise_volume(*v);
       v.reset();
     } else {
       EXPECT_EQ(message.find(image), 0u) << message;

@@ -26,7 +26,9 @@ namespace {
 
 namespace dos = platform::dos;
 namespace img = platform::image;
+using image_test::read_all;
 using image_test::Scratch;
+using image_test::write_all;
 
 std::string pattern(size_t n, int seed) {
   std::string s(n, '\0');
@@ -37,18 +39,6 @@ std::string pattern(size_t n, int seed) {
 const std::string kOldReadme = pattern(3000, 1);
 const std::string kNewReadme = pattern(9000, 2);
 const std::string kData = pattern(12000, 3);
-
-std::string read_all(img::Volume& v, const std::string& path) {
-  int f;
-  if (v.open_file(path, img::kModeRead, &f) != 0) return "<missing>";
-  std::string out;
-  char buf[4096];
-  uint32_t done;
-  int rc;
-  while ((rc = v.read(f, buf, sizeof buf, &done)) == 0 && done > 0) out.append(buf, done);
-  v.close(f);
-  return rc == 0 ? out : "<read error>";
-}
 
 bool exists(img::Volume& v, const std::string& path) {
   img::Entry e;
@@ -62,20 +52,6 @@ struct Step {
   std::function<bool(img::Volume&)> done;
   int needs = -1;  // the step that must be made before this one can be
 };
-
-int replace(img::Volume& v, const std::string& path, const std::string& bytes) {
-  int f;
-  if (int rc = v.create(path, 0, false, &f)) return rc;
-  int first = 0;
-  for (size_t at = 0; at < bytes.size(); at += 4000) {
-    uint32_t done;
-    uint32_t n = static_cast<uint32_t>(std::min<size_t>(4000, bytes.size() - at));
-    int rc = v.write(f, bytes.data() + at, n, &done);
-    if (!first && (rc || done != n)) first = rc ? rc : -1;
-  }
-  int rc = v.close(f);
-  return first ? first : rc;
-}
 
 std::string data_name(img::Volume& v) { return exists(v, "Data File.bin") ? "Data File.bin" : "DATA.BIN"; }
 
@@ -94,7 +70,7 @@ bool whole_data(const std::string& d) {
 
 const std::vector<Step>& steps() {
   static const std::vector<Step> all = {
-      {"replace README.TXT", [](img::Volume& v) { return replace(v, "README.TXT", kNewReadme); },
+      {"replace README.TXT", [](img::Volume& v) { return write_all(v, "README.TXT", kNewReadme); },
        [](img::Volume& v) { return read_all(v, "README.TXT") == kNewReadme; }},
       {"make NEWDIR", [](img::Volume& v) { return v.make_dir("NEWDIR"); },
        [](img::Volume& v) { return exists(v, "NEWDIR"); }},
@@ -282,7 +258,7 @@ TEST_F(Faults, RandomKillsDuringSavesLeaveOneWholeVersion) {
       ssize_t w = ::write(ready[1], "r", 1);
       (void)w;
       for (int version = trials * 1000;; ++version) {
-        replace(*v, "MENU.MNU", pattern(size_of(version), version) + "#" + std::to_string(version));
+        write_all(*v, "MENU.MNU", pattern(size_of(version), version) + "#" + std::to_string(version));
         if (version % 3 == 0) v->rename("MENU.MNU", "Menu Backup.mnu") || v->remove("Menu Backup.mnu");
       }
     }
@@ -425,7 +401,7 @@ TEST_F(Faults, AnImageThatAnotherProcessHoldsIsRefused) {
   }
   EXPECT_EQ(read_all(*v, "OUTSIDE.TXT"), "written outside");
   EXPECT_FALSE(others_may_lock(image_));
-  ASSERT_EQ(replace(*v, "AFTER.TXT", "after"), 0);
+  ASSERT_EQ(write_all(*v, "AFTER.TXT", "after"), 0);
   v.reset();
   EXPECT_EQ(image_test::mtype(image_, 0, "::/AFTER.TXT"), "after");
   EXPECT_EQ(image_test::fsck_problems(image_, 0, original_.size()), "");
@@ -527,13 +503,13 @@ TEST_F(Faults, AFullHostDiskLeavesTheImageAsItWas) {
     std::unique_ptr<img::Volume> v;
     std::string message;
     ASSERT_EQ(img::Volume::open(image.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
-    EXPECT_EQ(replace(*v, "README.TXT", kNewReadme), dos::kWriteFault);
+    EXPECT_EQ(write_all(*v, "README.TXT", kNewReadme), dos::kWriteFault);
     EXPECT_EQ(v->make_dir("NEWDIR"), dos::kWriteFault);
     EXPECT_TRUE(read_all(*v, "README.TXT") == kOldReadme);
     EXPECT_TRUE(image_test::metadata_bytes(image, 0) == image_test::metadata_bytes(image_, 0));
     EXPECT_FALSE(image_test::file_bytes(image + ".journal").size());
     ::unlink((dir + "/filler").c_str());  // room again: the same volume goes on
-    EXPECT_EQ(replace(*v, "README.TXT", kNewReadme), 0);
+    EXPECT_EQ(write_all(*v, "README.TXT", kNewReadme), 0);
     EXPECT_EQ(v->make_dir("NEWDIR"), 0);
   }
   EXPECT_TRUE(image_test::mtype(image, 0, "::/README.TXT") == kNewReadme);
@@ -561,7 +537,7 @@ TEST_F(Faults, AFullVolumeKeepsTheFileThatWasBeingReplaced) {
   ASSERT_EQ(v->free_space(&spc, &bps, &free_after, &total), 0);
   EXPECT_EQ(free_after, free_before);
   EXPECT_TRUE(read_all(*v, "README.TXT") == kOldReadme);
-  EXPECT_EQ(replace(*v, "NEW.TXT", huge), -1);  // a new file stays empty
+  EXPECT_EQ(write_all(*v, "NEW.TXT", huge), -1);  // a new file stays empty
   EXPECT_EQ(read_all(*v, "NEW.TXT"), "");
   v.reset();
   EXPECT_EQ(image_test::fsck_problems(image_, 0, original_.size()), "");

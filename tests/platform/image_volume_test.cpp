@@ -19,6 +19,8 @@ namespace {
 namespace dos = platform::dos;
 namespace img = platform::image;
 using image_test::DiskSpec;
+using image_test::read_all;
+using image_test::write_all;
 using image_test::Scratch;
 using image_test::VolumeSpec;
 using image_test::Wrap;
@@ -27,30 +29,6 @@ std::string pattern(size_t n, int seed) {
   std::string s(n, '\0');
   for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + seed * 17 + i / 251) & 0xFF);
   return s;
-}
-
-std::string read_all(img::Volume& v, const std::string& path, uint32_t chunk = 777) {
-  int f;
-  if (int rc = v.open_file(path, img::kModeRead, &f)) return "<error " + std::to_string(rc) + ">";
-  std::string out;
-  std::string buf(chunk, '\0');
-  uint32_t done;
-  while (v.read(f, buf.data(), chunk, &done) == 0 && done > 0) out.append(buf.data(), done);
-  v.close(f);
-  return out;
-}
-
-// Writes a whole file through create, in pieces of `chunk` bytes.
-int write_all(img::Volume& v, const std::string& path, const std::string& bytes, uint32_t chunk = 1000) {
-  int f;
-  if (int rc = v.create(path, 0, false, &f)) return rc;
-  for (size_t at = 0; at < bytes.size(); at += chunk) {
-    uint32_t n = static_cast<uint32_t>(std::min<size_t>(chunk, bytes.size() - at));
-    uint32_t done;
-    if (int rc = v.write(f, bytes.data() + at, n, &done)) return rc;
-    if (done != n) return -1;
-  }
-  return v.close(f);
 }
 
 std::vector<std::string> listing(img::Volume& v, const std::string& dir) {
@@ -150,7 +128,7 @@ TEST_P(VolumeScenario, ReadsWhatTheRefereesWrote) {
   if (long_names) root.push_back("LONGFI~1.TXT Long File Name.txt");
   std::sort(root.begin(), root.end());
   EXPECT_EQ(listing(*v, ""), root);
-  EXPECT_EQ(read_all(*v, "DATA.BIN"), pattern(40000, 1));
+  EXPECT_EQ(read_all(*v, "DATA.BIN", 777), pattern(40000, 1));
   EXPECT_EQ(read_all(*v, "data.bin", 4096), pattern(40000, 1));
   EXPECT_EQ(read_all(*v, "\\SUB\\..\\SUB\\.\\inner.txt"), "inner");
   if (long_names) {
@@ -204,7 +182,7 @@ TEST_P(VolumeScenario, WritesWhatTheRefereesRead) {
     ASSERT_EQ(v->set_file_time(f, (21 << 9) | (2 << 5) | 3, (4 << 11) | (5 << 5) | 3), 0);
     ASSERT_EQ(v->close(f), 0);
     EXPECT_EQ(v->create("README.TXT", 0, true, &f), dos::kFileExists);
-    ASSERT_EQ(write_all(*v, "NEW.TXT", pattern(5000, 2)), 0);
+    ASSERT_EQ(write_all(*v, "NEW.TXT", pattern(5000, 2), 999), 0);
 
     // Written in place: a patch, then past the end (zeros between), then cut.
     ASSERT_EQ(v->open_file("DATA.BIN", img::kModeReadWrite, &f), 0);
