@@ -213,6 +213,12 @@ int rename_in(Volume::State& s, std::string_view from, std::string_view to) {
   ShortName own = f.entry.name();
   bool keep = same_name(t.last, text_of(own)) || (!f.entry.long_name.empty() && t.last == f.entry.long_name);
   if (keep && same_dir) return 0;
+  if (keep) {  // moved under its long name: its short name may be another's there
+    DirEntry other;
+    bool taken;
+    if (int rc = find_entry(fat, t.dir, text_of(own), &other, &taken)) return rc;
+    keep = !taken;
+  }
   std::vector<Slot> slots;
   int rc = keep ? read_entry_slots(fat, f.dir, f.entry, &slots, nullptr)
                 : slots_for_name(fat, t.dir, t.last, f.entry.raw, same_dir ? &own : nullptr, &slots);

@@ -191,6 +191,14 @@ bool host_path_exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+bool host_path_is(const std::string& path, const HostFile& file) {
+  struct stat st;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  return ::stat(path.c_str(), &st) == 0 && file.identity(&device, &inode) == 0 && st.st_dev == device &&
+         st.st_ino == inode;
+}
+
 HostOpen open_image_host(const char* path, std::shared_ptr<ImageHost>* out, std::string* message) {
   auto image = std::make_shared<ImageHost>();
   image->path = path;
@@ -204,6 +212,7 @@ HostOpen open_image_host(const char* path, std::shared_ptr<ImageHost>* out, std:
   }
   Key key{image->device, image->inode};
   auto& images = open_images();
+  std::erase_if(images, [](const auto& entry) { return entry.second.expired(); });
   auto found = images.find(key);
   if (found != images.end()) {
     if (auto shared = found->second.lock()) {

@@ -65,6 +65,8 @@ int remove_host_file(const std::string& path);
 int sync_directory_of(const std::string& path);
 // Whether a path names an existing file of any kind.
 bool host_path_exists(const std::string& path);
+// Whether a path names the file that is open as `file`.
+bool host_path_is(const std::string& path, const HostFile& file);
 
 class Journal;
 

@@ -121,17 +121,11 @@ void Journal::add(uint64_t offset, const uint8_t* old, uint32_t n) {
   std::memcpy(r + kRecordHeader, old, n);
 }
 
-bool Journal::still_there() const {
-  HostFile there;
-  unsigned long long device, inode, our_device, our_inode;
-  return there.open_existing(image_->journal_path, false) == 0 && there.identity(&device, &inode) == 0 &&
-         file_.identity(&our_device, &our_inode) == 0 && device == our_device && inode == our_inode;
-}
 
 int Journal::flush() {
   if (pending_.empty()) return 0;
   bool made = false;
-  if (!live_ && (!file_.is_open() || !still_there())) {
+  if (!live_ && (!file_.is_open() || !host_path_is(image_->journal_path, file_))) {
     if (int err = file_.create(image_->journal_path)) {
       pending_.clear();
       return err;

@@ -55,9 +55,6 @@ class Journal {
   void close();
 
  private:
-  // Whether file_ is still the file at the journal's path.
-  bool still_there() const;
-
   ImageHost* image_;
   std::vector<uint8_t> pending_;  // records not yet written
   uint64_t nonce_ = 0;

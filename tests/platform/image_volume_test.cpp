@@ -367,6 +367,30 @@ TEST(ImageNames, ShiftJisShortAndLongNames) {
   EXPECT_EQ(image_test::fsck_problems(image, 0, 8 * 1024 * 1024), "");
 }
 
+// A file moved to another directory under its long name keeps its short
+// name, unless another entry there has it: then it gets a free one.
+TEST(ImageNames, AMoveUnderItsLongNameKeepsOrChangesItsAlias) {
+  SKIP_WITHOUT_REFEREES();
+  Scratch scratch;
+  std::string image = scratch.path("disk.img");
+  ASSERT_TRUE(image_test::make_volume(image, {16, 512, 8 * 1024 * 1024, 2, 0, "", ""}));
+  image_test::put_file(scratch.path("x"), "x");
+  image_test::mmd(image, 0, "::/SUB");
+  image_test::mcopy_in(image, 0, scratch.path("x"), "::/Long File Name.txt");
+  image_test::mcopy_in(image, 0, scratch.path("x"), "::/Another Long Name.txt");
+  image_test::mcopy_in(image, 0, scratch.path("x"), "::/SUB/Long File Other.txt");
+  {
+    auto v = open_image(image);
+    ASSERT_EQ(v->rename("Long File Name.txt", "SUB\\Long File Name.txt"), 0);
+    ASSERT_EQ(v->rename("ANOTHE~1.TXT", "SUB\\ANOTHE~1.TXT"), 0);
+  }
+  EXPECT_EQ(image_test::mdir_names(image, 0, "::/SUB"),
+            (std::vector<std::string>{"ANOTHE~1.TXT Another Long Name.txt", "LONGFI~1.TXT Long File Other.txt",
+                                      "LONGFI~2.TXT Long File Name.txt"}));
+  EXPECT_EQ(image_test::mdir_names(image, 0, "::/"), (std::vector<std::string>{"SUB/"}));
+  EXPECT_EQ(image_test::fsck_problems(image, 0, 8 * 1024 * 1024), "");
+}
+
 // A short name that begins with 0xE5 comes back as such, not as a deleted entry.
 TEST(ImageNames, AShortNameThatBeginsWithTheDeletedMark) {
   SKIP_WITHOUT_REFEREES();
