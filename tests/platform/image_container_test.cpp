@@ -97,6 +97,10 @@ TEST(ImageContainers, AreKnownByTheirHeadersAndEachPartitionOpens) {
     std::unique_ptr<img::Volume> first;
     ASSERT_EQ(img::Volume::open(image.c_str(), 0, &first, &message), img::OpenError::kNone) << message;
     EXPECT_EQ(read_all(*first, "\\hello.txt"), "volume 1");
+    first.reset();
+    for (size_t i = 0; i < c.volumes.size(); ++i) {
+      EXPECT_EQ(image_test::fsck_problems(image, offsets[i], c.volumes[i].bytes), "") << "partition " << i + 1;
+    }
   }
 }
 

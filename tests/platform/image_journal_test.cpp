@@ -516,6 +516,38 @@ TEST_F(Faults, AFullHostDiskLeavesTheImageAsItWas) {
   EXPECT_EQ(image_test::fsck_problems(image, 0, original_.size()), "");
 }
 
+// An image with holes (a sparse file) on a full disk: the writes into its
+// holes are what fail, and the old file stays.
+TEST_F(Faults, ASparseImageOnAFullHostDiskKeepsItsFiles) {
+  std::string dir = scratch_.path("small");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  SmallDisk disk(dir, "size=3m");
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(disk.error()) << ")";
+  std::string image = dir + "/disk.img";
+  {
+    std::string metadata = image_test::metadata_bytes(image_, 0);
+    std::string readme = image_test::file_bytes(image_, metadata.size(), 64 * 1024);  // the files' first clusters
+    int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(original_.size())), 0);
+    ASSERT_EQ(::pwrite(fd, metadata.data(), metadata.size(), 0), static_cast<ssize_t>(metadata.size()));
+    ASSERT_EQ(::pwrite(fd, readme.data(), readme.size(), static_cast<off_t>(metadata.size())),
+              static_cast<ssize_t>(readme.size()));
+    ::close(fd);
+  }
+  disk.fill("filler");
+  {
+    std::unique_ptr<img::Volume> v;
+    std::string message;
+    ASSERT_EQ(img::Volume::open(image.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
+    EXPECT_EQ(write_all(*v, "README.TXT", pattern(200 * 1024, 4)), dos::kWriteFault);
+    EXPECT_TRUE(read_all(*v, "README.TXT") == kOldReadme);
+  }
+  EXPECT_TRUE(image_test::mtype(image, 0, "::/README.TXT") == kOldReadme);
+  EXPECT_FALSE(image_test::file_bytes(image + ".journal").size());
+  EXPECT_EQ(image_test::fsck_problems(image, 0, original_.size()), "");
+}
+
 // The volume itself full: a write comes up short, and the close of a file
 // being replaced then keeps the old one.
 TEST_F(Faults, AFullVolumeKeepsTheFileThatWasBeingReplaced) {

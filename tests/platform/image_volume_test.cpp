@@ -162,6 +162,8 @@ TEST_P(VolumeScenario, ReadsWhatTheRefereesWrote) {
   EXPECT_EQ(v->seek(f, -1, img::kSeekStart, &at), dos::kInvalidFunction);
   v->close(f);
   EXPECT_EQ(v->close(f), dos::kInvalidHandle);
+  v.reset();
+  EXPECT_EQ(image_test::fsck_problems(image_, offset_, size_), "");
 }
 
 TEST_P(VolumeScenario, WritesWhatTheRefereesRead) {
