@@ -74,11 +74,15 @@ bool DirListing::before(uint32_t a, uint32_t b) const {
 
 // --- the index by upper-cased long name --------------------------------------
 
+// The first slot of a hash: its place in a table of any size.
+size_t DirListing::slot_of(size_t hash) const {
+  return static_cast<size_t>((static_cast<unsigned __int128>(hash) * index_.size()) >> 64);
+}
+
 template <class Visit>
 void DirListing::probe(std::string_view upper, Visit&& visit) const {
   if (index_.empty()) return;
-  size_t mask = index_.size() - 1;
-  for (size_t i = hash_of(upper) & mask;; i = (i + 1) & mask) {
+  for (size_t i = slot_of(hash_of(upper));; i = i + 1 == index_.size() ? 0 : i + 1) {
     uint32_t slot = index_[i];
     if (slot == 0) return;
     if (slot != kTomb && same_upper(long_of(records_[slot - 1]), upper)) visit(slot - 1);
@@ -86,28 +90,25 @@ void DirListing::probe(std::string_view upper, Visit&& visit) const {
 }
 
 void DirListing::grow_index() {
-  size_t size = 16;
-  while (size < (live_ + 1) * 2) size *= 2;
   std::vector<uint32_t> old;
   old.swap(index_);
-  index_.assign(size, 0);
+  index_.assign(std::max<size_t>(16, (live_ + 1) * 2), 0);
   tombs_ = 0;
   for (uint32_t slot : old) {
-    if (slot != 0 && slot != kTomb) insert_index(slot - 1);
+    if (slot != 0 && slot != kTomb) insert_index(slot - 1, hash_of(upper_of(slot - 1)));
   }
 }
 
-void DirListing::insert_index(uint32_t id) {
-  if ((live_ + tombs_ + 1) * 4 > index_.size() * 3) grow_index();
-  size_t mask = index_.size() - 1;
-  size_t i = hash_of(upper_of(id)) & mask;
-  while (index_[i] != 0) i = (i + 1) & mask;
+// Adds a record (counted in live_) under the hash of its upper-cased long name.
+void DirListing::insert_index(uint32_t id, size_t hash) {
+  if ((live_ + tombs_) * 5 > index_.size() * 4) grow_index();
+  size_t i = slot_of(hash);
+  while (index_[i] != 0) i = i + 1 == index_.size() ? 0 : i + 1;
   index_[i] = id + 1;
 }
 
 void DirListing::erase_index(uint32_t id) {
-  size_t mask = index_.size() - 1;
-  for (size_t i = hash_of(upper_of(id)) & mask; index_[i] != 0; i = (i + 1) & mask) {
+  for (size_t i = slot_of(hash_of(upper_of(id))); index_[i] != 0; i = i + 1 == index_.size() ? 0 : i + 1) {
     if (index_[i] == id + 1) {
       index_[i] = kTomb;
       ++tombs_;
@@ -137,9 +138,16 @@ uint32_t DirListing::owner_of(std::string_view upper, uint32_t except) const {
 
 void DirListing::add(std::string_view host) {
   if (host.empty() || host == "." || host == ".." || host.size() > kMaxHostName) return;
-  if (find_record(host) != kNone) return;
   DosName name = dos_name_of_host(host);
-  Record r{static_cast<uint32_t>(names_.size()), static_cast<uint8_t>(host.size()), 0, 0, 0, 0};
+  std::string upper = upper_dos_name(name.text);
+  bool there = false;
+  uint32_t owner = kNone;  // the first valid 8.3 name of this upper-cased name
+  probe(upper, [&](uint32_t id) {
+    there = there || host_of(records_[id]) == host;
+    if ((records_[id].flags & kValid) && (owner == kNone || before(id, owner))) owner = id;
+  });
+  if (there) return;
+  Record r{static_cast<uint32_t>(names_.size()), static_cast<uint8_t>(host.size()), 0, 0, {0, 0, 0}};
   names_.append(host);
   if (name.text == host) {
     r.flags |= kSameLong;
@@ -152,9 +160,8 @@ void DirListing::add(std::string_view host) {
   uint32_t id = static_cast<uint32_t>(records_.size());
   records_.push_back(r);
   ++live_;
-  insert_index(id);
+  insert_index(id, hash_of(upper));
   if (!(r.flags & kValid)) return need_alias(id);
-  uint32_t owner = owner_of(upper_dos_name(name.text), id);
   if (owner == kNone) return take_own(id);
   if (!before(id, owner)) return need_alias(id);
   give_up_own(owner);
@@ -194,6 +201,17 @@ void DirListing::compact() {
   *this = std::move(fresh);
 }
 
+void DirListing::reserve(size_t n) {
+  records_.reserve(n);
+  names_.reserve(n * 12);
+  if (index_.size() < n * 8 / 5) {
+    size_t live = live_;
+    live_ = n;
+    grow_index();
+    live_ = live;
+  }
+}
+
 void DirListing::settle() {
   names_.shrink_to_fit();
   records_.shrink_to_fit();
@@ -225,7 +243,7 @@ void DirListing::give_up_own(uint32_t id) {
 
 void DirListing::need_alias(uint32_t id) {
   records_[id].flags |= kPending;
-  records_[id].alias = 0;
+  records_[id].set_alias(0);
   pending_.push_back(id);
 }
 
@@ -275,9 +293,9 @@ void DirListing::number(AliasClass& c) {
     claims.push_back(std::move(claim));
   }
   std::vector<uint32_t> numbers = number_aliases(stems, claims);
-  for (size_t i = 0; i < c.members.size(); ++i) records_[c.members[i]].alias = numbers[i];
+  for (size_t i = 0; i < c.members.size(); ++i) records_[c.members[i]].set_alias(numbers[i]);
   std::stable_sort(c.members.begin(), c.members.end(),
-                   [&](uint32_t a, uint32_t b) { return records_[a].alias < records_[b].alias; });
+                   [&](uint32_t a, uint32_t b) { return records_[a].alias_number() < records_[b].alias_number(); });
   c.numbered = true;
 }
 
@@ -291,8 +309,8 @@ std::string DirListing::short_name_of(uint32_t id) {
   if (r.flags & kOwn) return upper_of(id);
   if (r.flags & kPending) classify_pending();
   number(class_of(id));
-  if (records_[id].alias == 0) return "";
-  return alias_of(alias_stem(long_of(records_[id])), records_[id].alias);
+  uint32_t n = records_[id].alias_number();
+  return n == 0 ? std::string() : alias_of(alias_stem(long_of(records_[id])), n);
 }
 
 // --- lookups -----------------------------------------------------------------
@@ -335,8 +353,8 @@ const DosEntry* DirListing::find(std::string_view dos_name) {
       AliasClass& c = it->second;
       number(c);
       auto at = std::lower_bound(c.members.begin(), c.members.end(), n,
-                                 [&](uint32_t m, uint32_t v) { return records_[m].alias < v; });
-      for (; at != c.members.end() && records_[*at].alias == n && id == kNone; ++at) {
+                                 [&](uint32_t m, uint32_t v) { return records_[m].alias_number() < v; });
+      for (; at != c.members.end() && records_[*at].alias_number() == n && id == kNone; ++at) {
         if (alias_of(alias_stem(long_of(records_[*at])), n) == upper) id = *at;
       }
     }

@@ -10,9 +10,9 @@
 // extension and first byte of the basis), so a change renumbers one class,
 // and only when a short name of that class is next asked for.
 //
-// Storage is compact: the names in one byte string, twelve bytes of record
-// per entry, one open-addressing table of record numbers keyed by the
-// upper-cased long name, and per class of aliased names a list of record
+// Storage is compact: the names in one byte string, ten bytes of record per
+// entry, one open-addressing table of record numbers keyed by the
+// upper-cased long name (filled to at most four fifths), and per class of aliased names a list of record
 // numbers; an alias is kept as its number and spelled when it is asked for.
 #pragma once
 
@@ -57,7 +57,9 @@ class DirListing {
   // Every entry in listing order, with short names; good until the next call.
   const std::vector<const DosEntry*>& in_order();
 
-  // Gives back the room that growing left over (after a whole reading).
+  // Makes room for about n entries before a reading; gives back the room
+  // that growing left over after it.
+  void reserve(size_t n);
   void settle();
   size_t size() const { return live_; }
   // Bytes held by the listing, and the bytes of the names it holds (host
@@ -66,13 +68,18 @@ class DirListing {
   size_t name_bytes();
 
  private:
-  struct Record {
+  struct __attribute__((packed)) Record {
     uint32_t at;        // offset of the host name in names_; the long name follows when it differs
     uint8_t host_len;
     uint8_t long_len;
     uint8_t flags;
-    uint8_t spare;
-    uint32_t alias;     // the alias number of an aliased name once its class is numbered
+    uint8_t alias[3];   // the alias number of an aliased name once its class is numbered
+    uint32_t alias_number() const { return alias[0] | alias[1] << 8 | static_cast<uint32_t>(alias[2]) << 16; }
+    void set_alias(uint32_t n) {
+      alias[0] = static_cast<uint8_t>(n);
+      alias[1] = static_cast<uint8_t>(n >> 8);
+      alias[2] = static_cast<uint8_t>(n >> 16);
+    }
   };
   struct AliasClass {
     std::vector<uint32_t> members;  // aliased records; by alias number once numbered
@@ -85,9 +92,10 @@ class DirListing {
   bool before(uint32_t a, uint32_t b) const;
   uint32_t find_record(std::string_view host) const;
   uint32_t owner_of(std::string_view upper, uint32_t except) const;
+  size_t slot_of(size_t hash) const;
   template <class Visit>
   void probe(std::string_view upper, Visit&& visit) const;
-  void insert_index(uint32_t id);
+  void insert_index(uint32_t id, size_t hash);
   void erase_index(uint32_t id);
   void grow_index();
   void take_own(uint32_t id);

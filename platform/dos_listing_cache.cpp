@@ -81,9 +81,18 @@ bool in_tick(const Stamp& s, int64_t at) {
 // same tick would not have moved the stamp), after which it is read again.
 bool usable(const Kept& k, const Stamp& s, int64_t at) { return k.stamp == s && (k.sure || in_tick(s, at)); }
 
-int read_host_names(const std::string& dir, DirListing* listing) {
+// About how many entries a directory of this size holds: ext4 takes some
+// 32 bytes a name of a dozen bytes, tmpfs 20.
+size_t entries_of_size(off_t size) {
+  constexpr off_t kBytesPerEntry = 32;
+  constexpr off_t kMostReserved = 1 << 22;
+  return static_cast<size_t>(std::min(size / kBytesPerEntry, kMostReserved));
+}
+
+int read_host_names(const std::string& dir, off_t size, DirListing* listing) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return errno;
+  listing->reserve(entries_of_size(size));
   int err = 0;
   for (;;) {
     errno = 0;
@@ -114,7 +123,7 @@ int read_listing(const std::string& dir, const Stamp& before, int64_t started, K
   k->listing = DirListing();
   k->sure = false;
   k->stamp = before;
-  if (int err = read_host_names(dir, &k->listing)) {
+  if (int err = read_host_names(dir, before.size, &k->listing)) {
     g_kept.erase(key_of(before));
     return err;
   }

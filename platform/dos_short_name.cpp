@@ -1,8 +1,8 @@
 // Valid 8.3 names and the BASIS~N.EXT aliases of the others.
 #include "platform/dos_short_name.h"
 
+#include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/cp932.h"
 
@@ -15,12 +15,18 @@ constexpr size_t kExtBytes = 3;
 
 bool is_trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
-// Single bytes that a short name may hold besides letters and digits.
-bool is_short_name_byte(uint8_t b) {
-  if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')) return true;
-  if (b >= 0xA1 && b <= 0xDF) return true;  // half-width katakana
-  return b != 0 && std::strchr("!#$%&'()-@^_`{}~", b) != nullptr;
-}
+// Single bytes that a short name may hold: letters, digits, half-width
+// katakana and these symbols.
+constexpr std::array<bool, 256> kShortNameBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int b = 0; b < 256; ++b) {
+    bytes[b] = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || (b >= 0xA1 && b <= 0xDF);
+  }
+  for (const char* c = "!#$%&'()-@^_`{}~"; *c; ++c) bytes[static_cast<uint8_t>(*c)] = true;
+  return bytes;
+}();
+
+bool is_short_name_byte(uint8_t b) { return kShortNameBytes[b]; }
 
 uint8_t upper(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 32) : b; }
 
@@ -64,7 +70,7 @@ void alias_parts(std::string_view name, std::string* base, std::string* ext) {
 
 }  // namespace
 
-size_t cp932_char_length(std::string_view s, size_t i) {
+size_t cp932_pair_length(std::string_view s, size_t i) {
   if (i + 1 < s.size() && is_cp932_lead(static_cast<uint8_t>(s[i])) &&
       is_trail(static_cast<uint8_t>(s[i + 1]))) {
     return 2;

@@ -56,6 +56,9 @@ std::string make_alias(std::string_view long_name, const std::set<std::string>& 
 
 // Length of the CP932 character at s[i]: 2 for a lead byte followed by a
 // trail byte, else 1.
-size_t cp932_char_length(std::string_view s, size_t i);
+size_t cp932_pair_length(std::string_view s, size_t i);
+inline size_t cp932_char_length(std::string_view s, size_t i) {
+  return static_cast<uint8_t>(s[i]) < 0x81 ? 1 : cp932_pair_length(s, i);
+}
 
 }  // namespace platform::dos
