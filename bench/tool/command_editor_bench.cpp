@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <cstring>
 #include <memory>
@@ -78,9 +79,17 @@ using bench::average;
 // nano on a pseudo-terminal of 80x25 (xterm-256color) over a file of the
 // same lines, the same keys sent one at a time: the bytes of each frame
 // (everything until the terminal is quiet for a while). Empty when nano is
-// not installed.
+// installed and cannot be (Debian's package, when run as root).
+bool nano_installed() {
+  if (access("/usr/bin/nano", X_OK) == 0) return true;
+  if (geteuid() != 0) return false;
+  std::fprintf(stderr, "installing nano for the reference figures\n");
+  return std::system("apt-get install -y -qq nano > /dev/null 2>&1") == 0 && access("/usr/bin/nano", X_OK) == 0;
+}
+
 std::vector<size_t> nano_frames(const std::vector<std::string>& lines, const std::vector<std::string>& keys) {
-  if (access("/usr/bin/nano", X_OK) != 0) return {};
+  static bool installed = nano_installed();
+  if (!installed) return {};
   char dir[] = "/tmp/zorva_nano_XXXXXX";
   if (!mkdtemp(dir)) return {};
   std::string file = std::string(dir) + "/lines.txt";
