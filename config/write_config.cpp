@@ -11,12 +11,12 @@
 #include "config/config_file.h"
 #include "config/status_line.h"
 #include "platform/clib.h"
-#include "platform/cp932.h"
 #include "screen/boxes.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "zorva/version.h"
 
 namespace config {
@@ -60,7 +60,7 @@ constexpr const char* kKeyNames[kKeyDefinitions] = {
 void quote_for_file(char* out, const char* text, int limit) {
   int o = 0;
   for (int i = 0; text[i];) {
-    int width = platform::is_cp932_lead(static_cast<uint8_t>(text[i])) && text[i + 1] ? 2 : 1;
+    int width = sjis::is_lead_byte(static_cast<uint8_t>(text[i])) && text[i + 1] ? 2 : 1;
     int written = text[i] == '"' ? 2 : width;
     if (o + written > limit) break;
     if (text[i] == '"') out[o++] = '"';

@@ -13,7 +13,7 @@
 #include "editor/editor_session.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
-#include "ui/work_text.h"
+#include "sjis/text.h"
 
 namespace editor {
 
@@ -34,7 +34,7 @@ bool overwrite(EditorSession& s, const char* unit, int n) {
   int len = current_length(s);
   if (s.column + n > lines.width) return false;
   int covered = 0;
-  while (covered < n && s.column + covered < len) covered += char_size_at(current(s), s.column + covered);
+  while (covered < n && s.column + covered < len) covered += sjis::pair_length(current(s), s.column + covered);
   int new_length = n > covered ? len - covered + n : len;
   if (new_length > len && lines.size_with(s.line, new_length) > s.max_size) {
     screen::beep();
@@ -72,7 +72,7 @@ void type_byte(EditorSession& s, uint8_t b) {
     s.pending_lead = 0;
     return type_unit(s, pair, 2);
   }
-  if (ui::is_edit_lead(b)) {
+  if (sjis::is_lead_byte(b)) {
     s.pending_lead = b;
     return;
   }
@@ -84,7 +84,7 @@ void move_left(EditorSession& s) {
   if (shift_held()) {
     s.column = 0;
   } else if (s.column > 0) {
-    s.column = char_start_before(current(s), s.column);
+    s.column = sjis::pair_start_before(current(s), s.column);
   } else if (s.line > 0) {
     --s.line;
     s.column = current_length(s);  // refresh() keeps it inside the line
@@ -97,9 +97,9 @@ void move_right(EditorSession& s) {
     s.column = len;
     return;
   }
-  int last = char_start_at(current(s), len < s.lines.width - 1 ? len : s.lines.width - 1);
+  int last = sjis::pair_start_at(current(s), len < s.lines.width - 1 ? len : s.lines.width - 1);
   if (s.column < last) {
-    s.column += char_size_at(current(s), s.column);
+    s.column += sjis::pair_length(current(s), s.column);
   } else if (s.line < s.lines.count - 1) {
     ++s.line;
     s.column = 0;
@@ -152,7 +152,7 @@ void delete_at_cursor(EditorSession& s) {
     s.lines.delete_line(s.line);
     write_lines_from(s, s.line);
   } else if (s.column < len) {
-    s.lines.remove_bytes(s.line, s.column, char_size_at(current(s), s.column));
+    s.lines.remove_bytes(s.line, s.column, sjis::pair_length(current(s), s.column));
     write_line(s, s.line);
   } else if (s.line < s.lines.count - 1) {
     s.lines.join_next(s.line);

@@ -10,13 +10,13 @@
 #include "config/settings.h"
 #include "config/status_line.h"
 #include "dos/file_services.h"
-#include "dos/sjis_text.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "platform/clib.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 
 namespace menufile {
 
@@ -41,8 +41,8 @@ void convert_old_header(const OldLayout& old) {
   const char* bytes = reinterpret_cast<const char*>(image_bytes(menu.file));
   char title[kTitleSize] = {};
   char dir[kMenuDirSize] = {};
-  dos::copy_text(title, kTitleSize, bytes + old.title_offset, kTitleSize - 1);
-  dos::copy_text(dir, kMenuDirSize, bytes + old.menu_dir_offset, old.menu_dir_size);
+  sjis::copy_text(title, kTitleSize, bytes + old.title_offset, kTitleSize - 1);
+  sjis::copy_text(dir, kMenuDirSize, bytes + old.menu_dir_offset, old.menu_dir_size);
   std::memcpy(h.title, title, sizeof title);
   std::memcpy(h.menu_dir, dir, sizeof dir);
   h.version = kVersion;

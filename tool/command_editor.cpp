@@ -11,12 +11,12 @@
 
 #include "config/settings.h"
 #include "config/status_line.h"
-#include "dos/sjis_text.h"
 #include "editor/text_editor.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "tool/command_parts.h"
 #include "tool/edit_fields.h"
 #include "tool/layout.h"
@@ -76,7 +76,7 @@ void run_command_editor(char* text) {
   show_key_labels();
   Outcome outcome = edit_until_short_enough();
   message("");
-  if (outcome == Outcome::kJoined) dos::copy_text(text, menufile::kCommandTextSize, work_area);
+  if (outcome == Outcome::kJoined) sjis::copy_text(text, menufile::kCommandTextSize, work_area);
   edit_position = remembered;
   show_key_labels();
   if (outcome == Outcome::kNoEditor) refuse("メモリーが足りません"_sj);

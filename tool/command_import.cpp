@@ -10,13 +10,13 @@
 
 #include "config/settings.h"
 #include "config/status_line.h"
-#include "dos/sjis_text.h"
 #include "dos/text_lines.h"
 #include "platform/clib.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "tool/command_parts.h"
 #include "tool/edit_fields.h"
 #include "tool/layout.h"
@@ -49,7 +49,7 @@ bool read_command_file(const char* name, char* text) {
   while (dos::read_line(line, sizeof line, file) && joiner.add(line)) {
   }
   clib::fclose(file);
-  dos::copy_text(text, menufile::kCommandTextSize, result);
+  sjis::copy_text(text, menufile::kCommandTextSize, result);
   return true;
 }
 

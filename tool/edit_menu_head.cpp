@@ -8,10 +8,10 @@
 // Enter.
 #include <cstring>
 
-#include "dos/sjis_text.h"
 #include "menufile/menu_model.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
+#include "sjis/text.h"
 #include "tool/directory_shell.h"
 #include "tool/edit_fields.h"
 #include "tool/edit_menu.h"
@@ -90,7 +90,7 @@ int enter(const HeadField& h, const char* buffer) {
     screen::beep();
     return kInputAgain;
   }
-  dos::copy_text(h.text(), h.size, buffer);
+  sjis::copy_text(h.text(), h.size, buffer);
   edit_position = static_cast<int16_t>(moved_position(h.kind, screen::kKeyReturn, h.position));
   return kCursorMoved;
 }
@@ -121,7 +121,7 @@ int act(const HeadField& h, KeyCode key, char* buffer) {
 
 int edit_head_field(const HeadField& h) {
   char buffer[menufile::kMenuDirSize];
-  dos::copy_text(buffer, sizeof buffer, h.text());
+  sjis::copy_text(buffer, sizeof buffer, h.text());
   SavedRow23 row23;
   int result;
   do {

@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "config/settings.h"
-#include "dos/sjis_text.h"
 #include "menufile/menu_model.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
+#include "sjis/text.h"
 #include "tool/command_editor.h"
 #include "tool/directory_shell.h"
 #include "tool/edit_fields.h"
@@ -101,13 +101,13 @@ void clear_field(const ItemField& f, int item, char* buffer) {
 // which goes into the item at once.
 void import_command(int item, char* buffer) {
   import_command_file(buffer);
-  dos::copy_text(command_text(item), kCommand.size, buffer);
+  sjis::copy_text(command_text(item), kCommand.size, buffer);
 }
 
 void open_command_editor(int item, char* buffer) {
   screen::clear_cells(0, 23, data_attr(), 80);
   run_command_editor(buffer);
-  dos::copy_text(command_text(item), kCommand.size, buffer);
+  sjis::copy_text(command_text(item), kCommand.size, buffer);
 }
 
 // Keys other than the moves; false when the key is none of them.
@@ -133,7 +133,7 @@ bool act_in_place(const ItemField& f, int item, KeyCode key, char* buffer) {
     case screen::kKeyF10: if (command) open_command_editor(item, buffer); return true;
     default: return false;
   }
-  dos::copy_text(buffer, f.size, f.text(item));  // after delete and paste: the item now there
+  sjis::copy_text(buffer, f.size, f.text(item));  // after delete and paste: the item now there
   return true;
 }
 
@@ -144,7 +144,7 @@ int act(const ItemField& f, int item, KeyCode key, char* buffer) {
       screen::beep();
       return kInputAgain;
     }
-    dos::copy_text(f.text(item), f.size, buffer);
+    sjis::copy_text(f.text(item), f.size, buffer);
   }
   int to = moved_position(f.kind, key, position_of(f, item));
   if (to == kStay) return kInputAgain;
@@ -167,7 +167,7 @@ void leave(const ItemField& f, int item, const SavedRow23& row23) {
 
 void edit_item_field(const ItemField& f, int item, char* buffer) {
   if (item < 0 || item >= menufile::kItemCount) return;
-  dos::copy_text(buffer, f.size, f.text(item));
+  sjis::copy_text(buffer, f.size, f.text(item));
   SavedRow23 row23;
   while (act(f, item, input(f, item, buffer), buffer) == kInputAgain) {
   }

@@ -8,10 +8,10 @@
 #include "tool/function_key_editor.h"
 
 #include "config/config_file.h"
-#include "dos/sjis_text.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "tool/function_key_screen.h"
 #include "tool/menu_display.h"
 #include "tool/scroll_field.h"
@@ -70,14 +70,14 @@ bool ends_input(KeyCode key) {
 KeyCode edit_column(const KeyColumn& k, int entry) {
   if (entry < 0 || entry >= kKeyEntries) return screen::kNoKey;
   char buffer[config::kKeyStringSize];
-  dos::copy_text(buffer, k.size, k.text(entry));
+  sjis::copy_text(buffer, k.size, k.text(entry));
   KeyCode key;
   while (!ends_input(key = k.input(entry, buffer))) {
     if (key != screen::kKeyF2) continue;
     buffer[0] = 0;
     screen::clear_cells(k.col, key_row(entry), key_edit_attr(), k.width);
   }
-  if (key == screen::kKeyReturn) dos::copy_text(k.text(entry), k.size, buffer);
+  if (key == screen::kKeyReturn) sjis::copy_text(k.text(entry), k.size, buffer);
   k.show(entry);
   return key;
 }

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dos/sjis_text.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
+#include "sjis/text.h"
 #include "tool/zorve_state.h"
 #include "ui/work_text.h"
 
@@ -44,7 +44,7 @@ int digits(int v) {
 // character.
 void start(Field& f, const char* text, int maxlen) {
   char cut[ui::kMaxFieldLength + 1];
-  dos::copy_text(cut, maxlen + 1, text);
+  sjis::copy_text(cut, maxlen + 1, text);
   f.w.start(cut, maxlen);
 }
 
@@ -81,7 +81,7 @@ void type(Field& f, uint8_t b) {
   }
   bool insert = insert_mode == 1;
   // A second byte may lie in the first-byte range (書 is 8F 91).
-  bool lead = ui::is_edit_lead(b) && !f.trail_next;
+  bool lead = sjis::is_lead_byte(b) && !f.trail_next;
   f.trail_next = false;
   if (lead && !f.w.room_for_pair(insert)) {
     f.skip_trail = true;
@@ -142,7 +142,7 @@ bool on_key(Field& f, KeyCode k, uint16_t character, char* text) {
     case screen::kKeyUp:
     case screen::kKeyEscape: return true;
     case screen::kKeyReturn:
-      std::strcpy(text, f.w.text);
+      sjis::copy_bytes(text, sizeof f.w.text, f.w.text);
       return true;
     case screen::kKeyClr:
       f.w.clear();

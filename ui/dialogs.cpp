@@ -8,6 +8,7 @@
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -57,9 +58,9 @@ int input_box(int type, int col, int row, int maxlen, int width, char* buffer, c
   int id = win_open(type, col, row, col + width + 1, row + height, attr, title);
   if (id < 0) return id;
   char work[kMaxInputLength + 1] = {};
-  std::strncpy(work, buffer, kMaxInputLength);
+  sjis::copy_text(work, sizeof work, buffer);
   int result = ask(id, maxlen < kMaxInputLength ? maxlen : kMaxInputLength, width, work, idle);
-  if (result == 0) std::strcpy(buffer, work);
+  if (result == 0) sjis::copy_text(buffer, sizeof work, work);
   win_close(id);
   return result;
 }

@@ -12,6 +12,7 @@
 
 #include "screen/console.h"
 #include "screen/text_screen.h"
+#include "sjis/text.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -131,7 +132,7 @@ bool on_printable(Editor& e, uint8_t b) {
   bool insert = *e.insert == 1;
   bool refused = e.numeric && !numeric_allows(e, b);
   // A second byte may lie in the first-byte range (書 is 8F 91).
-  bool lead = is_edit_lead(b) && !e.trail_next;
+  bool lead = sjis::is_lead_byte(b) && !e.trail_next;
   e.trail_next = false;
   if (!refused && lead && !e.w.room_for_pair(insert)) {
     e.skip_trail = true;
@@ -180,7 +181,7 @@ bool on_right(Editor& e) {
 
 void store(Editor& e) {
   if (e.keep_empty) {
-    std::strcpy(e.buffer, e.w.text);
+    sjis::copy_bytes(e.buffer, sizeof e.w.text, e.w.text);
   } else if (e.w.p > 0) {
     std::memcpy(e.buffer, e.w.text, e.w.p);
     e.buffer[e.w.p] = 0;

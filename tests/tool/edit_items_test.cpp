@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/sjis_text.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "platform/headless.h"
+#include "sjis/text.h"
 #include "tests/tool/zorve_fixture.h"
 #include "tests/ui/key_script.h"
 #include "tests/ui/screen_picture.h"
