@@ -14,6 +14,7 @@
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "sjis/text.h"
+#include "ui/line_editor.h"
 
 namespace editor {
 
@@ -24,7 +25,6 @@ char g_line_clipboard[kMaxEditorWidth + 1] = {};
 
 const char* current(const EditorSession& s) { return s.lines.text[s.line]; }
 int current_length(const EditorSession& s) { return s.lines.length(s.line); }
-bool shift_held() { return (screen::get_shift_state() & 1) != 0; }
 
 // Overwrite mode: the unit replaces the characters it covers; a byte of a
 // covered double-byte character that the unit leaves over becomes a blank.
@@ -67,21 +67,23 @@ void type_unit(EditorSession& s, const char* unit, int n) {
 }
 
 void type_byte(EditorSession& s, uint8_t b) {
-  if (s.pending_lead) {
-    char pair[2] = {static_cast<char>(s.pending_lead), static_cast<char>(b)};
-    s.pending_lead = 0;
-    return type_unit(s, pair, 2);
+  switch (s.typed.next(b)) {
+    case ui::TypedPairs::Byte::kLead:
+      return;  // typed with its second byte
+    case ui::TypedPairs::Byte::kTrail: {
+      char pair[2] = {static_cast<char>(s.typed.lead()), static_cast<char>(b)};
+      return type_unit(s, pair, 2);
+    }
+    case ui::TypedPairs::Byte::kSingle:
+    case ui::TypedPairs::Byte::kDroppedTrail: {
+      char single = static_cast<char>(b);
+      return type_unit(s, &single, 1);
+    }
   }
-  if (sjis::is_lead_byte(b)) {
-    s.pending_lead = b;
-    return;
-  }
-  char single = static_cast<char>(b);
-  type_unit(s, &single, 1);
 }
 
 void move_left(EditorSession& s) {
-  if (shift_held()) {
+  if (screen::shift_held()) {
     s.column = 0;
   } else if (s.column > 0) {
     s.column = sjis::pair_start_before(current(s), s.column);
@@ -93,7 +95,7 @@ void move_left(EditorSession& s) {
 
 void move_right(EditorSession& s) {
   int len = current_length(s);
-  if (shift_held()) {
+  if (screen::shift_held()) {
     s.column = len;
     return;
   }
@@ -199,7 +201,7 @@ constexpr KeyAction kKeys[] = {
 
 void handle_key(EditorSession& s, screen::KeyCode key, uint8_t byte) {
   if (key == screen::kPrintable) return type_byte(s, byte);
-  s.pending_lead = 0;  // a first byte without its second is not typed
+  s.typed.reset();  // a first byte without its second is not typed
   if (key == s.exit_key) {
     s.done = true;
     s.give_back = true;

@@ -63,6 +63,17 @@ KeyCode poll_command_key() {
 
 uint8_t get_shift_state() { return platform::bios_shift_state(); }
 
+bool shift_held() { return (get_shift_state() & 1) != 0; }
+
+KeyCode wait_key(uint16_t* character, IdleRoutine idle) {
+  KeyCode k = poll_key(character);
+  while (k == kNoKey) {
+    if (idle) idle();
+    k = poll_key(character);
+  }
+  return k;
+}
+
 int get_key_table(int key, char* destination) {
   if (key < 0 || key > kWholeTable) {
     destination[0] = 0;

@@ -55,8 +55,11 @@ void show_new_directory() {
 void ask_directory(int id) {
   char path[kMaxPath + 1] = {};
   for (;;) {
-    screen::KeyCode key = ui::win_line_input(id, 0, 0, kMaxPath, static_cast<uint8_t>(config::settings.data), 0,
-                                             path, &insert_mode, 1, 0, idle_callback());
+    screen::KeyCode key = ui::win_line_input(id, {.maxlen = kMaxPath,
+                                                  .attr = static_cast<uint8_t>(config::settings.data),
+                                                  .buffer = path,
+                                                  .insert = &insert_mode,
+                                                  .idle = idle_callback()});
     if (key == screen::kKeyEscape) return;
     if (key != screen::kKeyReturn) continue;
     if (enter_directory(path)) {

@@ -58,8 +58,8 @@ void ask_and_read(int window, char* text) {
   char name[kNameMax + 1] = {};
   for (;;) {
     uint8_t attr = static_cast<uint8_t>(config::settings.data);
-    screen::KeyCode key =
-        ui::win_line_input(window, 0, 0, kNameMax, attr, 0, name, &insert_mode, 1, 0, idle_callback());
+    screen::KeyCode key = ui::win_line_input(
+        window, {.maxlen = kNameMax, .attr = attr, .buffer = name, .insert = &insert_mode, .idle = idle_callback()});
     if (key == screen::kKeyEscape) return;
     if (key != screen::kKeyReturn) continue;
     if (read_command_file(name, text)) return;

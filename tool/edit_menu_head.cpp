@@ -48,10 +48,9 @@ KeyCode input(const HeadField& h, char* buffer) {
   FieldPlace p = top_field_place(h.kind);
   show_field_name(h.kind);
   if (h.kind == FieldKind::kMenuDir) {
-    return scroll_field(p.col, p.row, h.maxlen, p.width, p.edit_attr, buffer, p.counter_col, p.counter_row,
-                        idle_callback());
+    return scroll_field(scroll_options(p, h.maxlen, buffer));
   }
-  return ui::line_input(p.col, p.row, h.maxlen, p.edit_attr, 0, buffer, &insert_mode, 1, 1, idle_callback());
+  return ui::line_input(field_options(p, h.maxlen, buffer));
 }
 
 // The field as the model holds it, in its shown attribute; the position
@@ -107,7 +106,7 @@ int act(const HeadField& h, KeyCode key, char* buffer) {
     }
     case screen::kKeyF4: open_function_key_editor(h); return kInputAgain;
     case screen::kKeyF5: shell_escape(); return kInputAgain;
-    case screen::kKeyF6: change_menu_colour(shift_held() ? -1 : 1); return kInputAgain;
+    case screen::kKeyF6: change_menu_colour(screen::shift_held() ? -1 : 1); return kInputAgain;
     case screen::kKeyF7: return previous_menu();
     case screen::kKeyF8: return next_menu();
     case screen::kKeyF10: toggle_layout(); return kInputAgain;
@@ -137,8 +136,6 @@ int edit_head_field(const HeadField& h) {
 }
 
 }  // namespace
-
-bool shift_held() { return (screen::get_shift_state() & 1) != 0; }
 
 int edit_title() { return edit_head_field(kTitle); }
 int edit_menu_dir() { return edit_head_field(kMenuDir); }

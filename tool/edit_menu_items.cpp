@@ -70,12 +70,11 @@ KeyCode input(const ItemField& f, int item, char* buffer) {
   show_field_name(f.kind);
   if (f.kind == FieldKind::kHeader) {
     FieldPlace p = item_header_place(item);
-    return ui::line_input(p.col, p.row, f.maxlen, p.edit_attr, 0, buffer, &insert_mode, 1, 1, idle_callback());
+    return ui::line_input(field_options(p, f.maxlen, buffer));
   }
   show_row23_field(f, item, buffer);
   FieldPlace p = row23_field_place(f.kind);
-  return scroll_field(p.col, p.row, f.maxlen, p.width, p.edit_attr, buffer, p.counter_col, p.counter_row,
-                      idle_callback());
+  return scroll_field(scroll_options(p, f.maxlen, buffer));
 }
 
 // The directory up to its first blank, if the rule takes it.

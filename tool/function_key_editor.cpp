@@ -40,13 +40,24 @@ char* label_text(int entry) { return config::key_labels[entry]; }
 char* string_text(int entry) { return config::key_strings[entry]; }
 
 KeyCode label_input(int entry, char* buffer) {
-  return ui::line_input(kLabelCol, key_row(entry), kLabelWidth, key_edit_attr(), 0, buffer, &insert_mode, 1, 1,
-                        nullptr);
+  return ui::line_input({.col = kLabelCol,
+                         .row = key_row(entry),
+                         .maxlen = kLabelWidth,
+                         .attr = key_edit_attr(),
+                         .buffer = buffer,
+                         .insert = &insert_mode,
+                         .bs_exits = true});
 }
 
 KeyCode string_input(int entry, char* buffer) {
-  return scroll_field(kStringCol, key_row(entry), kStringMax, kStringWidth, key_edit_attr(), buffer, kKeyCounterCol,
-                      kKeyCounterRow, nullptr);
+  return scroll_field({.col = kStringCol,
+                       .row = key_row(entry),
+                       .maxlen = kStringMax,
+                       .width = kStringWidth,
+                       .attr = key_edit_attr(),
+                       .text = buffer,
+                       .counter_col = kKeyCounterCol,
+                       .counter_row = kKeyCounterRow});
 }
 
 constexpr KeyColumn kLabels = {kLabelCol, kLabelWidth, label_text, config::kKeyLabelSize, label_input, show_key_label};
@@ -139,6 +150,7 @@ void edit_function_keys() {
     if (key == screen::kKeyF3) return;
     if (key == screen::kKeyF1) {
       config::write_config();
+      draw_bottom_rule();
     } else if (c.on_string) {
       move(c, kFromString, key);
     } else {

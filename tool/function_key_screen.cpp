@@ -54,6 +54,19 @@ void draw_key_name(int entry) {
 
 }  // namespace
 
+void draw_bottom_rule() {
+  constexpr int kRow = 23;
+  if (config::ascii_frames()) {
+    screen::draw_vline_ascii(11, kRow, kRow, kGreen);
+    screen::draw_vline_ascii(18, kRow, kRow, kGreen);
+    screen::draw_hline_ascii(1, 78, kRow, kGreen);
+  } else {
+    screen::draw_vline(11, kRow, kRow, kGreen, 0);
+    screen::draw_vline(18, kRow, kRow, kGreen, 0);
+    screen::draw_hline_joined(1, 78, kRow, kGreen, 0);
+  }
+}
+
 uint8_t key_data_attr() { return static_cast<uint8_t>(config::settings.data); }
 uint8_t key_edit_attr() { return static_cast<uint8_t>(config::settings.data_reversed); }
 

@@ -39,8 +39,15 @@ int ask(int id, int maxlen, int width, char* work, IdleRoutine idle) {
   int16_t insert = 1;  // the box's own mode, insert at the start
   static constexpr screen::KeyCode kEnding[] = {screen::kKeyEscape, 0};
   for (;;) {
-    screen::KeyCode k =
-        win_field_input(id, 0, 0, maxlen, width, screen::kWhite, 0, work, &insert, 1, 0, kEnding, width - 4, -1, idle);
+    screen::KeyCode k = win_field_input(id, {.maxlen = maxlen,
+                                             .width = width,
+                                             .attr = screen::kWhite,
+                                             .buffer = work,
+                                             .insert = &insert,
+                                             .keys = kEnding,
+                                             .counter_col = width - 4,
+                                             .counter_row = -1,
+                                             .idle = idle});
     if (k == screen::kKeyEscape) return -1;
     if (k != screen::kKeyReturn) continue;
     if (work[0] != 0) return 0;

@@ -89,7 +89,14 @@ bool run_command_field(const std::string& command, std::vector<std::string> keys
   tool::draw_menu();
   char text[menufile::kCommandTextSize];
   std::strcpy(text, command.c_str());
-  tool::scroll_field(0, 23, 496, 76, static_cast<uint8_t>(config::settings.data_reversed), text, 77, 23, nullptr);
+  tool::scroll_field({.col = 0,
+                      .row = 23,
+                      .maxlen = 496,
+                      .width = 76,
+                      .attr = static_cast<uint8_t>(config::settings.data_reversed),
+                      .text = text,
+                      .counter_col = 77,
+                      .counter_row = 23});
   return g_session->frames.size() + 1 >= keys.size() || (state.SkipWithError("frames were lost"), false);
 }
 
