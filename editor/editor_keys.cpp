@@ -68,8 +68,7 @@ void type_unit(EditorSession& s, const char* unit, int n) {
 
 void type_byte(EditorSession& s, uint8_t b) {
   switch (s.typed.next(b)) {
-    case ui::TypedPairs::Byte::kLead:
-      return;  // typed with its second byte
+    case ui::TypedPairs::Byte::kLead: return;  // typed with its second byte
     case ui::TypedPairs::Byte::kTrail: {
       char pair[2] = {static_cast<char>(s.typed.lead()), static_cast<char>(b)};
       return type_unit(s, pair, 2);

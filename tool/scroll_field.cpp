@@ -23,11 +23,11 @@ using screen::KeyCode;
 using ui::EditAction;
 
 constexpr ui::EditKey kScrollKeys[] = {
-    {screen::kKeyLeft, EditAction::kLeft},     {screen::kKeyRight, EditAction::kRight},
-    {screen::kKeyReturn, EditAction::kReturn}, {screen::kKeyClr, EditAction::kClear},
+    {screen::kKeyLeft, EditAction::kLeft},        {screen::kKeyRight, EditAction::kRight},
+    {screen::kKeyReturn, EditAction::kReturn},    {screen::kKeyClr, EditAction::kClear},
     {screen::kKeyIns, EditAction::kToggleInsert}, {screen::kKeyDel, EditAction::kDelete},
-    {screen::kKeyTab, EditAction::kEnd},       {screen::kKeyDown, EditAction::kEnd},
-    {screen::kKeyUp, EditAction::kEnd},        {screen::kKeyEscape, EditAction::kEnd},
+    {screen::kKeyTab, EditAction::kEnd},          {screen::kKeyDown, EditAction::kEnd},
+    {screen::kKeyUp, EditAction::kEnd},           {screen::kKeyEscape, EditAction::kEnd},
 };
 
 bool is_function_key(KeyCode k) {

@@ -127,10 +127,8 @@ void LineEdit::type(uint8_t b, bool refused) {
 
 bool LineEdit::act(EditAction a) {
   switch (a) {
-    case EditAction::kLeft:
-      return on_left(*this);
-    case EditAction::kRight:
-      return on_right(*this);
+    case EditAction::kLeft: return on_left(*this);
+    case EditAction::kRight: return on_right(*this);
     case EditAction::kClear:
       w.clear();
       s = 0;
@@ -138,14 +136,10 @@ bool LineEdit::act(EditAction a) {
     case EditAction::kDelete:
       if (!w.delete_char()) screen::beep();
       return false;
-    case EditAction::kToggleInsert:
-      *insert = *insert == 1 ? 0 : 1;
-      return false;
+    case EditAction::kToggleInsert: *insert = *insert == 1 ? 0 : 1; return false;
     case EditAction::kReturn:
-    case EditAction::kEnd:
-      return true;
-    case EditAction::kIgnore:
-      return false;
+    case EditAction::kEnd: return true;
+    case EditAction::kIgnore: return false;
   }
   return false;
 }

@@ -12,16 +12,21 @@ namespace {
 using screen::KeyCode;
 
 constexpr EditKey kLineKeys[] = {
-    {screen::kKeyLeft, EditAction::kLeft},   {screen::kKeyRight, EditAction::kRight},
+    {screen::kKeyLeft, EditAction::kLeft},     {screen::kKeyRight, EditAction::kRight},
     {screen::kKeyReturn, EditAction::kReturn}, {screen::kKeyClr, EditAction::kClear},
-    {screen::kKeyDel, EditAction::kDelete},  {screen::kKeyIns, EditAction::kToggleInsert},
+    {screen::kKeyDel, EditAction::kDelete},    {screen::kKeyIns, EditAction::kToggleInsert},
 };
 
 // field_input's own fixed codes, whatever the key table in force.
 constexpr EditKey kFieldKeys[] = {
-    {0x08, EditAction::kLeft},   {0x1D, EditAction::kLeft},   {0x1C, EditAction::kRight},
-    {0x0B, EditAction::kClear},  {0x0D, EditAction::kReturn}, {0x1E, EditAction::kEnd},
-    {0x1F, EditAction::kEnd},    {screen::kKeyDel, EditAction::kDelete},
+    {0x08, EditAction::kLeft},
+    {0x1D, EditAction::kLeft},
+    {0x1C, EditAction::kRight},
+    {0x0B, EditAction::kClear},
+    {0x0D, EditAction::kReturn},
+    {0x1E, EditAction::kEnd},
+    {0x1F, EditAction::kEnd},
+    {screen::kKeyDel, EditAction::kDelete},
     {screen::kKeyIns, EditAction::kToggleInsert},
 };
 

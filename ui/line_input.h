@@ -20,10 +20,10 @@ namespace ui {
 // What ends a field_input besides its keys; each level also does what the
 // levels below it do.
 enum class FieldExits : int {
-  kLeftBeeps = 0,      // cursor-left at position 0 beeps
-  kLeftEnds = 1,       // cursor-left at position 0 ends the input
-  kSignEnds = 2,       // "+" or "-" typed at position 0 ends it and is returned
-  kDigitEmpties = 4,   // a digit typed at position 0 empties the field first
+  kLeftBeeps = 0,     // cursor-left at position 0 beeps
+  kLeftEnds = 1,      // cursor-left at position 0 ends the input
+  kSignEnds = 2,      // "+" or "-" typed at position 0 ends it and is returned
+  kDigitEmpties = 4,  // a digit typed at position 0 empties the field first
 };
 
 // keep_empty true: the cursor starts at 0 and Return stores the whole text,

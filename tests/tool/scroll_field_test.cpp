@@ -119,7 +119,15 @@ TEST_F(ScrollField, Keys) {
     char buffer[600] = {};
     std::memcpy(buffer, c.start.data(), c.start.size());
     keys(c.script);
-    EXPECT_EQ(scroll_field({.row = 23, .maxlen = c.maxlen, .width = 20, .attr = 0xE5, .text = buffer, .counter_col = 78, .counter_row = 23}), c.result) << c.what;
+    EXPECT_EQ(scroll_field({.row = 23,
+                            .maxlen = c.maxlen,
+                            .width = 20,
+                            .attr = 0xE5,
+                            .text = buffer,
+                            .counter_col = 78,
+                            .counter_row = 23}),
+              c.result)
+        << c.what;
     EXPECT_EQ(std::string(buffer), c.stored) << c.what;
     EXPECT_EQ(headless::beep_count(), c.beeps) << c.what;
   }
@@ -147,7 +155,13 @@ TEST_F(ScrollField, CounterHasTheDigitsOfTheMaximum) {
       counter = picture(77, 23, 79, 23);
       keys("<RET>");
     });
-    scroll_field({.row = 23, .maxlen = c.maxlen, .width = 76, .attr = 0xE5, .text = buffer, .counter_col = 77, .counter_row = 23});
+    scroll_field({.row = 23,
+                  .maxlen = c.maxlen,
+                  .width = 76,
+                  .attr = 0xE5,
+                  .text = buffer,
+                  .counter_col = 77,
+                  .counter_row = 23});
     EXPECT_EQ(counter, std::string(c.shown) + std::string(3 - std::strlen(c.shown), 'x') + "\n") << c.script;
   }
 }
@@ -156,7 +170,14 @@ TEST_F(ScrollField, CounterLeavesTheAttributesAlone) {
   char buffer[81] = "abc";
   screen::set_attr_run(65, 2, 0xA5, 2);
   keys("<RET>");
-  scroll_field({.col = 48, .row = 2, .maxlen = 80, .width = 16, .attr = 0x81, .text = buffer, .counter_col = 65, .counter_row = 2});
+  scroll_field({.col = 48,
+                .row = 2,
+                .maxlen = 80,
+                .width = 16,
+                .attr = 0x81,
+                .text = buffer,
+                .counter_col = 65,
+                .counter_row = 2});
   EXPECT_EQ(picture(65, 2, 66, 2), "00\n");
   EXPECT_EQ(headless::attribute_at(65, 2), 0xA5);
   EXPECT_EQ(headless::attribute_at(66, 2), 0xA5);
@@ -172,7 +193,8 @@ TEST_F(ScrollField, ShiftRightShowsTheEndOfALongCommand) {
     shown = picture(0, 23, 79, 23);
     keys("<RET>");
   });
-  scroll_field({.row = 23, .maxlen = 496, .width = 76, .attr = 0xE5, .text = buffer, .counter_col = 77, .counter_row = 23});
+  scroll_field(
+      {.row = 23, .maxlen = 496, .width = 76, .attr = 0xE5, .text = buffer, .counter_col = 77, .counter_row = 23});
   // The first byte shown is byte 25; the cursor sits after the last byte,
   // in the field's last cell. Column 76 keeps the background.
   EXPECT_EQ(shown, text.substr(25) + " x100\n");
@@ -191,7 +213,14 @@ TEST_F(ScrollField, ScrollsWithTheCursorAndBackToTheStart) {
            after_left = picture(10, 5, 29, 5);
            keys("<RET>");
          }});
-  scroll_field({.col = 10, .row = 5, .maxlen = 80, .width = 20, .attr = 0xE5, .text = buffer, .counter_col = 60, .counter_row = 5});
+  scroll_field({.col = 10,
+                .row = 5,
+                .maxlen = 80,
+                .width = 20,
+                .attr = 0xE5,
+                .text = buffer,
+                .counter_col = 60,
+                .counter_row = 5});
   EXPECT_EQ(after_typing, letters(22).substr(3) + " \n");  // the cursor's cell after the last byte
   EXPECT_EQ(after_left, letters(20) + "\n");
   EXPECT_EQ(std::string(buffer), letters(22));
@@ -203,7 +232,15 @@ TEST_F(ScrollField, EndShowsTheCallersTextFromItsStart) {
   std::string text = letters(30);
   std::memcpy(buffer, text.data(), text.size());
   keys("<SR>xyz<TAB>");
-  EXPECT_EQ(scroll_field({.col = 10, .row = 5, .maxlen = 80, .width = 20, .attr = 0xE5, .text = buffer, .counter_col = 60, .counter_row = 5}), 0x09);
+  EXPECT_EQ(scroll_field({.col = 10,
+                          .row = 5,
+                          .maxlen = 80,
+                          .width = 20,
+                          .attr = 0xE5,
+                          .text = buffer,
+                          .counter_col = 60,
+                          .counter_row = 5}),
+            0x09);
   EXPECT_EQ(picture(10, 5, 29, 5), text.substr(0, 20) + "\n");
   EXPECT_EQ(std::string(buffer), text);
 }
@@ -211,14 +248,17 @@ TEST_F(ScrollField, EndShowsTheCallersTextFromItsStart) {
 TEST_F(ScrollField, InsSwitchesEveryLaterInput) {
   char first[81] = "abc";
   keys("<INS><RET>");
-  scroll_field({.row = 23, .maxlen = 80, .width = 77, .attr = 0xE5, .text = first, .counter_col = 78, .counter_row = 23});
+  scroll_field(
+      {.row = 23, .maxlen = 80, .width = 77, .attr = 0xE5, .text = first, .counter_col = 78, .counter_row = 23});
   EXPECT_EQ(tool::insert_mode, 0);
   char second[81] = "abc";
   keys("xy<RET>");
-  scroll_field({.row = 23, .maxlen = 80, .width = 77, .attr = 0xE5, .text = second, .counter_col = 78, .counter_row = 23});
+  scroll_field(
+      {.row = 23, .maxlen = 80, .width = 77, .attr = 0xE5, .text = second, .counter_col = 78, .counter_row = 23});
   EXPECT_STREQ(second, "xyc");
   keys("<INS>z<RET>");
-  scroll_field({.row = 23, .maxlen = 80, .width = 77, .attr = 0xE5, .text = second, .counter_col = 78, .counter_row = 23});
+  scroll_field(
+      {.row = 23, .maxlen = 80, .width = 77, .attr = 0xE5, .text = second, .counter_col = 78, .counter_row = 23});
   EXPECT_STREQ(second, "zxyc");
   EXPECT_EQ(tool::insert_mode, 1);
 }
@@ -228,7 +268,14 @@ TEST_F(ScrollField, KanjiCutByTheRightEdgeIsNotDrawn) {
   std::string text = std::string("abc") + "漢字"_sj;
   std::memcpy(buffer, text.data(), text.size());
   keys("<RET>");
-  scroll_field({.col = 10, .row = 5, .maxlen = 80, .width = 4, .attr = 0xE5, .text = buffer, .counter_col = 60, .counter_row = 5});
+  scroll_field({.col = 10,
+                .row = 5,
+                .maxlen = 80,
+                .width = 4,
+                .attr = 0xE5,
+                .text = buffer,
+                .counter_col = 60,
+                .counter_row = 5});
   EXPECT_EQ(picture(10, 5, 14, 5), "abc f\n");
 }
 
@@ -237,7 +284,14 @@ TEST_F(ScrollField, IdleRoutineRunsWhileNoKeyIsWaiting) {
   calls = 0;
   char buffer[81] = "abc";
   steps({[] { keys("<RET>"); }});
-  scroll_field({.row = 23, .maxlen = 80, .width = 77, .attr = 0xE5, .text = buffer, .counter_col = 78, .counter_row = 23, .idle = [] { return ++calls, 0; }});
+  scroll_field({.row = 23,
+                .maxlen = 80,
+                .width = 77,
+                .attr = 0xE5,
+                .text = buffer,
+                .counter_col = 78,
+                .counter_row = 23,
+                .idle = [] { return ++calls, 0; }});
   EXPECT_GT(calls, 0);
 }
 

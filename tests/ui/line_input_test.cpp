@@ -85,7 +85,15 @@ TEST_F(LineInput, LineInputKeys) {
     std::strcpy(buffer, c.start);
     int16_t insert = c.insert;
     keys(c.script);
-    EXPECT_EQ(line_input({.col = 5, .row = 3, .maxlen = c.maxlen, .attr = 0xC1, .numeric = c.mode == 1, .buffer = buffer, .insert = &insert, .keep_empty = c.keep_empty != 0, .bs_exits = c.bs_exits != 0}),
+    EXPECT_EQ(line_input({.col = 5,
+                          .row = 3,
+                          .maxlen = c.maxlen,
+                          .attr = 0xC1,
+                          .numeric = c.mode == 1,
+                          .buffer = buffer,
+                          .insert = &insert,
+                          .keep_empty = c.keep_empty != 0,
+                          .bs_exits = c.bs_exits != 0}),
               c.result)
         << c.what;
     EXPECT_STREQ(buffer, c.stored) << c.what;
@@ -159,7 +167,10 @@ TEST_F(LineInput, IdleRoutineRunsOnlyWhileNoKeyWaits) {
   keys("<RET>");
   line_input({.maxlen = 10, .attr = 0xE1, .buffer = buffer, .insert = &insert, .bs_exits = true, .idle = count_idle});
   EXPECT_EQ(g_idle_calls, 0);  // a key was waiting at the first poll
-  EXPECT_EQ(line_input({.maxlen = 10, .attr = 0xE1, .buffer = buffer, .insert = &insert, .bs_exits = true, .idle = count_idle}), 0x0D);
+  EXPECT_EQ(
+      line_input(
+          {.maxlen = 10, .attr = 0xE1, .buffer = buffer, .insert = &insert, .bs_exits = true, .idle = count_idle}),
+      0x0D);
   EXPECT_EQ(g_idle_calls, 3);
 }
 
@@ -205,7 +216,16 @@ TEST_F(LineInput, FieldInputKeys) {
     std::strcpy(buffer, c.start);
     int16_t insert = 1;
     keys(c.script);
-    EXPECT_EQ(field_input({.col = 10, .row = 5, .maxlen = 80, .width = 16, .attr = 0xC1, .buffer = buffer, .insert = &insert, .exits = static_cast<ui::FieldExits>(c.exit_flags), .keys = c.with_list ? kEscapeList : nullptr, .counter_row = 10}),
+    EXPECT_EQ(field_input({.col = 10,
+                           .row = 5,
+                           .maxlen = 80,
+                           .width = 16,
+                           .attr = 0xC1,
+                           .buffer = buffer,
+                           .insert = &insert,
+                           .exits = static_cast<ui::FieldExits>(c.exit_flags),
+                           .keys = c.with_list ? kEscapeList : nullptr,
+                           .counter_row = 10}),
               c.result)
         << c.what;
     EXPECT_STREQ(buffer, c.stored) << c.what;
@@ -242,7 +262,15 @@ TEST_F(LineInput, FieldScrollsOneBytePerKeyWithTheCounter) {
       keys("<ESC>");
     });
     for (int i = 0; i < c.rights; ++i) keys("<1C>");
-    field_input({.col = 10, .row = 5, .maxlen = 80, .width = 16, .attr = 0xC1, .buffer = buffer, .insert = &insert, .keys = kEscapeList, .counter_row = 10});
+    field_input({.col = 10,
+                 .row = 5,
+                 .maxlen = 80,
+                 .width = 16,
+                 .attr = 0xC1,
+                 .buffer = buffer,
+                 .insert = &insert,
+                 .keys = kEscapeList,
+                 .counter_row = 10});
     EXPECT_EQ(field, c.field) << c.rights;
     EXPECT_EQ(counter, std::string(c.counter) + "\n") << c.rights;
     EXPECT_EQ(cursor, c.cursor) << c.rights;
@@ -262,7 +290,16 @@ TEST_F(LineInput, FieldStartsScrolledToTheEnd) {
     cursor = platform::console_state().cursor_col;
     keys("<ESC>");
   });
-  field_input({.col = 10, .row = 5, .maxlen = 80, .width = 16, .attr = 0xC1, .buffer = buffer, .insert = &insert, .keep_empty = false, .keys = kEscapeList, .counter_row = 10});
+  field_input({.col = 10,
+               .row = 5,
+               .maxlen = 80,
+               .width = 16,
+               .attr = 0xC1,
+               .buffer = buffer,
+               .insert = &insert,
+               .keep_empty = false,
+               .keys = kEscapeList,
+               .counter_row = 10});
   EXPECT_EQ(field, "pqrstuvwxyzABCD \n");
   EXPECT_EQ(cursor, 25);
 }
@@ -277,7 +314,15 @@ TEST_F(LineInput, FieldShiftRightShowsTheEnd) {
     keys("<ESC>");
   });
   keys("<S1C>");
-  field_input({.col = 10, .row = 5, .maxlen = 80, .width = 16, .attr = 0xC1, .buffer = buffer, .insert = &insert, .keys = kEscapeList, .counter_row = 10});
+  field_input({.col = 10,
+               .row = 5,
+               .maxlen = 80,
+               .width = 16,
+               .attr = 0xC1,
+               .buffer = buffer,
+               .insert = &insert,
+               .keys = kEscapeList,
+               .counter_row = 10});
   EXPECT_EQ(field, "pqrstuvwxyzABCD \n");
 }
 
@@ -291,7 +336,15 @@ TEST_F(LineInput, FieldCursorStaysInsideOverKanji) {
     keys("<ESC>");
   });
   keys("<1C><1C><1C>");  // six bytes through a field of five
-  field_input({.col = 10, .row = 5, .maxlen = 80, .width = 5, .attr = 0xC1, .buffer = buffer, .insert = &insert, .keys = kEscapeList, .counter_row = 10});
+  field_input({.col = 10,
+               .row = 5,
+               .maxlen = 80,
+               .width = 5,
+               .attr = 0xC1,
+               .buffer = buffer,
+               .insert = &insert,
+               .keys = kEscapeList,
+               .counter_row = 10});
   EXPECT_EQ(cursor, 14);
 }
 
@@ -304,10 +357,21 @@ TEST_F(LineInput, WindowFormsUseTheWindowOrigin) {
   EXPECT_EQ(picture(11, 8, 16, 8), "  ab  \n");
   EXPECT_EQ(screen::attr_at(13, 8), 0xC1);
   keys("<RET>");
-  win_field_input(id, {.maxlen = 20, .width = 10, .attr = 0xC1, .buffer = buffer, .insert = &insert, .counter_col = 5, .counter_row = -1});
+  win_field_input(id, {.maxlen = 20,
+                       .width = 10,
+                       .attr = 0xC1,
+                       .buffer = buffer,
+                       .insert = &insert,
+                       .counter_col = 5,
+                       .counter_row = -1});
   EXPECT_EQ(picture(11, 6, 23, 7), "     00      \nab           \n");  // counter at window (5,-1)
   keys("<RET>");
-  win_line_input(id + 1, {.col = 2, .row = 1, .maxlen = 4, .attr = 0xC1, .buffer = buffer, .insert = &insert});  // not open: screen positions
+  win_line_input(id + 1, {.col = 2,
+                          .row = 1,
+                          .maxlen = 4,
+                          .attr = 0xC1,
+                          .buffer = buffer,
+                          .insert = &insert});  // not open: screen positions
   EXPECT_EQ(picture(0, 1, 7, 1), "bbab  bb\n");
 }
 
