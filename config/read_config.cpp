@@ -50,7 +50,7 @@ int read_config() {
   if (!file) {
     char message[kPathSize + 64];
     std::snprintf(message, sizeof message, "%s ファイル読み込みエラー %d"_sj, config_path, clib::last_errno());
-    show_status(0, screen::kYellow, message, 69);
+    show_message(message);
     screen::beep();
     return -1;
   }

@@ -30,7 +30,6 @@ constexpr int kStringLimit = 126;
 // Messages sit on the editor's bottom rule, between its corners.
 constexpr int kMessageCol = 1;
 constexpr int kMessageWidth = 78;
-constexpr uint8_t kRed = 0x41;
 
 // The comment after each setting line, by the line's position.
 constexpr const char* kComments[] = {
@@ -97,7 +96,7 @@ bool write_lines(clib::Stream* f) {
 void fail(const char* format, int err) {
   char message[kPathSize + 64];
   std::snprintf(message, sizeof message, format, config_path, err);
-  show_status(kMessageCol, kRed, message, kMessageWidth);
+  show_status(kMessageCol, screen::kRed, message, kMessageWidth);
   screen::beep();
   uint16_t character;
   screen::wait_key(&character);

@@ -54,7 +54,7 @@ int run_text_editor(int width, int line_count, int left, int top, int right, int
   s.contrast = contrast_attribute(attr);
   s.lines.load(width, line_count, lines);
   if (!make_buffer(s)) return kEditorNoBuffer;
-  s.window = ui::win_open(0, left, top, right, bottom, attr | screen::kReverse, "");
+  s.window = ui::win_open(ui::kFrameSolid, left, top, right, bottom, attr | screen::kReverse, "");
   if (s.window < 0) {
     free_text_buffer(s.buffer);
     return s.window;

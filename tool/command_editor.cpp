@@ -27,20 +27,17 @@ namespace tool {
 
 namespace {
 
-constexpr int kMessageCells = 69;
-constexpr int kCommandEditorPosition = 66;
 constexpr int kLeft = 7, kTop = 8, kRight = 72, kBottom = 20;
 
 CommandLines editor_lines;
 CommandLines opened_lines;  // the lines as the editor was last opened on them
 char work_area[kWorkAreaSize];
 
-void message(const char* text) { config::show_status(0, screen::kYellow, text, kMessageCells); }
 
 // A message that the field on row 23 would cover at once: it stays, with
 // a beep, until a key is waiting.
 void refuse(const char* text) {
-  message(text);
+  config::show_message(text);
   screen::beep();
   hold_message_until_key();
 }
@@ -60,7 +57,7 @@ Outcome edit_until_short_enough() {
     if (result != 0) return Outcome::kNoEditor;
     if (join_command_lines(editor_lines, work_area) <= kCommandMax) return Outcome::kJoined;
     if (editor_lines == opened_lines) return Outcome::kGivenUp;
-    message("テキストが長過ぎます"_sj);
+    config::show_message("テキストが長過ぎます"_sj);
     screen::beep();
   }
 }
@@ -75,7 +72,7 @@ void run_command_editor(char* text) {
   edit_position = kCommandEditorPosition;
   show_key_labels();
   Outcome outcome = edit_until_short_enough();
-  message("");
+  config::show_message("");
   if (outcome == Outcome::kJoined) sjis::copy_text(text, menufile::kCommandTextSize, work_area);
   edit_position = remembered;
   show_key_labels();

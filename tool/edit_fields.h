@@ -8,20 +8,13 @@
 
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
+#include "tool/zorve_state.h"
 #include "tool/scroll_field.h"
 #include "ui/line_input.h"
 
 namespace tool {
 
 enum class FieldKind { kTitle, kMenuDir, kNextMenu, kHeader, kItemDir, kCommand };
-
-inline constexpr int kTitlePosition = 1;
-inline constexpr int kPassingPosition = 4;
-inline constexpr int kFirstItemPosition = 5;
-inline constexpr int kLastItemPosition = 64;
-inline constexpr int kFieldsPerItem = 3;
-
-constexpr int item_of(int position) { return (position - kFirstItemPosition) / kFieldsPerItem; }
 
 // Where a field is edited: its first cell, the cells it shows, its position
 // counter (scrolling fields) and the attributes while edited and after.

@@ -40,9 +40,9 @@ char* title_text() { return menu.file.header.title; }
 char* menu_dir_text() { return menu.file.header.menu_dir; }
 char* next_menu_text() { return menu.file.body.next_menu; }
 
-constexpr HeadField kTitle = {FieldKind::kTitle, 1, 30, title_text, menufile::kTitleSize};
-constexpr HeadField kMenuDir = {FieldKind::kMenuDir, 2, 80, menu_dir_text, menufile::kMenuDirSize};
-constexpr HeadField kNextMenu = {FieldKind::kNextMenu, 3, 8, next_menu_text, menufile::kNameSize};
+constexpr HeadField kTitle = {FieldKind::kTitle, kTitlePosition, 30, title_text, menufile::kTitleSize};
+constexpr HeadField kMenuDir = {FieldKind::kMenuDir, kMenuDirPosition, 80, menu_dir_text, menufile::kMenuDirSize};
+constexpr HeadField kNextMenu = {FieldKind::kNextMenu, kNextMenuPosition, 8, next_menu_text, menufile::kNameSize};
 
 KeyCode input(const HeadField& h, char* buffer) {
   FieldPlace p = top_field_place(h.kind);

@@ -42,12 +42,12 @@ char* header_text(int item) { return menu.file.body.item_header[item]; }
 char* dir_text(int item) { return menu.item_dir_text[item]; }
 char* command_text(int item) { return menu.item_command_text[item]; }
 
-constexpr ItemField kHeader = {FieldKind::kHeader, 0, 20, header_text, menufile::kItemHeaderSize};
-constexpr ItemField kDir = {FieldKind::kItemDir, 1, 80, dir_text, menufile::kDirTextSize};
-constexpr ItemField kCommand = {FieldKind::kCommand, 2, 496, command_text, menufile::kCommandTextSize};
+constexpr ItemField kHeader = {FieldKind::kHeader, kHeaderField, 20, header_text, menufile::kItemHeaderSize};
+constexpr ItemField kDir = {FieldKind::kItemDir, kDirField, 80, dir_text, menufile::kDirTextSize};
+constexpr ItemField kCommand = {FieldKind::kCommand, kCommandField, 496, command_text, menufile::kCommandTextSize};
 
 bool on_row23(const ItemField& f) { return f.kind != FieldKind::kHeader; }
-int position_of(const ItemField& f, int item) { return kFirstItemPosition + kFieldsPerItem * item + f.offset; }
+int position_of(const ItemField& f, int item) { return item_position(item, f.offset); }
 uint8_t data_attr() { return static_cast<uint8_t>(config::settings.data); }
 
 void show_column(int item, uint8_t attr, const char* text) {

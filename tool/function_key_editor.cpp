@@ -24,7 +24,6 @@ namespace {
 
 using screen::KeyCode;
 
-constexpr int kFunctionKeyPosition = 65;
 constexpr uint8_t kNameAttr = 0xC5;  // reversed yellow
 
 // One column of the table: where it sits, what it edits and with which input.

@@ -15,8 +15,8 @@ namespace tool {
 
 namespace {
 
-constexpr uint8_t kGreen = 0x81;
-constexpr uint8_t kGreenReversed = 0x85;
+using screen::kGreen;
+constexpr uint8_t kGreenReversed = screen::reversed(kGreen);
 // The path shows inside the brackets of the title line.
 constexpr int kPathCol = 27, kPathWidth = 48;
 

@@ -39,7 +39,7 @@ void reset_state() {
   menu_name[0] = 0;
   home_dir[0] = 0;
   layout = 0;
-  edit_position = 0;
+  edit_position = kPromptPosition;
   insert_mode = 1;
   stack_depth = 0;
   boot_drive = 1;
@@ -110,7 +110,7 @@ bool show_and_edit() {
   menufile::load_menu(menu_name);
   draw_frame(1);
   draw_menu();
-  edit_position = 1;
+  edit_position = kTitlePosition;
   int result = edit_menu();
   if (result == -1) return pop_menu();
   if (result == 1) return push_menu();

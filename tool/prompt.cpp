@@ -90,7 +90,7 @@ screen::KeyCode read_name(char* buffer) {
 }
 
 Next prompt_once() {
-  edit_position = 0;
+  edit_position = kPromptPosition;
   screen::put_text(0, 24, kLabelAttr, " ﾌｧｲﾙ "_sj);
   show_key_labels();
   char buffer[sizeof menu_name];

@@ -15,7 +15,7 @@ namespace ui {
 
 namespace {
 
-constexpr int kBoxTypes = 10;  // 0-9 from the tables; 10 and above: character frames
+constexpr int kBoxTypes = kFrameCharacter;  // from the tables; the others are character frames
 
 // Rows below the top row: input_box bottom = row + height. Types 8 and 9
 // get the row their title bar needs, like 3 and 4.
