@@ -69,7 +69,9 @@ int set_key_table(int key, const char* source);
 int get_key_table(FunctionKeyTable* table);
 int set_key_table(const FunctionKeyTable& table);
 
-// The table the menu tool installs while it runs.
-const FunctionKeyTable& zorve_key_table();
+// The table under which every special key types the KeyCode that poll_key
+// gives for it: ESC and the key's letter, or its control code; HELP types
+// nothing, and the function keys carry blank labels.
+const FunctionKeyTable& key_code_table();
 
 }  // namespace screen

@@ -21,6 +21,7 @@
 #include "tool/command_line.h"
 #include "tool/edit_menu.h"
 #include "tool/fatal_error.h"
+#include "tool/key_table.h"
 #include "tool/layout.h"
 #include "tool/menu_chain.h"
 #include "tool/menu_display.h"
@@ -92,7 +93,7 @@ int start_up(int argc, char** argv) {
   screen::clear_screen();
   screen::select_text_page(0);
   screen::get_key_table(&saved_key_table);
-  screen::set_key_table(screen::zorve_key_table());
+  screen::set_key_table(zorve_key_table());
   check_long_names();
   return 0;
 }

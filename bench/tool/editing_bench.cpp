@@ -31,6 +31,7 @@
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "tool/edit_menu.h"
+#include "tool/key_table.h"
 #include "tool/layout.h"
 #include "tool/scroll_field.h"
 #include "tool/zorve_state.h"
@@ -146,7 +147,7 @@ struct Registration {
 void BM_F1ToTheFileWritten(benchmark::State& state) {
   TempDrive drive;
   platform::headless::install();
-  screen::set_key_table(screen::zorve_key_table());
+  screen::set_key_table(tool::zorve_key_table());
   fill_menu(8);
   std::strcpy(tool::menu_name, "FULL");
   Registration r;

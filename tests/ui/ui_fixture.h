@@ -28,7 +28,7 @@ class UiTest : public ::testing::Test {
   static void reset() {
     platform::headless::install();
     screen::select_text_page(0);
-    screen::set_key_table(screen::zorve_key_table());
+    screen::set_key_table(screen::key_code_table());
     fill_background();
   }
   // Runs `then` the first time the program waits with no key left: the
