@@ -13,9 +13,9 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "sjis/text.h"
-#include "tests/ui/failing_allocation.h"
-#include "tests/ui/key_script.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/failing_allocation.h"
+#include "tests/support/key_script.h"
+#include "tests/support/screen_picture.h"
 #include "tool/main_program.h"
 #include "ui/window.h"
 

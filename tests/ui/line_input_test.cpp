@@ -13,8 +13,8 @@
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
-#include "tests/ui/key_script.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/key_script.h"
+#include "tests/support/screen_picture.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/window.h"
 
