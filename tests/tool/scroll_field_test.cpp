@@ -28,6 +28,17 @@ using test::picture;
 using tool::scroll_field;
 namespace headless = platform::headless;
 
+// A field on row 23 with its counter right after it, as the menu tool edits
+// directories and commands there, and a field in the middle of the screen.
+tool::ScrollFieldOptions row23(char* text, int maxlen, int width) {
+  return {.row = 23, .maxlen = maxlen, .width = width, .attr = 0xE5, .text = text, .counter_col = width + 1,
+          .counter_row = 23};
+}
+tool::ScrollFieldOptions at_row5(char* text, int width) {
+  return {.col = 10, .row = 5, .maxlen = 80, .width = width, .attr = 0xE5, .text = text, .counter_col = 60,
+          .counter_row = 5};
+}
+
 class ScrollField : public test::UiTest {
  protected:
   void SetUp() override {
@@ -119,15 +130,9 @@ TEST_F(ScrollField, Keys) {
     char buffer[600] = {};
     std::memcpy(buffer, c.start.data(), c.start.size());
     keys(c.script);
-    EXPECT_EQ(scroll_field({.row = 23,
-                            .maxlen = c.maxlen,
-                            .width = 20,
-                            .attr = 0xE5,
-                            .text = buffer,
-                            .counter_col = 78,
-                            .counter_row = 23}),
-              c.result)
-        << c.what;
+    tool::ScrollFieldOptions o = row23(buffer, c.maxlen, 20);
+    o.counter_col = 78;
+    EXPECT_EQ(scroll_field(o), c.result) << c.what;
     EXPECT_EQ(std::string(buffer), c.stored) << c.what;
     EXPECT_EQ(headless::beep_count(), c.beeps) << c.what;
   }
@@ -155,13 +160,7 @@ TEST_F(ScrollField, CounterHasTheDigitsOfTheMaximum) {
       counter = picture(77, 23, 79, 23);
       keys("<RET>");
     });
-    scroll_field({.row = 23,
-                  .maxlen = c.maxlen,
-                  .width = 76,
-                  .attr = 0xE5,
-                  .text = buffer,
-                  .counter_col = 77,
-                  .counter_row = 23});
+    scroll_field(row23(buffer, c.maxlen, 76));
     EXPECT_EQ(counter, std::string(c.shown) + std::string(3 - std::strlen(c.shown), 'x') + "\n") << c.script;
   }
 }
@@ -193,8 +192,7 @@ TEST_F(ScrollField, ShiftRightShowsTheEndOfALongCommand) {
     shown = picture(0, 23, 79, 23);
     keys("<RET>");
   });
-  scroll_field(
-      {.row = 23, .maxlen = 496, .width = 76, .attr = 0xE5, .text = buffer, .counter_col = 77, .counter_row = 23});
+  scroll_field(row23(buffer, 496, 76));
   // The first byte shown is byte 25; the cursor sits after the last byte,
   // in the field's last cell. Column 76 keeps the background.
   EXPECT_EQ(shown, text.substr(25) + " x100\n");
@@ -213,14 +211,7 @@ TEST_F(ScrollField, ScrollsWithTheCursorAndBackToTheStart) {
            after_left = picture(10, 5, 29, 5);
            keys("<RET>");
          }});
-  scroll_field({.col = 10,
-                .row = 5,
-                .maxlen = 80,
-                .width = 20,
-                .attr = 0xE5,
-                .text = buffer,
-                .counter_col = 60,
-                .counter_row = 5});
+  scroll_field(at_row5(buffer, 20));
   EXPECT_EQ(after_typing, letters(22).substr(3) + " \n");  // the cursor's cell after the last byte
   EXPECT_EQ(after_left, letters(20) + "\n");
   EXPECT_EQ(std::string(buffer), letters(22));
@@ -232,15 +223,7 @@ TEST_F(ScrollField, EndShowsTheCallersTextFromItsStart) {
   std::string text = letters(30);
   std::memcpy(buffer, text.data(), text.size());
   keys("<SR>xyz<TAB>");
-  EXPECT_EQ(scroll_field({.col = 10,
-                          .row = 5,
-                          .maxlen = 80,
-                          .width = 20,
-                          .attr = 0xE5,
-                          .text = buffer,
-                          .counter_col = 60,
-                          .counter_row = 5}),
-            0x09);
+  EXPECT_EQ(scroll_field(at_row5(buffer, 20)), 0x09);
   EXPECT_EQ(picture(10, 5, 29, 5), text.substr(0, 20) + "\n");
   EXPECT_EQ(std::string(buffer), text);
 }
@@ -248,17 +231,14 @@ TEST_F(ScrollField, EndShowsTheCallersTextFromItsStart) {
 TEST_F(ScrollField, InsSwitchesEveryLaterInput) {
   char first[81] = "abc";
   keys("<INS><RET>");
-  scroll_field(
-      {.row = 23, .maxlen = 80, .width = 77, .attr = 0xE5, .text = first, .counter_col = 78, .counter_row = 23});
+  scroll_field(row23(first, 80, 77));
   EXPECT_EQ(tool::insert_mode, 0);
   char second[81] = "abc";
   keys("xy<RET>");
-  scroll_field(
-      {.row = 23, .maxlen = 80, .width = 77, .attr = 0xE5, .text = second, .counter_col = 78, .counter_row = 23});
+  scroll_field(row23(second, 80, 77));
   EXPECT_STREQ(second, "xyc");
   keys("<INS>z<RET>");
-  scroll_field(
-      {.row = 23, .maxlen = 80, .width = 77, .attr = 0xE5, .text = second, .counter_col = 78, .counter_row = 23});
+  scroll_field(row23(second, 80, 77));
   EXPECT_STREQ(second, "zxyc");
   EXPECT_EQ(tool::insert_mode, 1);
 }
@@ -268,14 +248,7 @@ TEST_F(ScrollField, KanjiCutByTheRightEdgeIsNotDrawn) {
   std::string text = std::string("abc") + "漢字"_sj;
   std::memcpy(buffer, text.data(), text.size());
   keys("<RET>");
-  scroll_field({.col = 10,
-                .row = 5,
-                .maxlen = 80,
-                .width = 4,
-                .attr = 0xE5,
-                .text = buffer,
-                .counter_col = 60,
-                .counter_row = 5});
+  scroll_field(at_row5(buffer, 4));
   EXPECT_EQ(picture(10, 5, 14, 5), "abc f\n");
 }
 
@@ -284,14 +257,9 @@ TEST_F(ScrollField, IdleRoutineRunsWhileNoKeyIsWaiting) {
   calls = 0;
   char buffer[81] = "abc";
   steps({[] { keys("<RET>"); }});
-  scroll_field({.row = 23,
-                .maxlen = 80,
-                .width = 77,
-                .attr = 0xE5,
-                .text = buffer,
-                .counter_col = 78,
-                .counter_row = 23,
-                .idle = [] { return ++calls, 0; }});
+  tool::ScrollFieldOptions o = row23(buffer, 80, 77);
+  o.idle = [] { return ++calls, 0; };
+  scroll_field(o);
   EXPECT_GT(calls, 0);
 }
 

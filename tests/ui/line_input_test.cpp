@@ -28,6 +28,11 @@ namespace headless = platform::headless;
 
 class LineInput : public test::UiTest {};
 
+// A field of ten bytes at the screen's top left, left at 0 ending it.
+LineInputOptions ten_bytes(char* buffer, int16_t* insert) {
+  return {.maxlen = 10, .attr = 0xE1, .buffer = buffer, .insert = insert, .bs_exits = true};
+}
+
 struct LineCase {
   const char* what;
   const char* start;
@@ -105,10 +110,10 @@ TEST_F(LineInput, InsertFlagIsTheCallers) {
   char buffer[16] = "abc";
   int16_t insert = 1;
   keys("<INS><RET>");
-  line_input({.maxlen = 10, .attr = 0xE1, .buffer = buffer, .insert = &insert, .bs_exits = true});
+  line_input(ten_bytes(buffer, &insert));
   EXPECT_EQ(insert, 0);
   keys("x<INS>y<RET>");  // the next field starts in overwrite mode
-  line_input({.maxlen = 10, .attr = 0xE1, .buffer = buffer, .insert = &insert, .bs_exits = true});
+  line_input(ten_bytes(buffer, &insert));
   EXPECT_STREQ(buffer, "xybc");
   EXPECT_EQ(insert, 1);
 }
@@ -165,12 +170,11 @@ TEST_F(LineInput, IdleRoutineRunsOnlyWhileNoKeyWaits) {
   int16_t insert = 1;
   g_idle_calls = 0;
   keys("<RET>");
-  line_input({.maxlen = 10, .attr = 0xE1, .buffer = buffer, .insert = &insert, .bs_exits = true, .idle = count_idle});
+  LineInputOptions o = ten_bytes(buffer, &insert);
+  o.idle = count_idle;
+  line_input(o);
   EXPECT_EQ(g_idle_calls, 0);  // a key was waiting at the first poll
-  EXPECT_EQ(
-      line_input(
-          {.maxlen = 10, .attr = 0xE1, .buffer = buffer, .insert = &insert, .bs_exits = true, .idle = count_idle}),
-      0x0D);
+  EXPECT_EQ(line_input(o), 0x0D);
   EXPECT_EQ(g_idle_calls, 3);
 }
 
@@ -186,6 +190,13 @@ struct FieldCase {
 };
 
 constexpr KeyCode kEscapeList[] = {27, 0};
+
+// A field_input of 16 cells on row 5 with the counter at (0, 10), ended by
+// the keys of kEscapeList.
+FieldInputOptions field16(char* buffer, int16_t* insert) {
+  return {.col = 10, .row = 5, .maxlen = 80, .width = 16, .attr = 0xC1, .buffer = buffer, .insert = insert,
+          .keys = kEscapeList, .counter_row = 10};
+}
 
 TEST_F(LineInput, FieldInputKeys) {
   const FieldCase cases[] = {
@@ -216,18 +227,10 @@ TEST_F(LineInput, FieldInputKeys) {
     std::strcpy(buffer, c.start);
     int16_t insert = 1;
     keys(c.script);
-    EXPECT_EQ(field_input({.col = 10,
-                           .row = 5,
-                           .maxlen = 80,
-                           .width = 16,
-                           .attr = 0xC1,
-                           .buffer = buffer,
-                           .insert = &insert,
-                           .exits = static_cast<ui::FieldExits>(c.exit_flags),
-                           .keys = c.with_list ? kEscapeList : nullptr,
-                           .counter_row = 10}),
-              c.result)
-        << c.what;
+    FieldInputOptions o = field16(buffer, &insert);
+    o.exits = static_cast<FieldExits>(c.exit_flags);
+    o.keys = c.with_list ? kEscapeList : nullptr;
+    EXPECT_EQ(field_input(o), c.result) << c.what;
     EXPECT_STREQ(buffer, c.stored) << c.what;
     EXPECT_EQ(headless::beep_count(), c.beeps) << c.what;
   }
@@ -262,15 +265,7 @@ TEST_F(LineInput, FieldScrollsOneBytePerKeyWithTheCounter) {
       keys("<ESC>");
     });
     for (int i = 0; i < c.rights; ++i) keys("<1C>");
-    field_input({.col = 10,
-                 .row = 5,
-                 .maxlen = 80,
-                 .width = 16,
-                 .attr = 0xC1,
-                 .buffer = buffer,
-                 .insert = &insert,
-                 .keys = kEscapeList,
-                 .counter_row = 10});
+    field_input(field16(buffer, &insert));
     EXPECT_EQ(field, c.field) << c.rights;
     EXPECT_EQ(counter, std::string(c.counter) + "\n") << c.rights;
     EXPECT_EQ(cursor, c.cursor) << c.rights;
@@ -290,16 +285,9 @@ TEST_F(LineInput, FieldStartsScrolledToTheEnd) {
     cursor = platform::console_state().cursor_col;
     keys("<ESC>");
   });
-  field_input({.col = 10,
-               .row = 5,
-               .maxlen = 80,
-               .width = 16,
-               .attr = 0xC1,
-               .buffer = buffer,
-               .insert = &insert,
-               .keep_empty = false,
-               .keys = kEscapeList,
-               .counter_row = 10});
+  FieldInputOptions o = field16(buffer, &insert);
+  o.keep_empty = false;
+  field_input(o);
   EXPECT_EQ(field, "pqrstuvwxyzABCD \n");
   EXPECT_EQ(cursor, 25);
 }
@@ -314,15 +302,7 @@ TEST_F(LineInput, FieldShiftRightShowsTheEnd) {
     keys("<ESC>");
   });
   keys("<S1C>");
-  field_input({.col = 10,
-               .row = 5,
-               .maxlen = 80,
-               .width = 16,
-               .attr = 0xC1,
-               .buffer = buffer,
-               .insert = &insert,
-               .keys = kEscapeList,
-               .counter_row = 10});
+  field_input(field16(buffer, &insert));
   EXPECT_EQ(field, "pqrstuvwxyzABCD \n");
 }
 
@@ -336,15 +316,9 @@ TEST_F(LineInput, FieldCursorStaysInsideOverKanji) {
     keys("<ESC>");
   });
   keys("<1C><1C><1C>");  // six bytes through a field of five
-  field_input({.col = 10,
-               .row = 5,
-               .maxlen = 80,
-               .width = 5,
-               .attr = 0xC1,
-               .buffer = buffer,
-               .insert = &insert,
-               .keys = kEscapeList,
-               .counter_row = 10});
+  FieldInputOptions o = field16(buffer, &insert);
+  o.width = 5;
+  field_input(o);
   EXPECT_EQ(cursor, 14);
 }
 
