@@ -52,11 +52,9 @@ KeyCode scroll_field(const ScrollFieldOptions& o) {
       e.type(static_cast<uint8_t>(character), false);
       return false;
     }
-    e.pairs.reset();
     result = k;
-    EditAction a = ui::action_of(kScrollKeys, k, is_function_key(k) ? EditAction::kEnd : EditAction::kIgnore);
-    if (a == EditAction::kReturn) e.store(o.text, true);
-    return e.act(a);
+    return e.key(ui::action_of(kScrollKeys, k, is_function_key(k) ? EditAction::kEnd : EditAction::kIgnore), o.text,
+                 true);
   });
   return result;
 }

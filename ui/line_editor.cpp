@@ -42,6 +42,15 @@ bool on_left(LineEdit& e) {
   return false;
 }
 
+void store(const LineEdit& e, char* buffer, bool whole) {
+  if (whole) {
+    sjis::copy_bytes(buffer, sizeof e.w.text, e.w.text);
+  } else if (e.w.p > 0) {
+    std::memcpy(buffer, e.w.text, e.w.p);
+    buffer[e.w.p] = 0;
+  }
+}
+
 bool on_right(LineEdit& e) {
   if (screen::shift_held()) {
     e.w.p = e.w.length();
@@ -125,10 +134,14 @@ void LineEdit::type(uint8_t b, bool refused) {
   }
 }
 
-bool LineEdit::act(EditAction a) {
+bool LineEdit::key(EditAction a, char* buffer, bool whole) {
+  pairs.reset();
   switch (a) {
     case EditAction::kLeft: return on_left(*this);
     case EditAction::kRight: return on_right(*this);
+    case EditAction::kReturn:
+      store(*this, buffer, whole);
+      return true;
     case EditAction::kClear:
       w.clear();
       s = 0;
@@ -136,21 +149,13 @@ bool LineEdit::act(EditAction a) {
     case EditAction::kDelete:
       if (!w.delete_char()) screen::beep();
       return false;
-    case EditAction::kToggleInsert: *insert = *insert == 1 ? 0 : 1; return false;
-    case EditAction::kReturn:
+    case EditAction::kToggleInsert:
+      *insert = *insert == 1 ? 0 : 1;
+      return false;
     case EditAction::kEnd: return true;
     case EditAction::kIgnore: return false;
   }
   return false;
-}
-
-void LineEdit::store(char* buffer, bool whole) const {
-  if (whole) {
-    sjis::copy_bytes(buffer, sizeof w.text, w.text);
-  } else if (w.p > 0) {
-    std::memcpy(buffer, w.text, w.p);
-    buffer[w.p] = 0;
-  }
 }
 
 void LineEdit::show(const char* buffer) const {

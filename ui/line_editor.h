@@ -79,12 +79,11 @@ struct LineEdit {
   // beep). A first byte without room for its second is dropped with it: in
   // insert mode with a beep, in overwrite mode silently.
   void type(uint8_t b, bool refused);
-  // The actions of a key table but Return and the editor's own; true when
-  // the key ends the input.
-  bool act(EditAction a);
-  // Return: the whole text, or (whole false) the bytes before the cursor
-  // and nothing when it is at 0.
-  void store(char* buffer, bool whole) const;
+  // A key other than a printable byte, by its action in the editor's
+  // table; Return stores the whole text into buffer, or (whole false) the
+  // bytes before the cursor and nothing when it is at 0. True when the key
+  // ends the input.
+  bool key(EditAction a, char* buffer, bool whole);
   // The field once more, from the caller's buffer, as the input ends.
   void show(const char* buffer) const;
 };

@@ -66,11 +66,8 @@ KeyCode line_input(const LineInputOptions& o) {
       e.type(b, numeric_refuses(e, o.numeric, b));
       return false;
     }
-    e.pairs.reset();
     result = k;
-    EditAction a = action_of(kLineKeys, k, EditAction::kEnd);
-    if (a == EditAction::kReturn) e.store(o.buffer, o.keep_empty);
-    return e.act(a);
+    return e.key(action_of(kLineKeys, k, EditAction::kEnd), o.buffer, o.keep_empty);
   });
   return result;
 }
@@ -95,12 +92,9 @@ KeyCode field_input(const FieldInputOptions& o) {
       e.type(b, numeric_refuses(e, o.numeric, b));
       return false;
     }
-    e.pairs.reset();
     result = k;
     EditAction a = action_of(kFieldKeys, k, EditAction::kIgnore);
-    if (a == EditAction::kReturn) e.store(o.buffer, o.keep_empty);
-    if (a == EditAction::kIgnore) return ends_by_list(o.keys, k);
-    return e.act(a);
+    return e.key(a, o.buffer, o.keep_empty) || (a == EditAction::kIgnore && ends_by_list(o.keys, k));
   });
   return result;
 }
