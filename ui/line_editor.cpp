@@ -23,7 +23,7 @@ void place_cursor(int x, int row) { screen::set_cursor(x % 80, row + x / 80); }
 
 // Keeps the cursor inside the shown cells.
 void scroll_to_cursor(LineEdit& e) {
-  if (e.w.p - e.s >= e.place.cells) e.s = e.w.p - e.place.cells + 1;
+  if (e.w.p - e.s >= e.area.cells) e.s = e.w.p - e.area.cells + 1;
   if (e.w.p < e.s) e.s = e.w.p;
 }
 
@@ -54,7 +54,7 @@ void store(const LineEdit& e, char* buffer, bool whole) {
 bool on_right(LineEdit& e) {
   if (screen::shift_held()) {
     e.w.p = e.w.length();
-    if (e.place.scrolls) e.s = e.w.p - e.place.cells + 1 > 0 ? e.w.p - e.place.cells + 1 : 0;
+    if (e.area.scrolls) e.s = e.w.p - e.area.cells + 1 > 0 ? e.w.p - e.area.cells + 1 : 0;
   } else if (e.w.maxlen <= 1) {
     return true;
   } else if (e.w.p < e.w.length()) {
@@ -103,19 +103,19 @@ void LineEdit::start(const char* text, int maxlen, bool cursor_at_end) {
   w.start(text, maxlen);
   if (!cursor_at_end) return;
   w.p = w.length();
-  if (place.scrolls) s = w.p - place.cells > 0 ? w.p - place.cells : 0;
+  if (area.scrolls) s = w.p - area.cells > 0 ? w.p - area.cells : 0;
 }
 
 void LineEdit::draw() {
-  if (place.scrolls) {
+  if (area.scrolls) {
     scroll_to_cursor(*this);
     char counter[16];
     std::snprintf(counter, sizeof counter, "%0*d", digits(w.maxlen), w.p);
-    screen::put_text_code(place.counter_col, place.counter_row, counter);
+    screen::put_text_code(area.counter_col, area.counter_row, counter);
   }
-  screen::clear_cells(place.col, place.row, place.attr, place.cells);
-  screen::put_text_n(place.col, place.row, place.attr, w.text + s, place.cells);
-  place_cursor(place.col + w.p - s, place.row);
+  screen::clear_cells(area.col, area.row, area.attr, area.cells);
+  screen::put_text_n(area.col, area.row, area.attr, w.text + s, area.cells);
+  place_cursor(area.col + w.p - s, area.row);
 }
 
 void LineEdit::type(uint8_t b, bool refused) {
@@ -159,8 +159,8 @@ bool LineEdit::key(EditAction a, char* buffer, bool whole) {
 }
 
 void LineEdit::show(const char* buffer) const {
-  screen::clear_cells(place.col, place.row, place.attr, place.cells);
-  screen::put_text_n(place.col, place.row, place.attr, buffer, place.cells);
+  screen::clear_cells(area.col, area.row, area.attr, area.cells);
+  screen::put_text_n(area.col, area.row, area.attr, buffer, area.cells);
 }
 
 }  // namespace ui

@@ -64,7 +64,7 @@ struct FieldArea {
 };
 
 struct LineEdit {
-  FieldArea place;
+  FieldArea area;
   int16_t* insert;          // the caller's flag: 1 insert, 0 overwrite
   bool left_at_start_ends;  // cursor-left at position 0 ends the input, else beeps
   WorkText w{};

@@ -75,8 +75,8 @@ KeyCode line_input(const LineInputOptions& o) {
 KeyCode field_input(const FieldInputOptions& o) {
   int maxlen = cut_maxlen(o.maxlen);
   int16_t own_flag = 1;
-  FieldArea place{o.col, o.row, o.width < 1 ? 1 : o.width, o.attr, true, o.counter_col, o.counter_row};
-  LineEdit e{place, o.insert ? o.insert : &own_flag, o.exits != FieldExits::kLeftBeeps};
+  FieldArea area{o.col, o.row, o.width < 1 ? 1 : o.width, o.attr, true, o.counter_col, o.counter_row};
+  LineEdit e{area, o.insert ? o.insert : &own_flag, o.exits != FieldExits::kLeftBeeps};
   e.start(o.buffer, maxlen, !o.keep_empty);
   KeyCode result = 0;
   edit_loop(e, o.idle, o.buffer, [&](KeyCode k, uint16_t character) {
