@@ -5,8 +5,8 @@
 
 #include "converter/fit_text.h"
 #include "converter/item_line.h"
-#include "dos/sjis_text.h"
 #include "dos/text_lines.h"
+#include "sjis/text.h"
 
 namespace converter {
 
@@ -36,7 +36,7 @@ InputError open_menu_input(const char* path, MenuInput* in) {
     if (!read(in, line)) return fail(in, InputError::NoTitle);
   } while (line[0] == ';');
   fit_text(line, menufile::kTitleSize - 1);
-  dos::copy_text(in->title, menufile::kTitleSize, line);
+  sjis::copy_text(in->title, menufile::kTitleSize, line);
   return InputError::None;
 }
 
@@ -54,9 +54,9 @@ bool next_item(MenuInput* in, char* header, char* command) {
     fit_text(head, kHeaderLimit);
     size_t head_len = std::strlen(head);
     if (head_len > 0 && head[head_len - 1] == kFieldSeparator) continue;
-    dos::copy_text(header, menufile::kItemHeaderSize, head);
+    sjis::copy_text(header, menufile::kItemHeaderSize, head);
     const char* cmd = n > 1 ? fields[1] : "";
-    int len = dos::copy_text(command, menufile::kCommandTextSize, cmd);
+    int len = sjis::copy_text(command, menufile::kCommandTextSize, cmd);
     if (len > 0 && command[len - 1] == '!') command[len - 1] = 0;
     return true;
   }

@@ -7,6 +7,7 @@
 #include "platform/dos_alias_pass.h"
 #include "platform/dos_names.h"
 #include "platform/dos_short_name.h"
+#include "sjis/text.h"
 
 namespace platform::dos {
 
@@ -31,7 +32,7 @@ uint8_t upper_byte(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_
 bool same_upper(std::string_view name, std::string_view upper) {
   if (name.size() != upper.size()) return false;
   for (size_t i = 0; i < name.size();) {
-    size_t len = cp932_char_length(name, i);
+    size_t len = sjis::pair_length(name, i);
     if (len == 1 ? upper_byte(static_cast<uint8_t>(name[i])) != static_cast<uint8_t>(upper[i])
                  : name.compare(i, 2, upper, i, 2) != 0) {
       return false;

@@ -54,11 +54,4 @@ bool split_alias(std::string_view short_name, std::string* prefix, uint32_t* n, 
 // "" when every N up to 999999 is taken.
 std::string make_alias(std::string_view long_name, const std::set<std::string>& taken);
 
-// Length of the CP932 character at s[i]: 2 for a lead byte followed by a
-// trail byte, else 1.
-size_t cp932_pair_length(std::string_view s, size_t i);
-inline size_t cp932_char_length(std::string_view s, size_t i) {
-  return static_cast<uint8_t>(s[i]) < 0x81 ? 1 : cp932_pair_length(s, i);
-}
-
 }  // namespace platform::dos

@@ -10,13 +10,13 @@
 
 #include "config/settings.h"
 #include "config/status_line.h"
-#include "dos/sjis_text.h"
 #include "dos/text_lines.h"
 #include "platform/clib.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "tool/command_parts.h"
 #include "tool/edit_fields.h"
 #include "tool/layout.h"
@@ -30,14 +30,12 @@ namespace {
 
 namespace clib = platform::clib;
 
-constexpr int kMessageCells = 69;
-constexpr uint8_t kGreenReversed = 0x85;
+constexpr uint8_t kGreenReversed = screen::reversed(screen::kGreen);
 // The name field takes the longest DOS path (67 bytes); the window is wide
 // enough to hold it inside its frame.
 constexpr int kNameMax = 67;
 constexpr int kLeft = 7, kTop = 18, kRight = 8 + kNameMax, kBottom = 20;
 
-void message(const char* text) { config::show_status(0, screen::kYellow, text, kMessageCells); }
 
 // The file's lines joined into text; false when the file does not open.
 bool read_command_file(const char* name, char* text) {
@@ -49,7 +47,7 @@ bool read_command_file(const char* name, char* text) {
   while (dos::read_line(line, sizeof line, file) && joiner.add(line)) {
   }
   clib::fclose(file);
-  dos::copy_text(text, menufile::kCommandTextSize, result);
+  sjis::copy_text(text, menufile::kCommandTextSize, result);
   return true;
 }
 
@@ -58,12 +56,12 @@ void ask_and_read(int window, char* text) {
   char name[kNameMax + 1] = {};
   for (;;) {
     uint8_t attr = static_cast<uint8_t>(config::settings.data);
-    screen::KeyCode key =
-        ui::win_line_input(window, 0, 0, kNameMax, attr, 0, name, &insert_mode, 1, 0, idle_callback());
+    screen::KeyCode key = ui::win_line_input(
+        window, {.maxlen = kNameMax, .attr = attr, .buffer = name, .insert = &insert_mode, .idle = idle_callback()});
     if (key == screen::kKeyEscape) return;
     if (key != screen::kKeyReturn) continue;
     if (read_command_file(name, text)) return;
-    message("ファイルが見つかりません"_sj);
+    config::show_message("ファイルが見つかりません"_sj);
     screen::beep();
   }
 }
@@ -71,16 +69,16 @@ void ask_and_read(int window, char* text) {
 }  // namespace
 
 void import_command_file(char* text) {
-  int window = ui::win_open(0, kLeft, kTop, kRight, kBottom, kGreenReversed, "読み込みファイル名"_sj);
+  int window = ui::win_open(ui::kFrameSolid, kLeft, kTop, kRight, kBottom, kGreenReversed, "読み込みファイル名"_sj);
   if (window < 0) {
-    message("メモリーが足りません"_sj);
+    config::show_message("メモリーが足りません"_sj);
     screen::beep();
     hold_message_until_key();
     return;
   }
   ui::win_put_text(window, 53, 1, kGreenReversed, "ESC：中断"_sj);
   ask_and_read(window, text);
-  message("");
+  config::show_message("");
   ui::win_close(window);
 }
 

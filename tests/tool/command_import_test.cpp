@@ -11,7 +11,7 @@
 #include "platform/headless.h"
 #include "sjis/literal.h"
 #include "tests/tool/command_keys_fixture.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/screen_picture.h"
 
 namespace cmdkeys_test {
 
