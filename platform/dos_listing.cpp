@@ -396,15 +396,6 @@ const std::vector<const DosEntry*>& DirListing::in_order() {
   return all_order_;
 }
 
-size_t DirListing::bytes_used() const {
-  size_t bytes = names_.capacity() + records_.capacity() * sizeof(Record) + index_.capacity() * sizeof(uint32_t) +
-                 pending_.capacity() * sizeof(uint32_t);
-  for (const auto& [key, c] : classes_) {
-    bytes += key.capacity() + sizeof(c) + (c.members.capacity() + c.claims.capacity()) * sizeof(uint32_t);
-  }
-  return bytes;
-}
-
 size_t DirListing::name_bytes() {
   size_t bytes = 0;
   for (uint32_t id = 0; id < records_.size(); ++id) {

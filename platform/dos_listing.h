@@ -61,10 +61,8 @@ class DirListing {
   // that growing left over after it.
   void reserve(size_t n);
   void settle();
-  size_t size() const { return live_; }
-  // Bytes held by the listing, and the bytes of the names it holds (host
-  // names and short names), for the benchmarks.
-  size_t bytes_used() const;
+  // The bytes of the names it holds (host names and short names), beside
+  // which the benchmarks weigh its memory.
   size_t name_bytes();
 
  private:
