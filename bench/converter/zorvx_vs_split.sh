@@ -39,8 +39,10 @@ measure() {
   rm -rf "$dir"
   mkdir "$dir"
   [ -z "$pause" ] || sleep 0.1
-  (cd "$dir" && /usr/bin/time -f "%M %e" -o "$work/time" "$@" > /dev/null)
-  cat "$work/time" >> "$out"
+  local t0=$EPOCHREALTIME
+  (cd "$dir" && /usr/bin/time -f "%M" -o "$work/time" "$@" > /dev/null)
+  local t1=$EPOCHREALTIME
+  echo "$(cat "$work/time") $(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')" >> "$out"
 }
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }

@@ -38,8 +38,10 @@ PY
 
 # Peak resident memory (KB) and wall time (s) of a command: "kb seconds".
 measure() {
-  /usr/bin/time -f "%M %e" -o "$work/time" "$@" > /dev/null
-  cat "$work/time"
+  local t0=$EPOCHREALTIME
+  /usr/bin/time -f "%M" -o "$work/time" "$@" > /dev/null
+  local t1=$EPOCHREALTIME
+  echo "$(cat "$work/time") $(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')"
 }
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
