@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/dos.h"
 #include "sjis/literal.h"
 
 namespace {
@@ -23,6 +24,18 @@ TEST(EndProgram, WritesTheLineKeptForAfterTheExit) {
       },
       ::testing::ExitedWithCode(1), "^パラメータエラー /X\n$");
   EXPECT_EXIT(platform::end_program(3), ::testing::ExitedWithCode(3), "^$");
+}
+
+// A line about a file names the host file that the DOS path stands for.
+TEST(EndProgram, TheLineNamesTheHostFile) {
+  EXPECT_EXIT(
+      {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        platform::dos::configure_drives("A=/", "/");
+        platform::print_after_exit("A:\\ETC\\NONE.CNF ファイル読み込みエラー 2"_sj, "A:\\ETC\\NONE.CNF");
+        platform::end_program(1);
+      },
+      ::testing::ExitedWithCode(1), "^A:.ETC.NONE.CNF ファイル読み込みエラー 2 \\(/etc/NONE.CNF\\)\n$");
 }
 
 // Starts as zorvx with one argument typed in UTF-8 and prints the bytes the
