@@ -21,7 +21,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "terminal"))
-from tmux_pane import Failure, Pane, run_test  # noqa: E402
+from tmux_pane import Failure, Pane, leave_zorve, run_test, wait_for_zorve_on_main  # noqa: E402
 
 PROGRAMS = ["zorve", "zorvk", "zorvx", "zorvl"]
 MARKER = "INSTALLED-ZORVE-ENDED"
@@ -79,11 +79,8 @@ def check_installed_zorve(prefix, source):
                    "exec sleep 600' '%s' '%s'" % (drive, MARKER, os.path.join(prefix, "bin", "zorve"), drive))
         pane = Pane(command)
         try:
-            pane.wait_for("the installed ZORVE on MAIN", lambda: "メインメニュー" in pane.lines()[2])
-            pane.send("F3")
-            pane.wait_for("the prompt", lambda: pane.lines()[24].startswith(" ﾌｧｲﾙ"))
-            pane.send("F3")
-            pane.wait_for_text(MARKER)
+            wait_for_zorve_on_main(pane, "the installed ZORVE on MAIN")
+            leave_zorve(pane, MARKER)
         finally:
             pane.close()
     finally:

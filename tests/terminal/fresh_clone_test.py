@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_pane import Failure, Pane, run_test  # noqa: E402
+from tmux_pane import Failure, Pane, leave_zorve, run_test, wait_for_zorve_on_main  # noqa: E402
 
 MARKER = "RUN-ZORVE-ENDED"
 
@@ -63,15 +63,12 @@ def checks(paths, steps):
                    % (MARKER, clone))
         pane = Pane(command, {"ZORVA_BUILD_DIR": build})
         try:
-            pane.wait_for("ZORVE on MAIN", lambda: "メインメニュー" in pane.lines()[2])
+            wait_for_zorve_on_main(pane, "ZORVE on MAIN")
             pane.send("F1")
             copy = os.path.join(build, "examples-copy")
             pane.wait_for("MAIN.bak in the copy", lambda: os.path.exists(os.path.join(copy, "MAIN.bak")))
             steps.append("f1 registers in the copy")
-            pane.send("F3")
-            pane.wait_for("the prompt", lambda: pane.lines()[24].startswith(" ﾌｧｲﾙ"))
-            pane.send("F3")
-            pane.wait_for_text(MARKER)
+            leave_zorve(pane, MARKER)
         finally:
             pane.close()
         status = git(clone, "status", "--porcelain")
