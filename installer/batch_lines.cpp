@@ -115,13 +115,8 @@ bool runs_program(const char* line, const char* program) {
 bool is_installation_line(const char* line) {
   if (is_ram_disk_copy(line) || runs_program(line, "ZORVL") || runs_program(line, "ZORVA")) return true;
   char added[kBatchLineSize];
-  new_path_line(added);
-  if (equal_ignoring_case(line, added)) return true;
-  const char* ram = install_form.ram_disk_dir;
-  if (!ram[0]) return false;
-  char extra[kBatchLineSize];
-  TextBuilder(extra, sizeof extra).add("PATH=").add(ram).add(";%PATH%");
-  return equal_ignoring_case(line, extra);
+  new_path_line(added);  // with a RAM disk, also the line added after a PATH line without "="
+  return equal_ignoring_case(line, added);
 }
 
 bool is_path_line(const char* line) {
@@ -131,7 +126,7 @@ bool is_path_line(const char* line) {
 void rewrite_path_line(const char* line, char* line_out, char* tail, char* extra) {
   TextBuilder out(line_out, kBatchLineSize);
   TextBuilder end(tail, kBatchLineSize);
-  TextBuilder second(extra, kBatchLineSize);
+  extra[0] = 0;
   const char* ram = install_form.ram_disk_dir;
   if (has_installation_entry(line)) {
     out.add(line);
@@ -147,7 +142,7 @@ void rewrite_path_line(const char* line, char* line_out, char* tail, char* extra
     return;
   }
   out.add(line);
-  second.add("PATH=").add(ram).add(";%PATH%");
+  new_path_line(extra);
 }
 
 void new_path_line(char* out) {
