@@ -12,7 +12,8 @@ namespace {
 
 namespace clib = platform::clib;
 
-constexpr int kGuessPiece = 4096;
+constexpr int kGuessPiece = 16384;
+constexpr char kCtrlZ = 0x1A;
 
 // The line being built: whole characters while they fit, and none after
 // the first that does not.
@@ -70,13 +71,19 @@ int take_utf8(TextReader* r, int c, LineBuilder& line) {
   return clib::fgetc(r->file);
 }
 
+// Reads the file in large pieces, up to a Ctrl+Z as text mode does, or
+// until it is plainly Shift-JIS.
 bool guess_utf8(const char* path, bool* bom) {
-  clib::Stream* file = clib::fopen(path, "r");
-  if (!file) return false;
+  int handle = clib::open(path, platform::dos::kRead);
+  if (handle < 0) return false;
   platform::TextEncodingGuess guess;
   char piece[kGuessPiece];
-  for (size_t n; (n = clib::fread(piece, 1, sizeof piece, file)) > 0;) guess.feed(piece, n);
-  clib::fclose(file);
+  for (int n; !guess.settled() && (n = clib::read(handle, piece, sizeof piece)) > 0;) {
+    const void* end = std::memchr(piece, kCtrlZ, static_cast<size_t>(n));
+    guess.feed(piece, end ? static_cast<size_t>(static_cast<const char*>(end) - piece) : static_cast<size_t>(n));
+    if (end) break;
+  }
+  clib::close(handle);
   *bom = guess.has_bom();
   return guess.is_utf8();
 }

@@ -45,7 +45,7 @@ bool is_sjis_trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 &&
 
 void TextEncodingGuess::feed(const char* bytes, size_t n) {
   static constexpr uint8_t kBom[] = {0xEF, 0xBB, 0xBF};
-  for (size_t i = 0; i < n; ++i, ++seen_) {
+  for (size_t i = 0; i < n && !settled(); ++i, ++seen_) {
     uint8_t b = static_cast<uint8_t>(bytes[i]);
     if (seen_ < 3) bom_ = (seen_ == 0 || bom_) && b == kBom[seen_];
     utf8_byte(b);
@@ -73,7 +73,7 @@ void TextEncodingGuess::utf8_byte(uint8_t b) {
 void TextEncodingGuess::utf8_character(char32_t cp, int length) {
   if (length > 1) multi_byte_ = true;
   if (length > 2) beyond_07ff_ = true;
-  if (unicode_to_cp932(cp) < 0) all_have_codes_ = false;
+  if (sjis_valid_ && all_have_codes_ && unicode_to_cp932(cp) < 0) all_have_codes_ = false;  // matters only then
 }
 
 void TextEncodingGuess::sjis_byte(uint8_t b) {

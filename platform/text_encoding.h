@@ -24,6 +24,9 @@ class TextEncodingGuess {
   bool is_utf8() const;
   // The file begins with the UTF-8 byte-order mark (three bytes).
   bool has_bom() const { return bom_ && seen_ >= 3; }
+  // Shift-JIS whatever follows: no mark, and not valid UTF-8 (so the rest
+  // of a file need not be read).
+  bool settled() const { return seen_ >= 3 && !bom_ && !utf8_valid_; }
 
  private:
   void utf8_byte(uint8_t b);
