@@ -22,8 +22,9 @@ struct TextReader {
   platform::Utf8Converter converter{'?'};
 };
 
-// Reads the whole file once to tell its encoding, then opens it for the
-// lines. 0, or -1 when it does not open (errno says why).
+// Reads the file first to tell its encoding (a Shift-JIS file only until
+// that is plain), then opens it for the lines. 0, or -1 when it does not
+// open (errno says why).
 int open_text_reader(const char* path, TextReader* reader);
 void close_text_reader(TextReader* reader);
 
