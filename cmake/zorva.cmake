@@ -1,7 +1,9 @@
 # Helpers shared by the subsystem folders.
 
 # zorva_library(name SOURCES... DEPENDS...): one static library per folder,
-# included as <folder>/<header>.h from the source root.
+# included as <folder>/<header>.h from the source root. DEPENDS names
+# exactly the folders that the library's files include, all of them below
+# its own; tests/layering/layering_test.py holds the order and checks both.
 function(zorva_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})

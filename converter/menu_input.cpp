@@ -5,9 +5,10 @@
 
 #include "converter/fit_text.h"
 #include "converter/item_line.h"
-#include "dos/sjis_text.h"
+#include "dos/text_reader.h"
 #include "platform/session.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 
 namespace converter {
 
@@ -53,7 +54,7 @@ InputError open_menu_input(const char* path, bool report, MenuInput* in) {
   } while (line[0] == ';');
   report_line(in);
   fit_text(line, menufile::kTitleSize - 1);
-  dos::copy_text(in->title, menufile::kTitleSize, line);
+  sjis::copy_text(in->title, menufile::kTitleSize, line);
   return InputError::None;
 }
 
@@ -69,9 +70,9 @@ bool next_item(MenuInput* in, char* header, char* command) {
     fit_text(head, kHeaderLimit);
     size_t head_len = std::strlen(head);
     if (head_len > 0 && head[head_len - 1] == kFieldSeparator) continue;
-    dos::copy_text(header, menufile::kItemHeaderSize, head);
+    sjis::copy_text(header, menufile::kItemHeaderSize, head);
     const char* cmd = n > 1 ? fields[1] : "";
-    int len = dos::copy_text(command, menufile::kCommandTextSize, cmd);
+    int len = sjis::copy_text(command, menufile::kCommandTextSize, cmd);
     if (len > 0 && command[len - 1] == '!') command[len - 1] = 0;
     return true;
   }

@@ -20,11 +20,11 @@
 #include "converter/menu_input.h"
 #include "converter/output_names.h"
 #include "dos/file_names.h"
-#include "dos/sjis_text.h"
 #include "menufile/menu_model.h"
 #include "menufile/menu_writer.h"
 #include "platform/session.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "zorva/version.h"
 
 namespace converter {
@@ -138,7 +138,7 @@ bool write_output(const Conversion& c, int n, bool last, bool announce) {
 void set_up_header(const char* title, const char* input) {
   std::memset(&menu, 0, sizeof menu);
   menu.file.header.version = kVersion;
-  dos::copy_text(menu.file.header.title, kTitleSize, title);
+  sjis::copy_text(menu.file.header.title, kTitleSize, title);
   input_directory(input, menu.file.header.menu_dir);
   menu.file.body.colour[0] = kDefaultColour;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/cp932.h"
+#include "sjis/text.h"
 
 namespace dos {
 
@@ -33,7 +34,7 @@ struct LineBuilder {
   }
 };
 
-bool is_lead(int b) { return platform::is_cp932_lead(static_cast<uint8_t>(b)); }
+bool is_lead(int b) { return sjis::is_lead_byte(static_cast<uint8_t>(b)); }
 
 // A Shift-JIS character from c on: a lead byte takes the next byte unless
 // the line or the file ends there. Returns the byte after it.

@@ -8,7 +8,7 @@
 #include "installer/install_form.h"
 #include "installer/system_files.h"
 #include "installer/texts.h"
-#include "platform/cp932.h"
+#include "sjis/text.h"
 
 namespace installer {
 
@@ -93,7 +93,7 @@ bool is_ram_disk_copy(const char* line) {
   const char* blank = std::strchr(source, ' ');
   if (!blank || blank == source || !blank[1] || std::strchr(blank + 1, ' ')) return false;
   const char* name = source;  // after the last backslash that is no trail byte
-  for (const char* p = source; p < blank; p += platform::is_cp932_lead(static_cast<uint8_t>(*p)) && p[1] ? 2 : 1) {
+  for (const char* p = source; p < blank; p += sjis::char_length(p, 0)) {
     if (*p == '\\') name = p + 1;
   }
   char file[kBatchLineSize];

@@ -2,6 +2,8 @@
 // sorted arrays, and UTF-8 by hand.
 #include "platform/cp932.h"
 
+#include "sjis/text.h"
+
 #include "cp932_table.h"
 
 namespace platform {
@@ -111,7 +113,7 @@ bool cp932_to_utf8(const char* text, size_t n, std::string& out, char32_t replac
   for (size_t i = 0; i < n; ++i) {
     uint8_t b = static_cast<uint8_t>(text[i]);
     char32_t cp = 0;
-    if (is_cp932_lead(b) && i + 1 < n) {
+    if (sjis::is_lead_byte(b) && i + 1 < n) {
       cp = cp932_to_unicode(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(text[i + 1])));
       if (cp) ++i;
     } else {

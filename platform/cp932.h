@@ -8,9 +8,6 @@
 
 namespace platform {
 
-// Lead bytes of a double-byte CP932 character.
-inline bool is_cp932_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // The codepoint of a double-byte code (lead << 8 | trail), or 0 when CP932
 // has none.
 char32_t cp932_to_unicode(uint16_t code);

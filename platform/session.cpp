@@ -22,6 +22,7 @@
 #include "platform/machine.h"
 #include "platform/terminal.h"
 #include "platform/text_vram.h"
+#include "sjis/text.h"
 
 namespace platform {
 
@@ -94,7 +95,7 @@ void start(int argc, char** argv, Frontend kind) {
   setlocale(LC_ALL, "");
   convert_arguments(argc, argv);
   char cwd[PATH_MAX];
-  if (!getcwd(cwd, sizeof cwd)) std::strcpy(cwd, "/");
+  if (!getcwd(cwd, sizeof cwd)) sjis::copy_bytes(cwd, sizeof cwd, "/");
   if (dos::configure_drives(std::getenv("ZORVA_DRIVES"), cwd) != 0) {
     std::fprintf(stderr, "ZORVA_DRIVES is not of the form A=/dir;B=/dir; using the default drives\n");
   }
@@ -140,7 +141,7 @@ int run_command_processor() {
   if (!program || !*program) program = "/bin/sh";
   char dir[PATH_MAX];
   char current[4] = {static_cast<char>('A' + dos::current_drive()), ':', '.', 0};
-  if (dos::host_path(current, dir, sizeof dir) != 0) std::strcpy(dir, "/");
+  if (dos::host_path(current, dir, sizeof dir) != 0) sjis::copy_bytes(dir, sizeof dir, "/");
   frontend().present();
   return frontend().run_shell(program, dir);
 }

@@ -3,6 +3,7 @@
 #include "platform/text_encoding.h"
 
 #include "platform/cp932.h"
+#include "sjis/text.h"
 
 namespace platform {
 
@@ -82,7 +83,7 @@ void TextEncodingGuess::sjis_byte(uint8_t b) {
     uint16_t code = static_cast<uint16_t>(sjis_lead_ << 8 | b);
     sjis_valid_ = is_sjis_trail(b) && cp932_to_unicode(code) != 0;
     sjis_lead_ = -1;
-  } else if (is_cp932_lead(b)) {
+  } else if (sjis::is_lead_byte(b)) {
     sjis_lead_ = b;
   } else {
     sjis_valid_ = b < 0x80 || cp932_byte_to_unicode(b) != 0;

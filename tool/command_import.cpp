@@ -16,12 +16,12 @@
 
 #include "config/settings.h"
 #include "config/status_line.h"
-#include "dos/sjis_text.h"
 #include "dos/text_reader.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "tool/command_parts.h"
 #include "tool/edit_fields.h"
 #include "tool/layout.h"
@@ -33,14 +33,12 @@ namespace tool {
 
 namespace {
 
-constexpr int kMessageCells = 69;
-constexpr uint8_t kGreenReversed = 0x85;
+constexpr uint8_t kGreenReversed = screen::reversed(screen::kGreen);
 // The name field takes the longest DOS path (67 bytes); the window is wide
 // enough to hold it inside its frame.
 constexpr int kNameMax = 67;
 constexpr int kLeft = 7, kTop = 18, kRight = 8 + kNameMax, kBottom = 20;
 
-void message(const char* text) { config::show_status(0, screen::kYellow, text, kMessageCells); }
 
 // What the import has to say about a UTF-8 file once its window is closed.
 struct Conversion {
@@ -68,7 +66,7 @@ bool read_command_file(const char* name, char* text, Conversion* conversion) {
     else conversion->first_replaced = reader.line;
   }
   dos::close_text_reader(&reader);
-  dos::copy_text(text, menufile::kCommandTextSize, result);
+  sjis::copy_text(text, menufile::kCommandTextSize, result);
   return true;
 }
 
@@ -77,12 +75,12 @@ void ask_and_read(int window, char* text, Conversion* conversion) {
   char name[kNameMax + 1] = {};
   for (;;) {
     uint8_t attr = static_cast<uint8_t>(config::settings.data);
-    screen::KeyCode key =
-        ui::win_line_input(window, 0, 0, kNameMax, attr, 0, name, &insert_mode, 1, 0, idle_callback());
+    screen::KeyCode key = ui::win_line_input(
+        window, {.maxlen = kNameMax, .attr = attr, .buffer = name, .insert = &insert_mode, .idle = idle_callback()});
     if (key == screen::kKeyEscape) return;
     if (key != screen::kKeyReturn) continue;
     if (read_command_file(name, text, conversion)) return;
-    message("ファイルが見つかりません"_sj);
+    config::show_message("ファイルが見つかりません"_sj);
     screen::beep();
   }
 }
@@ -92,13 +90,13 @@ void ask_and_read(int window, char* text, Conversion* conversion) {
 void report_conversion(const Conversion& c) {
   if (!c.utf8) return;
   if (c.first_replaced == 0) {
-    message("UTF-8 のファイルを Shift-JIS に変換しました"_sj);
+    config::show_message("UTF-8 のファイルを Shift-JIS に変換しました"_sj);
   } else {
-    char text[kMessageCells + 1];
+    char text[config::kStatusWidth + 1];
     std::snprintf(text, sizeof text, c.more_replaced ? "UTF-8 から変換、Shift-JIS にない文字は ? に（%d行目ほか）"_sj
                                                      : "UTF-8 から変換、Shift-JIS にない文字は ? に（%d行目）"_sj,
                   c.first_replaced);
-    message(text);
+    config::show_message(text);
     screen::beep();
   }
   hold_message_until_key();
@@ -107,9 +105,9 @@ void report_conversion(const Conversion& c) {
 }  // namespace
 
 void import_command_file(char* text) {
-  int window = ui::win_open(0, kLeft, kTop, kRight, kBottom, kGreenReversed, "読み込みファイル名"_sj);
+  int window = ui::win_open(ui::kFrameSolid, kLeft, kTop, kRight, kBottom, kGreenReversed, "読み込みファイル名"_sj);
   if (window < 0) {
-    message("メモリーが足りません"_sj);
+    config::show_message("メモリーが足りません"_sj);
     screen::beep();
     hold_message_until_key();
     return;
@@ -117,7 +115,7 @@ void import_command_file(char* text) {
   ui::win_put_text(window, 53, 1, kGreenReversed, "ESC：中断"_sj);
   Conversion conversion;
   ask_and_read(window, text, &conversion);
-  message("");
+  config::show_message("");
   ui::win_close(window);
   report_conversion(conversion);
 }

@@ -24,9 +24,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "terminal"))
-from terminal_test import Failure, Pane, style_at
-from tmux_pane import run_test  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from tmux_pane import Failure, Pane, run_test, style_at  # noqa: E402
 
 SYSTEM_FILES = ["ZORVA.COM", "ZORVA.EXE", "ZORVE.EXE", "ZORVL.EXE", "ZORVK.EXE", "ZORVX.EXE",
                 "ZORVA.CNF", "ZORVA.TXT", "ZORVKDOC.TXT", "ZORVABEG.TXT", "ZORVADOC.TXT",

@@ -21,7 +21,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from tmux_pane import Failure, Pane, leave_zorve, run_test, wait_for_zorve_on_main  # noqa: E402
 
 MARKER = "RUN-ZORVE-ENDED"

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   platform::start(argc, argv, platform::Frontend::Terminal);
   screen::FunctionKeyTable user;
   screen::get_key_table(&user);
-  screen::set_key_table(screen::zorve_key_table());
+  screen::set_key_table(screen::key_code_table());
   screen::console_text(screen::kCursorOff);
   platform::set_window_title("ZORVA probe");
   draw_known_screen();

@@ -20,16 +20,13 @@ import re
 import signal
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_pane import Failure, Pane, check_restored as check_restored_after, run_test, screen_row  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from tmux_pane import BRIGHT_COLOURS, Failure, Pane, check_restored as check_restored_after, run_test, screen_row, style_at  # noqa: E402
 
 
 BOX_LEFT, BOX_RIGHT = 2, 60
 INNER = BOX_RIGHT - BOX_LEFT - 1
 COLOURS = ["BLUE", "RED", "MAGENTA", "GREEN", "CYAN", "YELLOW", "WHITE"]
-# Terminal colour numbers of the PC-98 colour codes 1-7, in their bright
-# forms (tmux-256color has 256 colours).
-BRIGHT_COLOURS = [12, 9, 13, 10, 14, 11, 15]
 
 
 def expected_screen(ascii_graphics=False):
@@ -57,41 +54,6 @@ def check_screen(pane, ascii_graphics=False):
     want = expected_screen(ascii_graphics)
     pane.wait_for("the probe's screen", lambda: all(
         pane.lines()[row].rstrip() == text for row, text in want.items()))
-
-
-def style_at(styled, word):
-    """The SGR state (foreground, background, flags) where word begins in
-    a line of capture-pane -e."""
-    fg, bg, flags = None, None, set()
-    at = styled.index(word)
-    i = 0
-    while i < at:
-        if not styled.startswith("\x1b[", i):
-            i += 1
-            continue
-        end = styled.index("m", i)
-        params = [int(p or 0) for p in styled[i + 2:end].split(";")]
-        i = end + 1
-        while params:
-            p = params.pop(0)
-            if p == 0:
-                fg, bg, flags = None, None, set()
-            elif p in (38, 48) and len(params) >= 2 and params[0] == 5:
-                fg, bg = (params[1], bg) if p == 38 else (fg, params[1])
-                params = params[2:]
-            elif 30 <= p <= 37 or 90 <= p <= 97:
-                fg = p - 30 if p < 90 else p - 90 + 8
-            elif 40 <= p <= 47 or 100 <= p <= 107:
-                bg = p - 40 if p < 100 else p - 100 + 8
-            elif p == 39:
-                fg = None
-            elif p == 49:
-                bg = None
-            elif 1 <= p <= 9:
-                flags.add(p)
-            elif 21 <= p <= 29:
-                flags.discard(p - 20)
-    return fg, bg, flags
 
 
 def check_colours(pane):

@@ -25,6 +25,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from tmux_pane import Failure, Pane, cells, check_restored, run_test, screen_row  # noqa: E402
 
 MARKER = "ZORVE-ENDED"

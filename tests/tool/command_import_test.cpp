@@ -10,9 +10,10 @@
 
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "screen/keyboard.h"
 #include "sjis/literal.h"
 #include "tests/tool/command_keys_fixture.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/screen_picture.h"
 
 namespace cmdkeys_test {
 
@@ -121,7 +122,9 @@ TEST_F(CommandImport, Utf8FilesAreConvertedAndSaidToBe) {
     EXPECT_EQ(imported("OLD"), c.command) << c.what;
     EXPECT_EQ(message.substr(0, message.find_last_not_of(" \n") + 1), c.message) << c.what;
     EXPECT_EQ(beeps - before, c.beeps) << c.what;
-    platform::flush_input();
+    uint16_t left;
+    while (screen::poll_key(&left) != 0) {
+    }  // the key that the field editor would have read
   }
   put("IN.TXT", crlf({"ECHO 日付"_sj}));
   then("IN.TXT<RET>");
