@@ -12,11 +12,13 @@ function(zorva_library name)
 endfunction()
 
 # zorva_program(name [SMALL] SOURCES... DEPENDS...): one of the programs,
-# put into the build's bin/ folder beside the default ZORVA.CNF. A SMALL
-# program (a command-line tool that runs beside the shell's own) links the
-# C++ runtime statically, which keeps the shared library's pages out of its
-# memory (a megabyte, as much as the whole of such a tool's work); not
-# under the sanitizers, which bring their own runtime.
+# put into the build's bin/ folder beside the default ZORVA.CNF, and
+# installed into <prefix>/bin beside it (the programs find ZORVA.CNF in
+# their own directory). A SMALL program (a command-line tool that runs
+# beside the shell's own) links the C++ runtime statically, which keeps the
+# shared library's pages out of its memory (a megabyte, as much as the
+# whole of such a tool's work); not under the sanitizers, which bring their
+# own runtime.
 function(zorva_program name)
   cmake_parse_arguments(ARG "SMALL" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -25,4 +27,5 @@ function(zorva_program name)
     target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

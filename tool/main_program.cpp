@@ -60,12 +60,12 @@ void check_long_names() {
 }
 
 // The configuration reader has shown its message on row 23; the same line
-// is kept for after the exit.
+// is kept for after the exit, with the host file that was tried.
 void keep_config_error() {
   char message[config::kPathSize + 64];
   std::snprintf(message, sizeof message, "%s ファイル読み込みエラー %d"_sj, config::config_path,
                 platform::clib::last_errno());
-  platform::print_after_exit(message);
+  platform::print_after_exit(message, config::config_path);
 }
 
 void release_stack() {

@@ -143,6 +143,20 @@ def screen_row(*pieces, width=80):
     return (row + " " * (width - cells(row))).rstrip()
 
 
+def wait_for_zorve_on_main(pane, what):
+    """ZORVE with the example MAIN loaded: its title in the window layout."""
+    pane.wait_for(what, lambda: "メインメニュー" in pane.lines()[2])
+
+
+def leave_zorve(pane, marker):
+    """From ZORVE's editor on a menu's title: f3 to the prompt, f3 to quit,
+    then the marker that the pane's shell prints."""
+    pane.send("F3")
+    pane.wait_for("the prompt", lambda: pane.lines()[24].startswith(" ﾌｧｲﾙ"))
+    pane.send("F3")
+    pane.wait_for_text(marker)
+
+
 def check_restored(pane, marker, status):
     """After the program: the marker line, no alternate screen, the tty in
     cooked mode with echo, and the program's exit status, which the pane's
