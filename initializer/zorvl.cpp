@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dos/sjis_text.h"
 #include "platform/dos.h"
 #include "platform/session.h"
+#include "sjis/text.h"
 #include "zorva/version.h"
 
 namespace initializer {
@@ -42,7 +42,7 @@ int take_options(int argc, char** argv, char* dir) {
       platform::printf_stdout("\a>>> directory too long %s\n", arg);
       return 1;
     }
-    std::strcpy(dir, arg + 3);
+    sjis::copy_text(dir, kTempDirMax + 1, arg + 3);
   }
   return 0;
 }
@@ -51,16 +51,18 @@ int take_options(int argc, char** argv, char* dir) {
 // "A:", so that names become "A:\ZORVA001.BAT").
 size_t directory_length(const char* pattern) {
   size_t last = 0;
-  for (size_t i = 0; pattern[i]; i += dos::char_length(pattern, i)) {
-    if (dos::char_length(pattern, i) == 1 && pattern[i] == '\\') last = i;
+  for (size_t i = 0; pattern[i]; i += sjis::char_length(pattern, i)) {
+    if (sjis::char_length(pattern, i) == 1 && pattern[i] == '\\') last = i;
   }
   return last;
 }
 
-void delete_file(const char* path) {
-  pd::set_attributes(path, 0);
-  int handle;
-  if (pd::create(path, 0, &handle) == 0) pd::close(handle);  // emptied first
+// Deletes a found file: read-only ones lose that attribute first, as DOS
+// deletes no read-only file. The file is not emptied first: on DOS that
+// left nothing behind, but on the host it would empty every other link to
+// the file, and it costs three calls more per file.
+void delete_file(const char* path, int attributes) {
+  if (attributes & pd::kReadOnly) pd::set_attributes(path, 0);
   pd::remove(path);
 }
 
@@ -72,7 +74,7 @@ void delete_matches(const char* pattern) {
     if (found.attribute & pd::kDirectory) continue;
     char path[kPathSize];
     std::snprintf(path, sizeof path, "%.*s\\%s", dir_len, pattern, found.name);
-    delete_file(path);
+    delete_file(path, found.attribute);
   }
 }
 
@@ -83,7 +85,7 @@ int run_zorvl(int argc, char** argv) {
   char dir[kTempDirMax + 1] = "A:\\";
   if (int status = take_options(argc, argv, dir); status != 0) return status;
   char base[kBaseSize];
-  std::snprintf(base, sizeof base, "%s%sZORVA", dir, dos::ends_with_backslash(dir, std::strlen(dir)) ? "" : "\\");
+  std::snprintf(base, sizeof base, "%s%sZORVA", dir, sjis::ends_with_backslash(dir, std::strlen(dir)) ? "" : "\\");
   for (const char* ext : kExtensions) {
     char pattern[kPatternSize];
     std::snprintf(pattern, sizeof pattern, "%s???.%s", base, ext);

@@ -10,13 +10,13 @@
 #include "config/settings.h"
 #include "config/status_line.h"
 #include "dos/file_services.h"
-#include "dos/sjis_text.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "platform/clib.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 
 namespace menufile {
 
@@ -24,14 +24,13 @@ namespace {
 
 namespace clib = platform::clib;
 
-constexpr int kMessageWidth = 69;
 constexpr int kPathSize = 261;
 constexpr int kDenyNone = 0x40;  // the open mode that lets others read and write the file too
 
 void show_error(const char* format, int err) {
   char message[128];
   std::snprintf(message, sizeof message, format, err);
-  config::show_status(0, screen::kYellow, message, kMessageWidth);
+  config::show_message(message);
   screen::beep();
 }
 
@@ -41,8 +40,8 @@ void convert_old_header(const OldLayout& old) {
   const char* bytes = reinterpret_cast<const char*>(image_bytes(menu.file));
   char title[kTitleSize] = {};
   char dir[kMenuDirSize] = {};
-  dos::copy_text(title, kTitleSize, bytes + old.title_offset, kTitleSize - 1);
-  dos::copy_text(dir, kMenuDirSize, bytes + old.menu_dir_offset, old.menu_dir_size);
+  sjis::copy_text(title, kTitleSize, bytes + old.title_offset, kTitleSize - 1);
+  sjis::copy_text(dir, kMenuDirSize, bytes + old.menu_dir_offset, old.menu_dir_size);
   std::memcpy(h.title, title, sizeof title);
   std::memcpy(h.menu_dir, dir, sizeof dir);
   h.version = kVersion;
@@ -91,18 +90,17 @@ void finish_model() {
   compose_item_texts(menu.file, menu.texts());
 }
 
-void clear_message() { config::show_status(0, static_cast<uint8_t>(config::settings.data), "", kMessageWidth); }
 
 }  // namespace
 
 int load_menu(const char* name) {
-  config::show_status(0, screen::kYellow, "メニューファイル読込み中"_sj, kMessageWidth);
+  config::show_message("メニューファイル読込み中"_sj);
   char path[kPathSize];
   dos::default_extension(path, sizeof path, name, "MNU");
   int handle = clib::open(path, platform::dos::kRead | kDenyNone);
   if (handle < 0) {
     set_up_empty_menu();
-    clear_message();
+    config::clear_message();
     return -1;
   }
   std::memset(&menu.file, 0, sizeof menu.file);
@@ -112,7 +110,7 @@ int load_menu(const char* name) {
   // never those of the menu before.
   finish_model();
   if (result != 0) return -1;
-  clear_message();
+  config::clear_message();
   return 0;
 }
 
