@@ -16,6 +16,7 @@
 #include "platform/fat_paths.h"
 #include "platform/image_bytes.h"
 #include "platform/image_volume_state.h"
+#include "sjis/text.h"
 
 namespace platform::image {
 
@@ -82,7 +83,7 @@ bool label_bytes(std::string_view label, uint8_t* out) {
   if (label.size() > 11) return false;
   std::string upper = dos::upper_dos_name(label);
   for (size_t i = 0; i < upper.size();) {
-    size_t n = dos::cp932_char_length(upper, i);
+    size_t n = sjis::pair_length(upper, i);
     uint8_t b = static_cast<uint8_t>(upper[i]);
     if (n == 1 && (b < 0x20 || b == 0x7F || std::strchr("*?./\\|:+=<>[];,\"", b))) return false;
     i += n;

@@ -6,6 +6,7 @@
 #include "platform/cp932.h"
 #include "platform/dos_short_name.h"
 #include "platform/image_bytes.h"
+#include "sjis/text.h"
 
 namespace platform::image {
 
@@ -31,7 +32,7 @@ bool short_name_of(std::string_view name, ShortName* out) {
   if (!dos::is_valid_short_name(name)) return false;
   std::string upper_name = dos::upper_dos_name(name);
   size_t dot = std::string::npos;
-  for (size_t i = 0; i < upper_name.size(); i += dos::cp932_char_length(upper_name, i)) {
+  for (size_t i = 0; i < upper_name.size(); i += sjis::pair_length(upper_name, i)) {
     if (upper_name[i] == '.') dot = i;
   }
   std::string base = upper_name.substr(0, dot);
@@ -60,7 +61,7 @@ uint8_t long_name_checksum(const ShortName& name) {
 bool utf16_of(std::string_view name, std::u16string* out) {
   out->clear();
   for (size_t i = 0; i < name.size();) {
-    size_t len = dos::cp932_char_length(name, i);
+    size_t len = sjis::pair_length(name, i);
     uint8_t b = static_cast<uint8_t>(name[i]);
     char32_t c = len == 2 ? cp932_to_unicode(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(name[i + 1])))
                           : cp932_byte_to_unicode(b);
@@ -119,7 +120,7 @@ void read_long_name_piece(const uint8_t* slot, std::u16string* piece) {
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size();) {
-    size_t len = dos::cp932_char_length(a, i);
+    size_t len = sjis::pair_length(a, i);
     if (len == 2) {
       if (a.substr(i, 2) != b.substr(i, 2)) return false;
     } else if (upper(static_cast<uint8_t>(a[i])) != upper(static_cast<uint8_t>(b[i]))) {

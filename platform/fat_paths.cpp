@@ -4,6 +4,7 @@
 #include "platform/dos.h"
 #include "platform/dos_names.h"
 #include "platform/dos_short_name.h"
+#include "sjis/text.h"
 
 namespace platform::image {
 
@@ -23,7 +24,7 @@ int split_path(std::string_view path, std::vector<std::string>* parts) {
     return parts->empty() || !parts->back().empty();
   };
   for (size_t i = 0; i < path.size();) {
-    size_t n = dos::cp932_char_length(path, i);
+    size_t n = sjis::pair_length(path, i);
     if (n == 1 && is_separator(path[i])) {
       if (!finish()) return dos::kPathNotFound;
     } else {

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "platform/image_host.h"
 #include "platform/image_volume.h"
 #include "tests/platform/image_fixture.h"
+#include "tests/support/mounts.h"
 
 namespace {
 
@@ -464,41 +464,23 @@ TEST_F(Faults, AJournalLeftBehindIsRolledBackOrRefused) {
   EXPECT_TRUE(image_test::file_bytes(image_) == original_);
 }
 
-// A small file system of its own for the full-disk cases.
-class SmallDisk {
- public:
-  SmallDisk(const std::string& dir, const char* size) : dir_(dir) {
-    mounted_ = ::mount("tmpfs", dir.c_str(), "tmpfs", 0, size) == 0;
-    error_ = errno;
+// Fills what is left of a disk with a file.
+void fill_disk(const std::string& dir) {
+  int fd = ::open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::string block(4096, 'f');
+  while (::write(fd, block.data(), block.size()) > 0) {
   }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  int error() const { return error_; }
-  // Fills what is left with a file.
-  void fill(const std::string& name) {
-    int fd = ::open((dir_ + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string block(4096, 'f');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    ::close(fd);
-  }
-
- private:
-  std::string dir_;
-  bool mounted_ = false;
-  int error_ = 0;
-};
+  ::close(fd);
+}
 
 TEST_F(Faults, AFullHostDiskLeavesTheImageAsItWas) {
   std::string dir = scratch_.path("small");
   ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
-  SmallDisk disk(dir, "size=3m");
-  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(disk.error()) << ")";
+  test_support::Mount disk;
+  if (!disk.tmpfs(dir, "size=3m")) GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(errno) << ")";
   std::string image = dir + "/disk.img";
   image_test::put_file(image, original_);  // written whole: no holes
-  disk.fill("filler");
+  fill_disk(dir);
   {
     std::unique_ptr<img::Volume> v;
     std::string message;
@@ -521,8 +503,8 @@ TEST_F(Faults, AFullHostDiskLeavesTheImageAsItWas) {
 TEST_F(Faults, ASparseImageOnAFullHostDiskKeepsItsFiles) {
   std::string dir = scratch_.path("small");
   ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
-  SmallDisk disk(dir, "size=3m");
-  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(disk.error()) << ")";
+  test_support::Mount disk;
+  if (!disk.tmpfs(dir, "size=3m")) GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(errno) << ")";
   std::string image = dir + "/disk.img";
   {
     std::string metadata = image_test::metadata_bytes(image_, 0);
@@ -535,7 +517,7 @@ TEST_F(Faults, ASparseImageOnAFullHostDiskKeepsItsFiles) {
               static_cast<ssize_t>(readme.size()));
     ::close(fd);
   }
-  disk.fill("filler");
+  fill_disk(dir);
   {
     std::unique_ptr<img::Volume> v;
     std::string message;
