@@ -558,3 +558,95 @@ TEST_F(Faults, AFullVolumeKeepsTheFileThatWasBeingReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// One call that changes more sectors than the cache holds: its changes go
+// out early (journaled first), and a failure or a kill at any point of it
+// still leaves the file wholly old or wholly new.
+class LargeChange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_REFEREES();
+    image_ = scratch_.path("disk.img");
+    ASSERT_TRUE(image_test::make_volume(image_, {12, 512, 2 * 1024 * 1024, 1, 0, "", ""}));
+    image_test::put_file(scratch_.path("big"), kOld);
+    image_test::mcopy_in(image_, 0, scratch_.path("big"), "::/BIG.BIN");
+    original_ = image_test::file_bytes(image_);
+  }
+  void TearDown() override { img::set_io_fault(img::IoFault()); }
+
+  // Overwrites the whole file in place in one write: 1,300 sectors through a cache of 512.
+  static int overwrite(img::Volume& v) {
+    int f;
+    if (int rc = v.open_file("BIG.BIN", img::kModeReadWrite, &f)) return rc;
+    uint32_t done;
+    int rc = v.write(f, kNew.data(), static_cast<uint32_t>(kNew.size()), &done);
+    v.close(f);
+    return rc;
+  }
+
+  // The file is wholly old or wholly new (`expected`, when the outcome is known).
+  void check_whole(const std::string* expected) {
+    std::unique_ptr<img::Volume> v;
+    std::string message;
+    ASSERT_EQ(img::Volume::open(image_.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
+    std::string now = read_all(*v, "BIG.BIN");
+    EXPECT_TRUE(now == kOld || now == kNew) << "the file is torn";
+    if (expected) {
+      EXPECT_TRUE(now == *expected) << "the call's result says otherwise";
+    }
+    v.reset();
+    EXPECT_EQ(image_test::fsck_problems(image_, 0, original_.size()), "");
+  }
+
+  static const std::string kOld;
+  static const std::string kNew;
+  Scratch scratch_;
+  std::string image_;
+  std::string original_;
+};
+
+const std::string LargeChange::kOld = pattern(650 * 1024, 1);
+const std::string LargeChange::kNew = pattern(650 * 1024, 2);
+
+TEST_F(LargeChange, GoesOutEarlyAndStillRollsBack) {
+  long before = img::io_operations();
+  {
+    std::unique_ptr<img::Volume> v;
+    std::string message;
+    ASSERT_EQ(img::Volume::open(image_.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
+    ASSERT_EQ(overwrite(*v), 0);
+  }
+  long operations = img::io_operations() - before;
+  ASSERT_GT(operations, 1300);  // every sector went out through the journal
+  EXPECT_TRUE(image_test::mtype(image_, 0, "::/BIG.BIN") == kNew);
+  EXPECT_EQ(image_test::fsck_problems(image_, 0, original_.size()), "");
+  for (long k = 1; k < operations; k += operations / 12) {
+    for (bool kill : {false, true}) {
+      SCOPED_TRACE((kill ? "killed at write or flush " : "failure at write or flush ") + std::to_string(k));
+      image_test::put_file(image_, original_);
+      pid_t child = kill ? ::fork() : 0;
+      ASSERT_GE(child, 0);
+      const std::string* expected = nullptr;
+      if (child == 0) {
+        std::unique_ptr<img::Volume> v;
+        std::string message;
+        if (img::Volume::open(image_.c_str(), 0, &v, &message) != img::OpenError::kNone && kill) ::_exit(2);
+        img::set_io_fault({k, EIO, kill, true});
+        int rc = overwrite(*v);
+        img::set_io_fault(img::IoFault());
+        if (kill) ::_exit(0);
+        EXPECT_TRUE(rc == 0 || rc == dos::kWriteFault) << rc;
+        expected = rc == 0 ? &kNew : &kOld;
+      } else {
+        int status;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << status;
+      }
+      check_whole(expected);
+    }
+  }
+}
+
+}  // namespace
