@@ -17,27 +17,29 @@ constexpr size_t kMaxPieces = 20;  // 20 x 13 characters hold the longest name
 bool is_free(const Slot& s) { return s[0] == 0x00 || s[0] == kDeleted; }
 bool is_long_name_slot(const Slot& s) { return (s[11] & 0x3F) == kLongNameAttributes; }
 
-// Long-name slots seen so far, waiting for their short entry.
+// Long-name slots seen so far, waiting for their short entry (fixed
+// arrays: this runs for every entry of every directory read).
 struct Pieces {
   bool active = false;
-  uint32_t next = 0;  // the order number expected next
+  uint32_t count = 0;  // pieces of the name
+  uint32_t next = 0;   // the order number expected next
   uint8_t checksum = 0;
   uint32_t first = 0;
-  std::u16string piece[kMaxPieces];
+  char16_t chars[kMaxPieces][kLongNameChars];
+  size_t lengths[kMaxPieces];
 
   void take(const Slot& s, uint32_t index) {
     uint32_t order = s[0] & 0x1F;
     if (s[0] & 0x40) {
       active = order >= 1 && order <= kMaxPieces;
-      next = order;
+      count = next = order;
       checksum = s[13];
       first = index;
     } else if (!active || order != next || s[13] != checksum) {
       active = false;
     }
     if (!active) return;
-    piece[order - 1].clear();
-    read_long_name_piece(s.data(), &piece[order - 1]);
+    lengths[order - 1] = read_long_name_piece(s.data(), chars[order - 1]);
     --next;
   }
 
@@ -47,9 +49,9 @@ struct Pieces {
     active = false;
     if (!whole) return false;
     out->clear();
-    for (const std::u16string& p : piece) {
-      out->append(p);
-      if (p.size() < kLongNameChars) break;
+    for (uint32_t i = 0; i < count; ++i) {
+      out->append(chars[i], lengths[i]);
+      if (lengths[i] < kLongNameChars) break;
     }
     return !out->empty();
   }
@@ -154,15 +156,37 @@ int DirReader::next_entry(DirEntry* entry, bool* end, bool labels) {
   }
 }
 
+namespace {
+
+bool has_lower_case(const Slot& raw) {
+  for (size_t i = 0; i < 11; ++i) {
+    if (raw[i] >= 'a' && raw[i] <= 'z') return true;
+  }
+  return false;
+}
+
+// Whether an entry's short name is `name`: its bytes against the 8.3 form
+// when the name has one (a short name written in lower case by another
+// system is compared as text).
+bool short_name_is(const DirEntry& e, std::string_view name, const ShortName* form) {
+  if (form && std::memcmp(e.raw.data(), form->data(), form->size()) == 0) return true;
+  return (!form || has_lower_case(e.raw)) && same_name(text_of(e.name()), name);
+}
+
+}  // namespace
+
 int find_entry(Fat fat, uint32_t dir, std::string_view name, DirEntry* entry, bool* found) {
   *found = false;
+  ShortName form;
+  bool has_form = short_name_of(name, &form);
   DirReader reader(fat, dir);
   for (;;) {
     bool end;
     DirEntry e;
     if (int rc = reader.next_entry(&e, &end)) return rc;
     if (end) return 0;
-    if (same_name(text_of(e.name()), name) || (!e.lossy && !e.long_name.empty() && same_name(e.long_name, name))) {
+    if (short_name_is(e, name, has_form ? &form : nullptr) ||
+        (!e.lossy && !e.long_name.empty() && same_name(e.long_name, name))) {
       *entry = e;
       *found = true;
       return 0;

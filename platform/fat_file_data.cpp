@@ -75,6 +75,20 @@ int chain_length(Volume::State& s, OpenFile& f, uint32_t* count, uint32_t* last)
   return 0;
 }
 
+// How many clusters from index k on (cluster k being c) follow one another
+// on disk, up to `most`: whole runs of sectors go to and from the image in
+// one piece.
+int contiguous(Volume::State& s, OpenFile& f, uint32_t k, uint32_t c, uint32_t most, uint32_t* run) {
+  *run = 1;
+  while (*run < most) {
+    uint32_t next;
+    if (int rc = cluster_of(s, f, k + *run, &next)) return rc;
+    if (next != c + *run) break;
+    ++*run;
+  }
+  return 0;
+}
+
 // One sector's share of a write: bytes [at, at + n) of the sector.
 struct Piece {
   uint32_t sector;
@@ -112,9 +126,20 @@ int put_bytes(Volume::State& s, OpenFile& f, uint64_t offset, const uint8_t* dat
     if (int rc = cluster_of(s, f, k, &c)) return rc;
     if (c == 0) return dos::kWriteFault;
     Piece p{l.first_sector_of(c) + in / l.sector_bytes, in % l.sector_bytes, 0, offset - in % l.sector_bytes};
+    if (k >= journaled && data && p.at == 0 && n >= l.sector_bytes) {  // whole sectors of free clusters
+      uint32_t run;
+      if (int rc = contiguous(s, f, k, c, static_cast<uint32_t>((in + uint64_t{n}) / l.cluster_bytes) + 1, &run)) {
+        return rc;
+      }
+      uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(n, uint64_t{run} * l.cluster_bytes - in) / l.sector_bytes);
+      if (int rc = s.sectors->write_fresh(p.sector, count, data)) return rc;
+      offset += uint64_t{count} * l.sector_bytes;
+      n -= count * l.sector_bytes;
+      data += count * l.sector_bytes;
+      continue;
+    }
     p.n = std::min(n, l.sector_bytes - p.at);
-    const uint8_t* src = data ? data : (p.n <= sizeof kZeros ? kZeros : nullptr);
-    int rc = k < journaled ? s.sectors->write(p.sector, p.at, src, p.n) : put_fresh(s, p, data, valid_end);
+    int rc = k < journaled ? s.sectors->write(p.sector, p.at, data ? data : kZeros, p.n) : put_fresh(s, p, data, valid_end);
     if (rc) return rc;
     offset += p.n;
     n -= p.n;
@@ -123,7 +148,7 @@ int put_bytes(Volume::State& s, OpenFile& f, uint64_t offset, const uint8_t* dat
   return 0;
 }
 
-// Reads whole sectors straight into the buffer, parts of sectors through a copy.
+// Reads runs of whole sectors straight into the buffer, parts of sectors through a copy.
 int get_bytes(Volume::State& s, OpenFile& f, uint64_t offset, uint8_t* out, uint32_t n) {
   const FatLayout& l = s.layout;
   std::vector<uint8_t> sector;
@@ -135,7 +160,14 @@ int get_bytes(Volume::State& s, OpenFile& f, uint64_t offset, uint8_t* out, uint
     if (c == 0) return dos::kReadFault;  // the chain ends before the file does
     uint32_t first = l.first_sector_of(c) + in / l.sector_bytes;
     uint32_t at = in % l.sector_bytes;
-    uint32_t whole = at == 0 ? std::min(n, l.cluster_bytes - in) / l.sector_bytes : 0;
+    uint32_t whole = 0;
+    if (at == 0 && n >= l.sector_bytes) {
+      uint32_t run;
+      if (int rc = contiguous(s, f, k, c, static_cast<uint32_t>((in + uint64_t{n}) / l.cluster_bytes) + 1, &run)) {
+        return rc;
+      }
+      whole = static_cast<uint32_t>(std::min<uint64_t>(n, uint64_t{run} * l.cluster_bytes - in) / l.sector_bytes);
+    }
     uint32_t got;
     if (whole > 0) {
       if (int rc = s.sectors->read_data(first, whole, out)) return rc;

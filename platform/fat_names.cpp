@@ -109,12 +109,14 @@ std::vector<Slot> long_name_slots(const std::u16string& name, const ShortName& s
   return slots;
 }
 
-void read_long_name_piece(const uint8_t* slot, std::u16string* piece) {
+size_t read_long_name_piece(const uint8_t* slot, char16_t* out) {
+  size_t n = 0;
   for (uint8_t at : kPieceOffsets) {
     char16_t c = static_cast<char16_t>(get16(slot + at));
-    if (c == 0) return;
-    piece->push_back(c);
+    if (c == 0) break;
+    out[n++] = c;
   }
+  return n;
 }
 
 bool same_name(std::string_view a, std::string_view b) {

@@ -42,8 +42,9 @@ std::string cp932_of(const std::u16string& name, bool* lossy);
 
 // The long-name entries of a name in disk order (the last piece first).
 std::vector<Slot> long_name_slots(const std::u16string& name, const ShortName& short_name);
-// The characters of one long-name entry appended to `piece` (up to its end mark).
-void read_long_name_piece(const uint8_t* slot, std::u16string* piece);
+// The characters of one long-name entry up to its end mark, into `out`
+// (room for 13); how many there are.
+size_t read_long_name_piece(const uint8_t* slot, char16_t* out);
 
 // Whether two CP932 names are the same, single-byte letters in either case.
 bool same_name(std::string_view a, std::string_view b);

@@ -1,5 +1,6 @@
 // An image volume against a host directory holding the same files, both on
-// the host's temporary directory (where flushes reach the disk): opening
+// the host's temporary directory (where flushes reach the disk; or on
+// $ZORVA_BENCH_DIR, such as /dev/shm to leave the flushes out): opening
 // the drive and reading a menu, saving a menu over its old file, and
 // writing new menus one after the other as the converter does. The image
 // is a 20 MB FAT16 volume of 2,048-byte sectors in an HDI-like raw file;
@@ -31,8 +32,9 @@ const std::string kMenu(10569, 'm');
 
 struct Drives {
   Drives() {
-    char pattern[] = "/tmp/zorva_image_bench_XXXXXX";
-    if (!mkdtemp(pattern)) abort();
+    const char* base = std::getenv("ZORVA_BENCH_DIR");
+    std::string pattern = std::string(base ? base : "/tmp") + "/zorva_image_bench_XXXXXX";
+    if (!mkdtemp(pattern.data())) abort();
     dir = pattern;
     image = dir + "/main.img";
     big = dir + "/big.img";

@@ -393,6 +393,26 @@ TEST(ImageNames, AMoveUnderItsLongNameKeepsOrChangesItsAlias) {
   EXPECT_EQ(image_test::fsck_problems(image, 0, 8 * 1024 * 1024), "");
 }
 
+// Long names of every length of pieces (13 characters to a piece), read
+// back in a row, so that nothing of one is taken into the next.
+TEST(ImageNames, LongNamesOfWholePiecesReadBackExactly) {
+  SKIP_WITHOUT_REFEREES();
+  Scratch scratch;
+  std::string image = scratch.path("disk.img");
+  ASSERT_TRUE(image_test::make_volume(image, {12, 512, 1440 * 1024, 1, 224, "", ""}));
+  image_test::put_file(scratch.path("x"), "x");
+  const std::vector<std::string> names = {"A much longer name than that one, of 45 chars", "Exactly13.txt",
+                                          "Twenty-six characters.txt", "Short name.x"};
+  for (const std::string& name : names) image_test::mcopy_in(image, 0, scratch.path("x"), "::/" + name);
+  auto v = open_image(image);
+  img::DirCursor cursor;
+  ASSERT_EQ(v->open_dir("", &cursor), 0);
+  std::vector<std::string> read;
+  img::Entry e;
+  while (v->next_entry(&cursor, &e) == 0) read.push_back(e.long_name);
+  EXPECT_EQ(read, names);
+}
+
 // A short name that begins with 0xE5 comes back as such, not as a deleted entry.
 TEST(ImageNames, AShortNameThatBeginsWithTheDeletedMark) {
   SKIP_WITHOUT_REFEREES();
