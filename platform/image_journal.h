@@ -45,8 +45,8 @@ class Journal {
   // and flushing its directory when it is not there). 0 or the host errno.
   int flush();
   // Puts every flushed record back into the image, flushes the image and
-  // removes the journal. 0 or the host errno (the journal then stays for
-  // the next opener).
+  // empties the journal. 0 or the host errno (the journal then stays whole
+  // for the next opener).
   int roll_back();
   // Ends a transaction once the image is flushed (or one that wrote nothing
   // to it): the journal is emptied.

@@ -5,7 +5,7 @@
 // Boot sector, FAT, directories and the data of clusters that already
 // belong to a file change in the cache. commit() writes their old bytes to
 // the journal and flushes it, writes the new ones to the image, flushes
-// the image and removes the journal, so that the image is never anything
+// the image and empties the journal, so that the image is never anything
 // but as before the call or as after it. When changes fill the cache in
 // the middle of a call they go out early the same way (the journal already
 // holds their old bytes when the image changes). A change to the copy of
