@@ -62,6 +62,7 @@ const VolumeCase kCases[] = {
     {"FAT16, 1,024-byte sectors, NHD, 8.3 names only", {16, 1024, 10 * 1024 * 1024, 1, 0, "", ""}, Wrap::kNhd, 512,
      false},
     {"FAT16, 512-byte sectors, MBR", {16, 512, 16 * 1024 * 1024, 1, 0, "", ""}, Wrap::kMbr, 512, true},
+    {"FAT16, 4,096-byte sectors, HDI", {16, 4096, 24 * 1024 * 1024, 1, 0, "", ""}, Wrap::kHdi, 512, true},
     {"FAT32, 512-byte sectors, MBR", {32, 512, 40 * 1024 * 1024, 1, 0, "BIG", ""}, Wrap::kMbr, 512, true},
 };
 
