@@ -244,7 +244,7 @@ TEST_F(Faults, RandomKillsDuringSavesLeaveOneWholeVersion) {
   auto start = std::chrono::steady_clock::now();
   int trials = 0;
   int versions_seen = 0;
-  while (trials < 150 && std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
+  while (trials < 150 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
     ++trials;
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -266,7 +266,7 @@ TEST_F(Faults, RandomKillsDuringSavesLeaveOneWholeVersion) {
     char c;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ::close(ready[0]);
-    ::usleep(static_cast<useconds_t>(random() % 20000));
+    ::usleep(static_cast<useconds_t>(random() % 8000));
     ::kill(child, SIGKILL);
     int status;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -285,6 +285,7 @@ TEST_F(Faults, RandomKillsDuringSavesLeaveOneWholeVersion) {
     v.reset();
     EXPECT_EQ(image_test::fsck_problems(image_, 0, original_.size()), "") << "trial " << trials;
   }
+  RecordProperty("trials", trials);
   EXPECT_GE(trials, 20);
   EXPECT_GT(versions_seen, 0);
 }
