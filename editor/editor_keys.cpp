@@ -26,41 +26,50 @@ char g_line_clipboard[kMaxEditorWidth + 1] = {};
 const char* current(const EditorSession& s) { return s.lines.text[s.line]; }
 int current_length(const EditorSession& s) { return s.lines.length(s.line); }
 
-// Overwrite mode: the unit replaces the characters it covers; a byte of a
-// covered double-byte character that the unit leaves over becomes a blank.
-// False when it is refused.
-bool overwrite(EditorSession& s, const char* unit, int n) {
-  EditorLines& lines = s.lines;
+// Whether the current line with `changed` in its place keeps the size
+// count within the maximum, or at least does not make it larger; beeps
+// when not.
+bool size_allows(const EditorSession& s, const char* changed) {
+  int after = s.lines.size_with(s.line, changed);
+  if (after <= s.max_size || after <= s.lines.size_count()) return true;
+  screen::beep();
+  return false;
+}
+
+// The current line with the unit typed at the cursor: inserted, or over the
+// characters it covers (a byte of a covered double-byte character that the
+// unit leaves over becomes a blank). False when it does not fit the width.
+bool typed_line(const EditorSession& s, const char* unit, int n, char* out) {
+  const char* line = current(s);
   int len = current_length(s);
-  if (s.column + n > lines.width) return false;
+  if (s.insert ? len + n > s.lines.width : s.column + n > s.lines.width) return false;
   int covered = 0;
-  while (covered < n && s.column + covered < len) covered += sjis::pair_length(current(s), s.column + covered);
-  int new_length = n > covered ? len - covered + n : len;
-  if (new_length > len && lines.size_with(s.line, new_length) > s.max_size) {
-    screen::beep();
-    return false;
-  }
-  lines.remove_bytes(s.line, s.column, covered);
-  lines.insert_bytes(s.line, s.column, unit, n);
-  if (covered > n) lines.insert_bytes(s.line, s.column + n, "  ", covered - n);
+  while (!s.insert && covered < n && s.column + covered < len) covered += sjis::pair_length(line, s.column + covered);
+  int at = 0;
+  auto put = [&](const char* bytes, int k) {
+    std::memcpy(out + at, bytes, k);
+    at += k;
+  };
+  put(line, s.column);
+  put(unit, n);
+  if (covered > n) put("  ", covered - n);
+  put(line + s.column + covered, len - s.column - covered);
+  out[at] = 0;
   return true;
 }
 
-// Types a character of n bytes at the cursor.
+// Types a character of n bytes at the cursor. A full line takes nothing in
+// insert mode; typing that would take the size count past the maximum is
+// refused with a beep.
 void type_unit(EditorSession& s, const char* unit, int n) {
-  EditorLines& lines = s.lines;
-  int len = current_length(s);
-  if (s.insert) {
-    if (len + n > lines.width) return;  // a full line takes nothing
-    if (lines.size_with(s.line, len + n) > s.max_size) return screen::beep();
-    lines.insert_bytes(s.line, s.column, unit, n);
-  } else if (!overwrite(s, unit, n)) {
-    return;
-  }
+  char changed[kMaxEditorWidth + 3];
+  if (!typed_line(s, unit, n, changed)) return;
+  if (!size_allows(s, changed)) return;
+  s.lines.set_line(s.line, changed);
   s.column += n;
   write_line(s, s.line);
   // Past the last column the cursor goes on at the start of the next line.
-  if (s.column == lines.width && s.line < lines.count - 1) {
+  if (s.column == s.lines.width && s.line < s.lines.count - 1) {
     ++s.line;
     s.column = 0;
   }
@@ -174,7 +183,8 @@ void cut_line(EditorSession& s) {
 // or when the clipboard holds a line longer than these lines may be.
 void paste_line(EditorSession& s) {
   int n = static_cast<int>(std::strlen(g_line_clipboard));
-  if (!s.lines.last_is_empty() || n > s.lines.width || s.lines.size_with_inserted(n) > s.max_size) {
+  if (!s.lines.last_is_empty() || n > s.lines.width ||
+      (n > 0 && s.lines.size_with_inserted(s.line, g_line_clipboard) > s.max_size)) {
     return screen::beep();
   }
   s.lines.insert_line(s.line, g_line_clipboard);

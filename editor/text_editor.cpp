@@ -37,7 +37,7 @@ uint8_t contrast_attribute(uint8_t attr) {
 
 int run_text_editor(int width, int line_count, int left, int top, int right, int bottom, uint8_t attr,
                     const char* title, char* const* lines, screen::KeyCode exit_key, int max_size,
-                    const char* help, ui::IdleRoutine idle) {
+                    const char* help, ui::IdleRoutine idle, JoinedLength joined_length) {
   if (width < 1 || width > kMaxEditorWidth || line_count < 1 || line_count > kMaxEditorLines) return kEditorTooLarge;
   if (right - left - 5 < 1 || bottom - top - 2 < 1) return kEditorTooLarge;
   EditorSession s{};
@@ -53,6 +53,7 @@ int run_text_editor(int width, int line_count, int left, int top, int right, int
   s.visible_rows = bottom - top - 2;
   s.contrast = contrast_attribute(attr);
   s.lines.load(width, line_count, lines);
+  s.lines.joined_length = joined_length;
   if (!make_buffer(s)) return kEditorNoBuffer;
   s.window = ui::win_open(ui::kFrameSolid, left, top, right, bottom, attr | screen::kReverse, "");
   if (s.window < 0) {
