@@ -1,5 +1,6 @@
 // The editor's keys: typing, the cursor and roll keys, Enter, INS, DEL, the
-// line clipboard (f7 cut, f8 copy, f9 paste) and f1 (save).
+// line clipboard (f7 cut, f8 copy, f9 paste) and f1 (save), with what the
+// key map (F12) says of each.
 //
 // A change rewrites in the text buffer only the lines it touched: typing and
 // removing a character the current line, inserting, deleting, splitting and
@@ -12,7 +13,9 @@
 
 #include "editor/editor_session.h"
 #include "screen/console.h"
+#include "screen/key_map.h"
 #include "screen/keyboard.h"
+#include "sjis/literal.h"
 #include "sjis/text.h"
 #include "ui/line_editor.h"
 
@@ -191,22 +194,43 @@ void paste_line(EditorSession& s) {
   write_lines_from(s, s.line);
 }
 
+// Each key, what it does, and what the key map says of it.
 struct KeyAction {
   screen::KeyCode key;
   void (*act)(EditorSession&);
+  const char* text;
 };
 
 constexpr KeyAction kKeys[] = {
-    {screen::kKeyLeft, move_left},       {screen::kKeyRight, move_right},
-    {screen::kKeyUp, move_up},           {screen::kKeyDown, move_down},
-    {screen::kKeyRollUp, roll_up},       {screen::kKeyRollDown, roll_down},
-    {screen::kKeyReturn, split_line},    {screen::kKeyIns, toggle_insert},
-    {screen::kKeyDel, delete_at_cursor}, {screen::kKeyF7, cut_line},
-    {screen::kKeyF8, copy_line},         {screen::kKeyF9, paste_line},
-    {screen::kKeyF1, save_lines},
+    {screen::kKeyLeft, move_left, "1文字左へ（行頭では前の行の末尾へ）"_sj},
+    {screen::kKeyRight, move_right, "1文字右へ（行末では次の行へ）"_sj},
+    {screen::kKeyUp, move_up, "前の行へ"_sj},
+    {screen::kKeyDown, move_down, "次の行へ"_sj},
+    {screen::kKeyRollUp, roll_up, "次のページへ"_sj},
+    {screen::kKeyRollDown, roll_down, "前のページへ"_sj},
+    {screen::kKeyReturn, split_line, "行をカーソルの位置で分ける"_sj},
+    {screen::kKeyIns, toggle_insert, "挿入と上書の切り換え"_sj},
+    {screen::kKeyDel, delete_at_cursor, "1文字消す（行末では次の行をつなぐ）"_sj},
+    {screen::kKeyF7, cut_line, "削除：行を切り取る"_sj},
+    {screen::kKeyF8, copy_line, "保存：行を写し取る"_sj},
+    {screen::kKeyF9, paste_line, "複写：写し取った行を挿入する"_sj},
+    {screen::kKeyF1, save_lines, "ﾌｧｨﾙ：テキストファイルに保存する"_sj},
 };
 
+constexpr screen::KeyRows<20> make_key_rows() {
+  screen::KeyRows<20> out;
+  for (const KeyAction& k : kKeys) {
+    out.add_code(k.key, k.text);
+    if (k.key == screen::kKeyLeft) out.add(screen::MapKey::ShiftLeft, "行頭へ"_sj);
+    if (k.key == screen::kKeyRight) out.add(screen::MapKey::ShiftRight, "行末へ"_sj);
+  }
+  return out;
+}
+constexpr screen::KeyRows<20> kKeyRows = make_key_rows();
+
 }  // namespace
+
+std::span<const screen::KeyMapRow> editing_key_rows() { return kKeyRows.span(); }
 
 void handle_key(EditorSession& s, screen::KeyCode key, uint8_t byte) {
   if (key == screen::kPrintable) return type_byte(s, byte);

@@ -5,8 +5,10 @@
 
 #include "editor/editor_session.h"
 #include "editor/text_buffer.h"
+#include "screen/key_map.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
+#include "sjis/literal.h"
 #include "ui/critical_error.h"
 #include "ui/window.h"
 
@@ -25,6 +27,15 @@ bool make_buffer(EditorSession& s) {
   buffer_fill_area(s.buffer, 0, 0, lines.width - 1, lines.count - 1, kTextAttr, kBlank);
   write_lines_from(s, 0);
   return true;
+}
+
+// The key map's title: the editor's title without the blanks that place it
+// in the frame.
+const char* map_title(const char* title) {
+  static constexpr const char* kBlank = "　"_sj;
+  while (title[0] == kBlank[0] && title[1] == kBlank[1]) title += 2;
+  while (*title == ' ') ++title;
+  return *title ? title : "テキスト・エディタ"_sj;
 }
 
 }  // namespace
@@ -62,6 +73,11 @@ int run_text_editor(int width, int line_count, int left, int top, int right, int
   }
   draw_layout(s);
   ui::install_critical_handler(1);
+  screen::KeyRows<3> leaving;
+  leaving.add_code(exit_key, "終了：編集した内容で戻る"_sj);
+  leaving.add_code(screen::kKeyEscape, "中断：編集をやめて元のまま戻る"_sj);
+  screen::KeyMap map{map_title(title), {leaving.span(), editing_key_rows(), {}}};
+  screen::KeyMapScope map_shown(map);
   while (!s.done) {
     refresh(s);
     uint16_t character = 0;

@@ -73,28 +73,44 @@ constexpr KeyMapRow kGeneralRows[] = {
 };
 const KeyMap kGeneral = {"キーの対応"_sj, {kGeneralRows}};
 
+// The order of the shown rows: the function keys as row 24 labels them,
+// each with its SHIFT form, then the keys that end or move, then the
+// editing keys.
+constexpr MapKey kShownOrder[] = {
+    MapKey::F1,     MapKey::ShiftF1,    MapKey::F2,        MapKey::ShiftF2,    MapKey::F3,   MapKey::ShiftF3,
+    MapKey::F4,     MapKey::ShiftF4,    MapKey::F5,        MapKey::ShiftF5,    MapKey::F6,   MapKey::ShiftF6,
+    MapKey::F7,     MapKey::ShiftF7,    MapKey::F8,        MapKey::ShiftF8,    MapKey::F9,   MapKey::ShiftF9,
+    MapKey::F10,    MapKey::ShiftF10,   MapKey::Return,    MapKey::Esc,        MapKey::Tab,  MapKey::Left,
+    MapKey::Bs,     MapKey::Right,      MapKey::ShiftLeft, MapKey::ShiftRight, MapKey::Up,   MapKey::Down,
+    MapKey::RollUp, MapKey::RollDown,   MapKey::Home,      MapKey::Clr,        MapKey::Del,  MapKey::Ins,
+    MapKey::Help,
+};
+static_assert(sizeof kShownOrder / sizeof kShownOrder[0] == kMapKeyCount);
+
 const KeyMap* g_map = nullptr;
 
-// Each key once, with the text of the first section that names it; a null
-// text takes the key out.
+// Each key once, with the text of the first section that names it (a null
+// text takes the key out), in the shown order.
 struct KeyText {
   MapKey key;
   const char* action;
 };
 int gather(const KeyMap& map, KeyText* out) {
-  int n = 0;
+  const char* text[kMapKeyCount] = {};
+  bool named[kMapKeyCount] = {};
   for (std::span<const KeyMapRow> section : map.sections) {
     for (const KeyMapRow& r : section) {
-      int i = 0;
-      while (i < n && out[i].key != r.key) ++i;
-      if (i == n) out[n++] = {r.key, r.action};
+      int k = static_cast<int>(r.key);
+      if (named[k]) continue;
+      named[k] = true;
+      text[k] = r.action;
     }
   }
-  int kept = 0;
-  for (int i = 0; i < n; ++i) {
-    if (out[i].action) out[kept++] = out[i];
+  int n = 0;
+  for (MapKey key : kShownOrder) {
+    if (const char* t = text[static_cast<int>(key)]) out[n++] = {key, t};
   }
-  return kept;
+  return n;
 }
 
 }  // namespace

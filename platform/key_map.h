@@ -41,7 +41,8 @@ struct KeyMap {
 };
 
 // A row as the overlay shows it: every key once, and keys that do the same
-// in one row (at most kMaxKeysInRow), in the order they first come.
+// in one row (at most kMaxKeysInRow), the function keys first in their
+// order, then the keys that end or move, then the editing keys.
 inline constexpr int kMaxKeysInRow = 3;
 struct ShownRow {
   MapKey keys[kMaxKeysInRow];

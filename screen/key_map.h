@@ -62,6 +62,30 @@ constexpr int map_keys_of(KeyCode code, MapKey* out) {
   return 0;
 }
 
+// Rows made from a program's key table, at compile time: a KeyCode adds a
+// row for each PC-98 key that types it.
+template <int N>
+struct KeyRows {
+  KeyMapRow rows[N] = {};
+  int count = 0;
+
+  constexpr void add(MapKey key, const char* action) {
+    if (count < N) rows[count++] = {key, action};
+  }
+  // False when no key types the code.
+  constexpr bool add_code(KeyCode code, const char* action) {
+    MapKey keys[2] = {};
+    int n = map_keys_of(code, keys);
+    for (int i = 0; i < n; ++i) add(keys[i], action);
+    return n > 0;
+  }
+  constexpr std::span<const KeyMapRow> span() const { return {rows, static_cast<size_t>(count)}; }
+};
+
+// Shows a map until another replaces it, for a program whose modes follow
+// one another; returns the one it replaces.
+inline const KeyMap* show_key_map(const KeyMap* map) { return platform::set_key_map(map); }
+
 // Shows a map for as long as the scope lasts (the map must live as long).
 class KeyMapScope {
  public:
