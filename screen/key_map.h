@@ -32,6 +32,11 @@ constexpr KeyMap map_of(const ModeKeys& m) { return {m.title, {m.rows, m.shared,
 // cursor-left code also comes from BS; a function key's SHIFT form types
 // the same and is left to the caller); returns how many.
 constexpr int map_keys_of(KeyCode code, MapKey* out) {
+  if (code == kKeyLeft) {
+    out[0] = MapKey::Left;
+    out[1] = MapKey::Bs;
+    return 2;
+  }
   for (int f = 0; f < 10; ++f) {
     if (code == kFunctionKeys[f]) {
       out[0] = static_cast<MapKey>(f);
@@ -48,11 +53,6 @@ constexpr int map_keys_of(KeyCode code, MapKey* out) {
       {kKeyDown, MapKey::Down},     {kKeyClr, MapKey::Clr},           {kKeyHome, MapKey::Home},
       {kKeyReturn, MapKey::Return}, {kKeyTab, MapKey::Tab},           {kKeyEscape, MapKey::Esc},
   };
-  if (code == kKeyLeft) {
-    out[0] = MapKey::Left;
-    out[1] = MapKey::Bs;
-    return 2;
-  }
   for (const Typed& t : kTyped) {
     if (t.code == code) {
       out[0] = t.key;

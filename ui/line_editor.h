@@ -16,10 +16,9 @@
 #include <cstdint>
 #include <span>
 
-#include "sjis/literal.h"
-
 #include "screen/key_map.h"
 #include "screen/keyboard.h"
+#include "sjis/literal.h"
 #include "ui/work_text.h"
 
 namespace ui {
