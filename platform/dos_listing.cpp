@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/dos_names.h"
+#include "platform/dos_pending.h"
 #include "platform/dos_short_name.h"
 
 namespace platform::dos {
@@ -28,7 +29,7 @@ bool listed_before(const DosEntry& a, const DosEntry& b) {
 }
 
 void DirListing::add(const std::string& host) {
-  if (host.empty() || host == "." || host == ".." || by_host_.count(host)) return;
+  if (host.empty() || host == "." || host == ".." || by_host_.count(host) || is_temporary_name(host)) return;
   DosName name = dos_name_of_host(host);
   DosEntry& e = by_host_[host];
   e = DosEntry{host, std::move(name.text), std::string(), name.lossy, false};

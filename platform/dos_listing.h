@@ -37,7 +37,8 @@ class DirListing {
   DirListing(DirListing&&) = default;
   DirListing& operator=(DirListing&&) = default;
 
-  // Adds a host name ("." and ".." are never entries); nothing when it is there.
+  // Adds a host name ("." and "..", and the temporary files of
+  // dos_pending.h, are never entries); nothing when it is there.
   void add(const std::string& host);
   void remove(const std::string& host);
 

@@ -10,6 +10,7 @@
 #include "platform/dos_drives.h"
 #include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
+#include "platform/dos_pending.h"
 #include "platform/dos_short_name.h"
 #include "platform/dos_stat.h"
 
@@ -102,7 +103,8 @@ int look_up_last(const std::string& last, LastPart mode, Resolved* out) {
   if (rc == 0) {
     out->exists = true;
   } else if (rc == kFileNotFound) {
-    if (!host_name_of_dos(last, &out->host_name)) out->host_name.clear();
+    // A new name must not be one of the temporary files that DOS never sees.
+    if (!host_name_of_dos(last, &out->host_name) || is_temporary_name(out->host_name)) out->host_name.clear();
   } else {
     return fail(kPathNotFound);
   }
@@ -115,7 +117,8 @@ int look_up_last(const std::string& last, LastPart mode, Resolved* out) {
 int lookup_name(const std::string& host_dir, const std::string& name, std::string* host_name) {
   std::string direct;
   struct stat st;
-  if (host_name_of_dos(name, &direct) && ::lstat(join_host(host_dir, direct).c_str(), &st) == 0) {
+  if (host_name_of_dos(name, &direct) && !is_temporary_name(direct) &&
+      ::lstat(join_host(host_dir, direct).c_str(), &st) == 0) {
     *host_name = direct;
     return 0;
   }
