@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@ class TempDrive : public ::testing::Test {
   void put(const std::string& name, const std::string& bytes) const { dir_->make_file(name, bytes); }
   std::string get(const std::string& name) const { return dir_->content(name); }
   bool exists(const std::string& name) const { return dir_->exists(name); }
+  void erase(const std::string& name) const { std::remove(dir_->host(name).c_str()); }
   void make_dir(const std::string& name) const { dir_->make_dir(name); }
   void set_mode(const std::string& name, unsigned mode) const { dir_->set_mode(name, mode); }
 
