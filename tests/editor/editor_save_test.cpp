@@ -3,11 +3,8 @@
 // overwritten, the refusals, and the file errors: a file that cannot be
 // opened, a full disk, and a write-protected drive, where f1 tries again.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "sjis/literal.h"
 #include "tests/dos/temp_drives.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/mounts.h"
 #include "tests/ui/screen_picture.h"
 #include "ui/critical_error.h"
 
@@ -228,27 +226,19 @@ TEST_F(EditorSave, FileThatCannotBeOpened) {
 class MountedDrive : public EditorSave {
  protected:
   void TearDown() override {
-    if (mounted) ::umount2(dir.path().c_str(), MNT_DETACH);
+    mount.unmount();
     EditorSave::TearDown();
   }
-  bool mount_tmpfs(const char* size) {
-    mounted = ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, size) == 0;
-    return mounted;
-  }
-  bool mount_read_only() {
-    mounted = ::mount(source.path().c_str(), dir.path().c_str(), nullptr, MS_BIND, nullptr) == 0;
-    return mounted && remount(true);
-  }
-  bool remount(bool read_only) {
-    unsigned long flags = MS_BIND | MS_REMOUNT | (read_only ? MS_RDONLY : 0);
-    return ::mount(nullptr, dir.path().c_str(), nullptr, flags, nullptr) == 0;
-  }
+  bool mount_tmpfs(const char* size) { return mount.tmpfs(dir.path(), size); }
+  bool mount_read_only() { return mount.read_only_bind(source.path(), dir.path()); }
+  bool remount(bool read_only) { return mount.remount(read_only); }
   TempDir source;
-  bool mounted = false;
+  test_support::TestMount mount;
 };
 
-TEST_F(MountedDrive, FullDiskIsAFailedWrite) {
-  if (!mount_tmpfs("size=8k")) GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(errno) << ")";
+TEST_F(MountedDrive, FullDiskIsAFailedWriteAndTheFileStaysAsItWas) {
+  // Three pages: the filler takes two, the old file (or a second filler) the third.
+  if (!mount_tmpfs("size=12k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
   struct Case {
     const char* what;
     std::vector<std::string> lines;
@@ -258,25 +248,35 @@ TEST_F(MountedDrive, FullDiskIsAFailedWrite) {
                                        std::string(126, 'd'), std::string(100, 'e')}},
   };
   dir.make_file("FILLER", std::string(8192, 'f'));
-  for (const Case& c : cases) {
-    reset();
-    Lines lines(c.lines);
-    std::string shown;
-    save_as("A:\\OUT.TXT");
-    then([&] {
-      shown = headless::screen_text();
-      keys("<F1>");
-    });
-    then("<F10>");
-    run(lines);
-    EXPECT_NE(shown.find("ファイルの書き込みに失敗しました"), std::string::npos) << c.what << "\n" << shown;
-    EXPECT_EQ(lines.filled(), c.lines) << c.what;
-    std::remove(dir.host("OUT.TXT").c_str());
+  for (bool existing : {false, true}) {
+    for (const Case& c : cases) {
+      reset();
+      dir.make_file(existing ? "OUT.TXT" : "FILLER2", existing ? "old\r\n" : "f");
+      Lines lines(c.lines);
+      std::string shown;
+      save_as("A:\\OUT.TXT");
+      if (existing) then("<F1>");  // overwrite it
+      then([&] {
+        shown = headless::screen_text();
+        keys("<F1>");
+      });
+      then("<F10>");
+      run(lines);
+      EXPECT_NE(shown.find("ファイルの書き込みに失敗しました"), std::string::npos) << c.what << "\n" << shown;
+      EXPECT_EQ(lines.filled(), c.lines) << c.what;
+      if (existing) {
+        EXPECT_EQ(dir.content("OUT.TXT"), "old\r\n") << c.what;
+      } else {
+        EXPECT_FALSE(dir.exists("OUT.TXT")) << c.what;
+      }
+      std::remove(dir.host("OUT.TXT").c_str());
+      std::remove(dir.host("FILLER2").c_str());
+    }
   }
 }
 
 TEST_F(MountedDrive, WriteProtectedDriveTriesAgainOnF1) {
-  if (!mount_read_only()) GTEST_SKIP() << "a read-only bind mount was refused (" << std::strerror(errno) << ")";
+  if (!mount_read_only()) GTEST_SKIP() << test_support::refused("a read-only bind mount");
   Lines lines({"saved"});
   std::string report;
   save_as("A:\\OUT.TXT");
@@ -301,7 +301,7 @@ TEST_F(MountedDrive, WriteProtectedDriveTriesAgainOnF1) {
 }
 
 TEST_F(MountedDrive, WriteProtectedDriveGivesUpOnF10) {
-  if (!mount_read_only()) GTEST_SKIP() << "a read-only bind mount was refused (" << std::strerror(errno) << ")";
+  if (!mount_read_only()) GTEST_SKIP() << test_support::refused("a read-only bind mount");
   Lines lines({"saved"});
   save_as("A:\\OUT.TXT");
   then("<F10>");  // give up the save
