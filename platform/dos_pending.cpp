@@ -1,4 +1,5 @@
-// Temporary files beside the files they are for, committed by one rename.
+// Temporary files in the directory of the files they are for, given the
+// file's name at the close: by a link (an unnamed new file) or a rename.
 #include "platform/dos_pending.h"
 
 #include <fcntl.h>
@@ -71,15 +72,39 @@ int carry_owner_and_mode(int fd, const struct stat& old) {
   return 0;
 }
 
-void remove_temp(const PendingFile& p) {
+// Removes the temporary file's name, if it has one.
+void remove_temp(PendingFile& p) {
+  if (p.temp.empty()) return;
   DirChange change = begin_change(p.dir);
   int rc = ::unlink(join_host(p.dir, p.temp).c_str());
   end_change(change, std::string(), rc == 0 ? p.temp : std::string());
+  p.temp.clear();
 }
 
-// Creates a temporary file of a name not yet taken; the descriptor or -1
-// with errno set.
-int make_temp(PendingFile* p) {
+bool g_unnamed_allowed = true;
+
+// Whether an unnamed file can be given a name later: through its
+// /proc/self/fd link, which needs no privilege.
+bool can_link_unnamed() {
+  static const bool procfs = ::access("/proc/self/fd", X_OK) == 0;
+  return procfs && g_unnamed_allowed;
+}
+
+// An unnamed file in the directory: the descriptor, or -1 with errno set.
+int make_unnamed(const PendingFile& p) {
+  if (!can_link_unnamed()) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return ::open(p.dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+}
+
+// Failures of O_TMPFILE that mean the host has no unnamed files there.
+bool no_unnamed_files(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOENT; }
+
+// A temporary file of a name not yet taken: the descriptor, or -1 with
+// errno set.
+int make_named(PendingFile* p) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     p->temp = std::string(kPrefix) + random_part();
     DirChange change = begin_change(p->dir);
@@ -87,17 +112,52 @@ int make_temp(PendingFile* p) {
     int err = errno;
     end_change(change, fd >= 0 ? p->temp : std::string(), std::string());
     if (fd >= 0 || err != EEXIST) {
+      if (fd < 0) p->temp.clear();
       errno = err;
       return fd;
     }
   }
+  p->temp.clear();
   errno = EEXIST;
   return -1;
 }
 
-// The rename that gives the bytes their name; 0 or the host errno. For 5Bh
-// it never takes the place of a file that appeared since the create.
-int rename_into_place(const PendingFile& p) {
+// The temporary file: unnamed where the host allows it, else named.
+int make_temp(PendingFile* p) {
+  int fd = make_unnamed(*p);
+  if (fd >= 0) {
+    p->unnamed = true;
+    return fd;
+  }
+  if (!no_unnamed_files(errno)) return -1;
+  return make_named(p);
+}
+
+// Links an unnamed file to `name`: 0 or the host errno (EEXIST: taken).
+int link_unnamed(int fd, const PendingFile& p, const std::string& name) {
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  DirChange change = begin_change(p.dir);
+  int rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, join_host(p.dir, name).c_str(), AT_SYMLINK_FOLLOW);
+  int err = rc == 0 ? 0 : errno;
+  end_change(change, rc == 0 ? name : std::string(), std::string());
+  return err;
+}
+
+// Gives an unnamed file a temporary name; 0 or the host errno.
+int name_temp(int fd, PendingFile* p) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::string temp = std::string(kPrefix) + random_part();
+    int err = link_unnamed(fd, *p, temp);
+    if (err == 0) p->temp = temp;
+    if (err != EEXIST) return err;
+  }
+  return EEXIST;
+}
+
+// The rename of the temporary file over the file's name; 0 or the host
+// errno. For 5Bh it never takes the place of a file that appeared since the
+// create.
+int rename_into_place(PendingFile& p) {
   std::string from = join_host(p.dir, p.temp);
   std::string to = join_host(p.dir, p.target);
   DirChange change = begin_change(p.dir);
@@ -110,7 +170,20 @@ int rename_into_place(const PendingFile& p) {
   }
   int err = rc == 0 ? 0 : errno;
   end_change(change, rc == 0 ? p.target : std::string(), rc == 0 ? p.temp : std::string());
+  if (rc == 0) p.temp.clear();
   return err;
+}
+
+// Gives an unnamed file the file's name: a new file by a link (a name that
+// was taken since the create is replaced, as 3Ch replaces; 5Bh fails), a
+// replacement by a temporary name and a rename. 0 or the host errno.
+int name_unnamed(int fd, PendingFile& p) {
+  if (!p.replaces) {
+    int err = link_unnamed(fd, p, p.target);
+    if (err != EEXIST || p.exclusive) return err;
+  }
+  if (int err = name_temp(fd, &p)) return err;
+  return rename_into_place(p);
 }
 
 // The rename reaches the disk with its directory; a host that cannot flush
@@ -122,20 +195,45 @@ void flush_directory(const std::string& dir) {
   ::close(fd);
 }
 
-// The steps before the rename: the time set through the handle, the flush
-// of a replacement, the close. 0 or the host errno of the first that failed.
+// The steps before the name: the time set through the handle and the flush
+// of a replacement. 0 or the host errno.
 int finish_bytes(PendingFile& p, int fd) {
-  int err = 0;
   if (p.time_set) {
     timespec times[2] = {{0, UTIME_OMIT}, p.time};
-    if (::futimens(fd, times) != 0) err = errno;
+    if (::futimens(fd, times) != 0) return errno;
   }
-  if (err == 0 && p.replaces && !p.flushed && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && errno != EINTR && err == 0) err = errno;
-  return err;
+  if (p.replaces && !p.flushed && ::fsync(fd) != 0) return errno;
+  return 0;
+}
+
+// Closes the descriptor; 0 or the host errno.
+int close_fd(int fd) { return ::close(fd) == 0 || errno == EINTR ? 0 : errno; }
+
+// Names the bytes and closes the descriptor: 0 or the host errno. A named
+// temporary file is closed first (a host that reports lost writes at the
+// close, NFS, must not give them the name); an unnamed one is closed after
+// its link, and a new file whose close then fails loses the name again.
+int take_name(PendingFile& p, int fd) {
+  if (!p.unnamed) {
+    int err = close_fd(fd);
+    return err ? err : rename_into_place(p);
+  }
+  bool was_new = !p.replaces;
+  int err = name_unnamed(fd, p);
+  int closed = close_fd(fd);
+  if (err) return err;
+  if (closed && was_new && !p.replaces) {
+    DirChange change = begin_change(p.dir);
+    int rc = ::unlink(join_host(p.dir, p.target).c_str());
+    end_change(change, std::string(), rc == 0 ? p.target : std::string());
+    return closed;
+  }
+  return 0;
 }
 
 }  // namespace
+
+void allow_unnamed_temporaries(bool allowed) { g_unnamed_allowed = allowed; }
 
 bool is_temporary_name(std::string_view name) {
   if (name.size() != kPrefix.size() + kRandomLength || name.substr(0, kPrefix.size()) != kPrefix) return false;
@@ -176,7 +274,11 @@ int commit_pending(PendingFile& p, int fd, int drive) {
     return fail(p.failure);
   }
   int err = finish_bytes(p, fd);
-  if (err == 0) err = rename_into_place(p);
+  if (err) {
+    discard_pending(p, fd);
+    return fail_host(err, drive, Access::Write);
+  }
+  err = take_name(p, fd);
   if (err) {
     remove_temp(p);
     return fail_host(err, drive, Access::Write);

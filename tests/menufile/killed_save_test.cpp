@@ -26,7 +26,6 @@ using namespace menufile;
 using dos_test::TempDir;
 namespace clib = platform::clib;
 
-constexpr int kTrials = 300;
 
 // A large menu: `long_texts` commands of 496 bytes of one letter each.
 void fill_model(char letter, int long_texts) {
@@ -35,15 +34,20 @@ void fill_model(char letter, int long_texts) {
   for (int i = 0; i < long_texts; ++i) std::memset(menu.item_command_text[i], letter + i, 496);
 }
 
-class Killed : public ::testing::Test {
+// With unnamed temporary files (where the host has them: a kill leaves
+// nothing behind) and with named ones (what other hosts get: a kill leaves
+// hidden temporary files).
+class Killed : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
+    platform::dos::allow_unnamed_temporaries(GetParam());
     // On a tmpfs of its own where the machine allows it: a save there costs
     // no disk flushes, so that each trial takes a few milliseconds.
     disk.tmpfs(dir.path(), "size=8m");
     dos_test::map_drives("A=" + dir.path(), dir.path());
   }
   void TearDown() override {
+    platform::dos::allow_unnamed_temporaries(true);
     disk.unmount();
     platform::dos::configure_drives(nullptr, nullptr);
   }
@@ -70,11 +74,12 @@ class Killed : public ::testing::Test {
     }
     return names;
   }
+  int trials() const { return GetParam() ? 300 : 150; }
   TempDir dir;
   test_support::TestMount disk;
 };
 
-TEST_F(Killed, MenuIsWhollyOldOrNewAndItsBackupWhole) {
+TEST_P(Killed, MenuIsWhollyOldOrNewAndItsBackupWhole) {
   fill_model('a', 8);
   const std::string old_menu = saved_bytes();  // 9434 bytes
   fill_model('x', 7);
@@ -82,7 +87,7 @@ TEST_F(Killed, MenuIsWhollyOldOrNewAndItsBackupWhole) {
   dir.make_file("MAIN.MNU", old_menu);
   auto either = [&](const std::string& bytes) { return bytes == old_menu || bytes == new_menu; };
   test_support::kill_at_random_moments(
-      kTrials, 1500,
+      trials(), 1500,
       [](int round) {
         if (round % 2 == 0) fill_model('x', 7);
         else fill_model('a', 8);
@@ -97,7 +102,7 @@ TEST_F(Killed, MenuIsWhollyOldOrNewAndItsBackupWhole) {
       });
 }
 
-TEST_F(Killed, StreamRewriteIsWhollyOneVersion) {
+TEST_P(Killed, StreamRewriteIsWhollyOneVersion) {
   // As ZORVA.CNF, the batch file and the text editor's files are written.
   std::string versions[2];
   for (int v = 0; v < 2; ++v) {
@@ -109,7 +114,7 @@ TEST_F(Killed, StreamRewriteIsWhollyOneVersion) {
   }
   dir.make_file("ZORVA.CNF", on_disk[0]);
   test_support::kill_at_random_moments(
-      kTrials, 1500,
+      trials(), 1500,
       [&](int round) {
         clib::Stream* f = clib::fopen("A:\\ZORVA.CNF", "w");
         if (!f) return;
@@ -122,5 +127,8 @@ TEST_F(Killed, StreamRewriteIsWhollyOneVersion) {
         EXPECT_EQ(dos_names(), (std::set<std::string>{"ZORVA.CNF"})) << "trial " << trial;
       });
 }
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, Killed, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
 
 }  // namespace

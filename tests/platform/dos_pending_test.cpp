@@ -25,12 +25,16 @@ namespace dos = platform::dos;
 namespace clib = platform::clib;
 using dos_test::TempDir;
 
-class Pending : public ::testing::Test {
+// Every case with unnamed temporary files (where the host has them) and
+// with named ones (what other hosts get).
+class Pending : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
+    dos::allow_unnamed_temporaries(GetParam());
     a.make_file("MAIN.MNU", "old menu");
     map();
   }
+  void TearDown() override { dos::allow_unnamed_temporaries(true); }
   void map() { dos_test::map_drives("A=" + a.path(), a.path()); }
   // Every host name in the drive's root.
   std::set<std::string> host_names() const {
@@ -64,7 +68,7 @@ class Pending : public ::testing::Test {
   TempDir a;
 };
 
-TEST_F(Pending, CreatedBytesTakeTheNameAtTheClose) {
+TEST_P(Pending, CreatedBytesTakeTheNameAtTheClose) {
   struct Case {
     const char* path;
     const char* before;  // what the path reads while the handle is open
@@ -78,14 +82,14 @@ TEST_F(Pending, CreatedBytesTakeTheNameAtTheClose) {
     ASSERT_EQ(write_text(h, "new bytes"), 0);
     EXPECT_EQ(read_dos(c.path), c.before) << c.path;
     EXPECT_EQ(dos_names(), (std::set<std::string>{"MAIN.MNU"})) << "the temporary file never shows";
-    EXPECT_EQ(host_names().size(), 2u) << "MAIN.MNU and the temporary file";
+    EXPECT_EQ(host_names().size(), GetParam() ? 1u : 2u) << "MAIN.MNU, and a named temporary file";
     ASSERT_EQ(dos::close(h), 0);
     EXPECT_EQ(read_dos(c.path), "new bytes") << c.path;
   }
   EXPECT_EQ(host_names(), (std::set<std::string>{"MAIN.MNU", "NEW.MNU"}));  // no temporary left
 }
 
-TEST_F(Pending, FailedOrAbandonedWritesLeaveTheOldFile) {
+TEST_P(Pending, FailedOrAbandonedWritesLeaveTheOldFile) {
   test_support::TestMount disk;
   if (!disk.tmpfs(a.path(), "size=12k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
   a.make_file("MAIN.MNU", "old menu");
@@ -124,7 +128,7 @@ TEST_F(Pending, FailedOrAbandonedWritesLeaveTheOldFile) {
   EXPECT_EQ(a.content("MAIN.MNU"), "old menu");
 }
 
-TEST_F(Pending, ACloseThatCannotCommitReportsIt) {
+TEST_P(Pending, ACloseThatCannotCommitReportsIt) {
   int h;
   ASSERT_EQ(dos::create("A:\\MAIN.MNU", 0, &h), 0);
   ASSERT_EQ(write_text(h, "new"), 0);
@@ -135,7 +139,7 @@ TEST_F(Pending, ACloseThatCannotCommitReportsIt) {
   EXPECT_EQ(host_names(), (std::set<std::string>{"MAIN.MNU"}));
 }
 
-TEST_F(Pending, OwnerModeLinkAndTimeCarryOver) {
+TEST_P(Pending, OwnerModeLinkAndTimeCarryOver) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file another owner";
   ASSERT_EQ(::chmod(a.host("MAIN.MNU").c_str(), 0640), 0);
   ASSERT_EQ(::chown(a.host("MAIN.MNU").c_str(), 1234, 5678), 0);
@@ -171,7 +175,7 @@ TEST_F(Pending, OwnerModeLinkAndTimeCarryOver) {
   EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
 }
 
-TEST_F(Pending, SomeoneElsesFileIsRefusedRatherThanTakenOver) {
+TEST_P(Pending, SomeoneElsesFileIsRefusedRatherThanTakenOver) {
   // The owner of a file that a plain user may write cannot be carried over
   // by that user: the create is refused and the file stays as it was.
   ASSERT_EQ(::chmod(a.path().c_str(), 0777), 0);
@@ -191,7 +195,7 @@ TEST_F(Pending, SomeoneElsesFileIsRefusedRatherThanTakenOver) {
   EXPECT_EQ(host_names(), (std::set<std::string>{"MAIN.MNU"}));
 }
 
-TEST_F(Pending, CreateNewNeverTakesTheNameOfAFileThatAppeared) {
+TEST_P(Pending, CreateNewNeverTakesTheNameOfAFileThatAppeared) {
   int h;
   ASSERT_EQ(dos::create_new("A:\\FRESH", 0, &h), 0);
   ASSERT_EQ(write_text(h, "mine"), 0);
@@ -201,7 +205,7 @@ TEST_F(Pending, CreateNewNeverTakesTheNameOfAFileThatAppeared) {
   EXPECT_EQ(host_names(), (std::set<std::string>{"FRESH", "MAIN.MNU"}));
 }
 
-TEST_F(Pending, TemporaryNamesAreNeverDosNames) {
+TEST_P(Pending, TemporaryNamesAreNeverDosNames) {
   const std::string stale = ".zorva-new-0a1b2c3d";  // left by a program that was killed
   a.make_file(stale, "never committed");
   EXPECT_TRUE(dos::is_temporary_name(stale));
@@ -225,7 +229,7 @@ TEST_F(Pending, TemporaryNamesAreNeverDosNames) {
   EXPECT_EQ(a.content(stale), "never committed");
 }
 
-TEST_F(Pending, CommitFlushesAnyHandle) {
+TEST_P(Pending, CommitFlushesAnyHandle) {
   int h;
   ASSERT_EQ(dos::create("A:\\NEW.MNU", 0, &h), 0);
   ASSERT_EQ(write_text(h, "flushed"), 0);
@@ -237,5 +241,8 @@ TEST_F(Pending, CommitFlushesAnyHandle) {
   EXPECT_EQ(dos::commit(h), dos::kInvalidHandle);
   EXPECT_EQ(a.content("NEW.MNU"), "flushed");
 }
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, Pending, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
 
 }  // namespace
