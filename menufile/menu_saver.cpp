@@ -4,9 +4,9 @@
 // Both files are DOS creates, whose bytes take their names only at the
 // close (platform/dos.h). The save writes the backup (a copy of the old
 // file, with its date and time) and the new image, flushes both to the
-// disk, and only then closes the backup and then the file. Every failure
-// before those closes abandons both creates, so the old file and the older
-// backup stay as they were.
+// disk when there is an old file, and only then closes the backup and then
+// the file. Every failure before those closes abandons both creates, so the
+// old file and the older backup stay as they were.
 #include <cstring>
 
 #include "dos/file_copy.h"
@@ -94,11 +94,12 @@ SaveFailure write_menu(SaveResult* r, SaveFiles* f) {
   int counter = store_item_texts(menu.file, menu.texts(), nullptr);
   int err = 0;
   if (write_menu_image(f->menu, menu.file, counter, &err) != kWritten) return failed(r, SaveFailure::kWriteFailed, err);
-  // Both files on the disk before either takes its name.
-  if (f->backup >= 0 && clib::commit(f->backup) != 0) {
-    return failed(r, SaveFailure::kBackupNotWritten, clib::last_errno());
+  // Where an old file is replaced, both files are on the disk before either
+  // takes its name (a first save puts no old bytes at risk).
+  if (f->backup >= 0) {
+    if (clib::commit(f->backup) != 0) return failed(r, SaveFailure::kBackupNotWritten, clib::last_errno());
+    if (clib::commit(f->menu) != 0) return failed(r, SaveFailure::kWriteFailed, clib::last_errno());
   }
-  if (clib::commit(f->menu) != 0) return failed(r, SaveFailure::kWriteFailed, clib::last_errno());
   if (int e = close_create(&f->backup)) return failed(r, SaveFailure::kBackupNotWritten, e);
   if (int e = close_create(&f->menu)) return failed(r, SaveFailure::kWriteFailed, e);
   return SaveFailure::kNone;
