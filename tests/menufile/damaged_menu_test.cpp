@@ -15,7 +15,7 @@
 #include "menufile/skeleton_menu.h"
 #include "platform/headless.h"
 #include "sjis/literal.h"
-#include "tests/support/temp_drive.h"
+#include "tests/menufile/menu_drive.h"
 
 namespace {
 
@@ -40,16 +40,9 @@ void fill_pieces(int pieces, int (*last_length)(int r)) {
 int fills_its_last_piece(int r) { return 31 * r < 80 ? 31 * r : 80; }      // no NUL in the last piece
 int one_byte_in_its_last_piece(int r) { return r == 1 ? 16 : 31 * (r - 1) + 1; }
 
-class DamagedMenus : public test_support::TempDrive {
+class DamagedMenus : public menufile_test::MenuDrive {
  protected:
-  void SetUp() override {
-    TempDrive::SetUp();
-    config::settings = config::Settings{};
-    default_colour = kDefaultColour;
-    set_up_empty_menu();
-  }
-  static std::string row23() { return headless::screen_line(23); }
-  static bool quiet() { return row23().rfind(std::string(69, ' '), 0) == 0 && headless::beep_count() == 0; }
+  static bool quiet() { return message_cleared() && headless::beep_count() == 0; }
 };
 
 TEST_F(DamagedMenus, EveryLengthTheWritersMakeLoadsWithoutAWord) {

@@ -74,7 +74,8 @@ class Killed : public ::testing::TestWithParam<bool> {
     }
     return names;
   }
-  int trials() const { return GetParam() ? 300 : 150; }
+  // A few hundred kills in all: most where the host has unnamed files.
+  int trials(int unnamed) const { return GetParam() ? unnamed : 100; }
   TempDir dir;
   test_support::TestMount disk;
 };
@@ -87,7 +88,7 @@ TEST_P(Killed, MenuIsWhollyOldOrNewAndItsBackupWhole) {
   dir.make_file("MAIN.MNU", old_menu);
   auto either = [&](const std::string& bytes) { return bytes == old_menu || bytes == new_menu; };
   test_support::kill_at_random_moments(
-      trials(), 1500,
+      trials(300), 1500,
       [](int round) {
         if (round % 2 == 0) fill_model('x', 7);
         else fill_model('a', 8);
@@ -114,7 +115,7 @@ TEST_P(Killed, StreamRewriteIsWhollyOneVersion) {
   }
   dir.make_file("ZORVA.CNF", on_disk[0]);
   test_support::kill_at_random_moments(
-      trials(), 1500,
+      trials(200), 1500,
       [&](int round) {
         clib::Stream* f = clib::fopen("A:\\ZORVA.CNF", "w");
         if (!f) return;

@@ -1,6 +1,7 @@
 // A test fixture: the headless front end and drive A: mapped to a fresh
 // temporary directory (the DOS tests' TempDir), which is also the current
-// directory.
+// directory; in memory for fixtures that ask (tests that save many files,
+// whose flushes to a disk would cost them seconds).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,8 +17,9 @@ namespace test_support {
 
 class TempDrive : public ::testing::Test {
  protected:
+  explicit TempDrive(bool in_memory = false) : in_memory_(in_memory) {}
   void SetUp() override {
-    dir_ = std::make_unique<dos_test::TempDir>();
+    dir_ = std::make_unique<dos_test::TempDir>(in_memory_);
     dos_test::map_drives("A=" + dir_->path(), dir_->path());
     platform::headless::install();
   }
@@ -31,6 +33,7 @@ class TempDrive : public ::testing::Test {
   void set_mode(const std::string& name, unsigned mode) const { dir_->set_mode(name, mode); }
 
  private:
+  bool in_memory_;
   std::unique_ptr<dos_test::TempDir> dir_;
 };
 

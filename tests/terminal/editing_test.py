@@ -282,11 +282,11 @@ def carry_held_item(ed, work, held):
 
 
 def read_bytes(path):
-    """The file's bytes, or None when there is no such file."""
+    """The file's bytes, or None when it cannot be read (there is none)."""
     try:
         with open(path, "rb") as f:
             return f.read()
-    except FileNotFoundError:
+    except OSError:
         return None
 
 
