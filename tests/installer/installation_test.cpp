@@ -279,6 +279,26 @@ TEST_F(Installation, MenuThatCannotBeCreatedEndsWithStatusOne) {
   for (int r = 0; r < 25; ++r) EXPECT_EQ(row(r), "") << r;
 }
 
+TEST_F(Installation, MenuThatDoesNotFitNamesTheFullDiskAndLeavesNoFile) {
+  disk.make_dir("FULL");
+  test_support::TestMount mount;
+  if (!mount.tmpfs(disk.host("FULL"), "size=4k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
+  disk.make_file("FULL/FILLER", std::string(4096, 'f'));
+  EXPECT_EQ(run({
+                keys("<DN><HOME>A:\\FULL\\MAIN<RET><TAB>"),
+                keys("<RET>"),
+                then(
+                    [] {
+                      EXPECT_EQ(message(0), "メニューファイルが作成できません。");
+                      EXPECT_EQ(message(1), "No space left on device");
+                      EXPECT_EQ(message(2), "A:\\FULL\\MAIN.MNU");
+                    },
+                    "<RET>"),
+            }),
+            1);
+  EXPECT_FALSE(disk.exists("FULL/MAIN.MNU"));
+}
+
 }  // namespace
 
 }  // namespace installer_test
