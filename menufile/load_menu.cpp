@@ -12,7 +12,6 @@
 #include "config/settings.h"
 #include "config/status_line.h"
 #include "dos/file_services.h"
-#include "dos/sjis_text.h"
 #include "menufile/menu_damage.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
@@ -20,6 +19,7 @@
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 
 namespace menufile {
 
@@ -27,14 +27,13 @@ namespace {
 
 namespace clib = platform::clib;
 
-constexpr int kMessageWidth = 69;
 constexpr int kPathSize = 261;
 constexpr int kDenyNone = 0x40;  // the open mode that lets others read and write the file too
 
 void show_error(const char* format, int err) {
   char message[128];
   std::snprintf(message, sizeof message, format, err);
-  config::show_status(0, screen::kYellow, message, kMessageWidth);
+  config::show_message(message);
   screen::beep();
 }
 
@@ -44,8 +43,8 @@ void convert_old_header(const OldLayout& old) {
   const char* bytes = reinterpret_cast<const char*>(image_bytes(menu.file));
   char title[kTitleSize] = {};
   char dir[kMenuDirSize] = {};
-  dos::copy_text(title, kTitleSize, bytes + old.title_offset, kTitleSize - 1);
-  dos::copy_text(dir, kMenuDirSize, bytes + old.menu_dir_offset, old.menu_dir_size);
+  sjis::copy_text(title, kTitleSize, bytes + old.title_offset, kTitleSize - 1);
+  sjis::copy_text(dir, kMenuDirSize, bytes + old.menu_dir_offset, old.menu_dir_size);
   std::memcpy(h.title, title, sizeof title);
   std::memcpy(h.menu_dir, dir, sizeof dir);
   h.version = kVersion;
@@ -97,8 +96,6 @@ void finish_model() {
   compose_item_texts(menu.file, menu.texts());
 }
 
-void clear_message() { config::show_status(0, static_cast<uint8_t>(config::settings.data), "", kMessageWidth); }
-
 LoadedFile g_loaded{};
 
 // The file's length in bytes (the position is left at its start).
@@ -123,7 +120,7 @@ void warn_damaged(const char* name) {
   } else {
     std::snprintf(message, sizeof message, "メニューファイルが壊れています %s"_sj, g_loaded.path);
   }
-  config::show_status(0, screen::kYellow, message, kMessageWidth);
+  config::show_message(message);
   screen::beep();
 }
 
@@ -136,14 +133,14 @@ void forget_damage(const char* path) {
 }
 
 int load_menu(const char* name) {
-  config::show_status(0, screen::kYellow, "メニューファイル読込み中"_sj, kMessageWidth);
+  config::show_message("メニューファイル読込み中"_sj);
   g_loaded = LoadedFile{};
   char* path = g_loaded.path;
   dos::default_extension(path, sizeof g_loaded.path, name, "MNU");
   int handle = clib::open(path, platform::dos::kRead | kDenyNone);
   if (handle < 0) {
     set_up_empty_menu();
-    clear_message();
+    config::clear_message();
     return -1;
   }
   std::memset(&menu.file, 0, sizeof menu.file);
@@ -159,7 +156,7 @@ int load_menu(const char* name) {
   if (g_loaded.damaged) {
     warn_damaged(name);
   } else {
-    clear_message();
+    config::clear_message();
   }
   return 0;
 }

@@ -6,25 +6,21 @@
 // longer fits.
 #include <cstdio>
 
-#include "config/settings.h"
 #include "config/status_line.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_texts.h"
 #include "platform/clib.h"
 #include "screen/console.h"
-#include "screen/text_screen.h"
 #include "sjis/literal.h"
 
 namespace menufile {
 
 namespace {
 
-constexpr int kMessageWidth = 69;
-
 SaveResult g_last;
 
 void show_error(const char* message) {
-  config::show_status(0, screen::kYellow, message, kMessageWidth);
+  config::show_message(message);
   screen::beep();
 }
 
@@ -57,14 +53,14 @@ void show_failure(const SaveResult& r) {
 }  // namespace
 
 int save_menu(const char* name) {
-  config::show_status(0, screen::kYellow, "メニューファイル書込み中"_sj, kMessageWidth);
+  config::show_message("メニューファイル書込み中"_sj);
   g_last = save_menu_file(name);
   if (g_last.failure != SaveFailure::kNone) {
     show_failure(g_last);
     platform::clib::errno_ref() = g_last.err;
     return -1;
   }
-  config::show_status(0, static_cast<uint8_t>(config::settings.data), "", kMessageWidth);
+  config::clear_message();
   return 0;
 }
 

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "dos/sjis_text.h"
 #include "dos/text_lines.h"
 #include "dos/text_parts.h"
+#include "sjis/text.h"
 #include "tool/command_editor.h"
 
 namespace tool {
@@ -18,7 +18,7 @@ namespace {
 
 constexpr char kSeparator = '&';
 
-int char_at(const char* text, int i) { return static_cast<int>(dos::char_length(text, static_cast<size_t>(i))); }
+int char_at(const char* text, int i) { return static_cast<int>(sjis::char_length(text, static_cast<size_t>(i))); }
 
 // The length of the unit at text[i] of a doubled text: a double-byte
 // character, a doubled '&' or one byte.
@@ -66,7 +66,7 @@ bool CommandLines::operator==(const CommandLines& other) const {
 
 SplitResult split_command(const char* command, CommandLines& lines) {
   char copy[menufile::kCommandTextSize];
-  dos::copy_text(copy, sizeof copy, command);
+  sjis::copy_text(copy, sizeof copy, command);
   char* parts[kCommandLines];
   int count = dos::split_at(copy, parts, kCommandLines, kSeparator);
   if (count < 0) return SplitResult::kTooManyParts;
@@ -75,7 +75,7 @@ SplitResult split_command(const char* command, CommandLines& lines) {
   }
   for (int i = 0; i < kCommandLines; ++i) {
     std::memset(lines.text[i], 0, sizeof lines.text[i]);
-    if (i < count) std::strcpy(lines.text[i], parts[i]);
+    if (i < count) sjis::copy_text(lines.text[i], sizeof lines.text[i], parts[i]);
   }
   return SplitResult::kSplit;
 }
@@ -97,7 +97,7 @@ bool CommandJoiner::append(const char* bytes, int n) {
 // second byte. The split drops both blanks again.
 int CommandJoiner::separator_before(const char* doubled, char* out) const {
   int n = 0;
-  if (length_ > 0 && dos::is_lead_byte(static_cast<uint8_t>(out_[length_ - 1])) && !last_was_pair_) out[n++] = ' ';
+  if (length_ > 0 && sjis::is_lead_byte(static_cast<uint8_t>(out_[length_ - 1])) && !last_was_pair_) out[n++] = ' ';
   out[n++] = kSeparator;
   if (doubled[0] == kSeparator) out[n++] = ' ';
   return n;
@@ -107,7 +107,7 @@ bool CommandJoiner::add(const char* part) {
   if (!part[0]) return true;
   if (length_ >= limit_) return false;
   char doubled[2 * dos::kLineBuffer + 1];
-  dos::copy_text(doubled, dos::kLineBuffer, part);
+  sjis::copy_text(doubled, dos::kLineBuffer, part);
   double_separator(doubled, sizeof doubled, kSeparator);
   int before = length_;
   if (length_ > 0) {

@@ -35,8 +35,6 @@ namespace tool {
 
 namespace {
 
-constexpr int kMessageWidth = 69;
-
 constexpr int kConfirmType = 2;
 constexpr int kConfirmRow = 9;
 constexpr uint8_t kDialogAttr = 0xE1;
@@ -52,7 +50,7 @@ void report_failure() {
   }
   char message[80];
   std::snprintf(message, sizeof message, "メニューファイル書き込みエラー %d"_sj, err);
-  config::show_status(0, screen::kYellow, message, kMessageWidth);
+  config::show_message(message);
   screen::beep();
 }
 
@@ -65,7 +63,7 @@ bool may_replace_backup() {
   int width = 0;
   for (const char* const* l = lines; *l; ++l) width = std::max(width, static_cast<int>(std::strlen(*l)));
   if (ui::confirm_box(kConfirmType, (80 - width - 4) / 2, kConfirmRow, kDialogAttr, "", lines) == 0) return true;
-  config::show_status(0, screen::kYellow, "メニューファイルの登録を取り止めました"_sj, kMessageWidth);
+  config::show_message("メニューファイルの登録を取り止めました"_sj);
   return false;
 }
 

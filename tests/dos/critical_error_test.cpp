@@ -15,8 +15,8 @@
 #include "dos/file_copy.h"
 #include "platform/clib.h"
 #include "platform/dos.h"
-#include "tests/dos/temp_drives.h"
 #include "tests/support/mounts.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 
@@ -28,8 +28,9 @@ class CriticalErrors : public ::testing::Test {
   void SetUp() override {
     src.make_file("MAIN.MNU", "menu");
     src.make_dir("SUB");
-    if (!mount.read_only_bind(src.path(), dst.path())) {
-      GTEST_SKIP() << test_support::refused("a read-only bind mount") << ": the write-protect case needs root";
+    if (!mount.read_only(src.path(), dst.path())) {
+      GTEST_SKIP() << "a read-only bind mount was refused (" << std::strerror(errno)
+                   << "): the write-protect case needs root with mount rights";
     }
     dos_test::map_drives("A=" + dst.path() + ";B=" + src.host("missing") + ";C=" + src.path(), src.path());
     ui::install_critical_handler(1);
@@ -49,7 +50,7 @@ class CriticalErrors : public ::testing::Test {
   }
   TempDir src;
   TempDir dst;
-  test_support::TestMount mount;
+  test_support::Mount mount;
 };
 
 TEST_F(CriticalErrors, ReadOnlyFileSystemIsWriteProtected) {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "tests/dos/temp_drives.h"
 #include "tests/support/mounts.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_F(FileCopy, ResultCodes) {
 
 TEST_F(FileCopy, FullDiskLeavesTheTargetAsItWas) {
   TempDir small;
-  test_support::TestMount disk;
+  test_support::Mount disk;
   if (!disk.tmpfs(small.path(), "size=16k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
   small.make_file("OLD.BAK", "the old backup");
   dos_test::map_drives("A=" + a.path() + ";B=" + small.path(), a.path());

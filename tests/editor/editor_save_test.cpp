@@ -11,10 +11,10 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "sjis/literal.h"
-#include "tests/dos/temp_drives.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/mounts.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/screen_picture.h"
+#include "tests/support/temp_drives.h"
 #include "ui/critical_error.h"
 
 namespace {
@@ -230,10 +230,10 @@ class MountedDrive : public EditorSave {
     EditorSave::TearDown();
   }
   bool mount_tmpfs(const char* size) { return mount.tmpfs(dir.path(), size); }
-  bool mount_read_only() { return mount.read_only_bind(source.path(), dir.path()); }
-  bool remount(bool read_only) { return mount.remount(read_only); }
+  bool mount_read_only() { return mount.read_only(source.path(), dir.path()); }
+  bool remount(bool read_only) { return mount.set_read_only(read_only); }
   TempDir source;
-  test_support::TestMount mount;
+  test_support::Mount mount;
 };
 
 TEST_F(MountedDrive, FullDiskIsAFailedWriteAndTheFileStaysAsItWas) {

@@ -166,7 +166,7 @@ TEST_F(Installation, FullInstallationDirectoryHoldsOnlyWholeFiles) {
   // Four pages: ZORVA.EXE (ten pages) never fits, and the small files fill
   // the rest; each copy is there whole or not at all.
   disk.make_dir("ZORVA");
-  test_support::TestMount mount;
+  test_support::Mount mount;
   if (!mount.tmpfs(disk.host("ZORVA"), "size=16k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
   std::vector<Step> steps = install_steps("起動用バッチファイルを点検・編集後、起動してください。");
   std::string failed;
@@ -281,7 +281,7 @@ TEST_F(Installation, MenuThatCannotBeCreatedEndsWithStatusOne) {
 
 TEST_F(Installation, MenuThatDoesNotFitNamesTheFullDiskAndLeavesNoFile) {
   disk.make_dir("FULL");
-  test_support::TestMount mount;
+  test_support::Mount mount;
   if (!mount.tmpfs(disk.host("FULL"), "size=4k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
   disk.make_file("FULL/FILLER", std::string(4096, 'f'));
   EXPECT_EQ(run({

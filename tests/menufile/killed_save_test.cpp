@@ -16,9 +16,9 @@
 #include "platform/clib.h"
 #include "platform/dos.h"
 #include "platform/dos_pending.h"
-#include "tests/dos/temp_drives.h"
 #include "tests/support/kill_trials.h"
 #include "tests/support/mounts.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ class Killed : public ::testing::TestWithParam<bool> {
   // A few hundred kills in all: most where the host has unnamed files.
   int trials(int unnamed) const { return GetParam() ? unnamed : 100; }
   TempDir dir;
-  test_support::TestMount disk;
+  test_support::Mount disk;
 };
 
 TEST_P(Killed, MenuIsWhollyOldOrNewAndItsBackupWhole) {

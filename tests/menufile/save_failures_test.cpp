@@ -19,8 +19,8 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "sjis/literal.h"
-#include "tests/dos/temp_drives.h"
 #include "tests/support/mounts.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ class SaveFailures : public ::testing::Test {
   }
   TempDir source;
   TempDir drive;
-  test_support::TestMount mount;
+  test_support::Mount mount;
 };
 
 // One failure: how the drive is made, what the save says, and what makes
@@ -126,10 +126,10 @@ TEST_F(SaveFailures, NothingIsTouchedAndTheSameSaveWorksOnceTheCauseIsGone) {
       {"write-protected drive",
        [](SaveFailures& t) {
          for (const char* name : {"MAIN.MNU", "MAIN.bak"}) t.source.make_file(name, t.drive.content(name));
-         return t.mount.read_only_bind(t.source.path(), t.drive.path());
+         return t.mount.read_only(t.source.path(), t.drive.path());
        },
        SaveFailure::kBackupNotCreated, 13, "バックアップファイル生成エラー 13 MAIN.bak",
-       [](SaveFailures& t) { t.mount.remount(false); }},
+       [](SaveFailures& t) { t.mount.set_read_only(false); }},
   };
   std::string refused;
   for (Failure& c : cases) {

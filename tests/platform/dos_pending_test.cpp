@@ -16,8 +16,8 @@
 #include "platform/clib.h"
 #include "platform/dos.h"
 #include "platform/dos_pending.h"
-#include "tests/dos/temp_drives.h"
 #include "tests/support/mounts.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST_P(Pending, CreatedBytesTakeTheNameAtTheClose) {
 }
 
 TEST_P(Pending, FailedOrAbandonedWritesLeaveTheOldFile) {
-  test_support::TestMount disk;
+  test_support::Mount disk;
   if (!disk.tmpfs(a.path(), "size=12k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
   a.make_file("MAIN.MNU", "old menu");
   a.make_file("FILLER", std::string(test_support::kPage, 'f'));

@@ -1,11 +1,9 @@
-// Real mounts for the tests of full disks and write-protected drives: a
-// small tmpfs over a directory, or a read-only bind mount of one directory
-// over another. They need root (CI runs as root); each call says whether
-// the mount was made, so that a test can be skipped where it was refused.
-// The mount goes with the object.
+// Mounts of the tests' own, for the faults that only a real file system
+// gives: a small tmpfs (a disk that fills up) and a read-only bind mount (a
+// write-protected drive). Making them needs root with mount rights, so each
+// call says whether the mount was made and a test skips when it was not.
+// The mount goes with the object, or earlier with unmount().
 #pragma once
-
-#include <sys/mount.h>
 
 #include <cerrno>
 #include <cstring>
@@ -16,40 +14,26 @@ namespace test_support {
 // tmpfs counts whole pages of 4096 bytes.
 inline constexpr int kPage = 4096;
 
-class TestMount {
- public:
-  TestMount() = default;
-  TestMount(const TestMount&) = delete;
-  TestMount& operator=(const TestMount&) = delete;
-  ~TestMount() { unmount(); }
+// Why a mount was refused, for GTEST_SKIP: "what was refused (errno text)".
+inline std::string refused(const char* what) { return std::string(what) + " was refused (" + std::strerror(errno) + ")"; }
 
-  // A tmpfs of `size` ("size=16k") at the directory.
-  bool tmpfs(const std::string& at, const char* size) {
-    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, size) != 0) return false;
-    at_ = at;
-    return true;
-  }
-  // The source directory, read-only, at the directory.
-  bool read_only_bind(const std::string& source, const std::string& at) {
-    if (::mount(source.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
-    at_ = at;
-    return remount(true);
-  }
-  // A bind mount made writable again, or read-only again.
-  bool remount(bool read_only) {
-    unsigned long flags = MS_BIND | MS_REMOUNT | (read_only ? MS_RDONLY : 0);
-    return ::mount(nullptr, at_.c_str(), nullptr, flags, nullptr) == 0;
-  }
-  void unmount() {
-    if (!at_.empty()) ::umount2(at_.c_str(), MNT_DETACH);
-    at_.clear();
-  }
+class Mount {
+ public:
+  Mount() = default;
+  ~Mount() { unmount(); }
+  Mount(const Mount&) = delete;
+  Mount& operator=(const Mount&) = delete;
+
+  // A tmpfs with the options `size` ("size=8k") at the host directory at.
+  bool tmpfs(const std::string& at, const char* size);
+  // The host directory source at the host directory at, read-only.
+  bool read_only(const std::string& source, const std::string& at);
+  // The bind mount read-only again, or writable.
+  bool set_read_only(bool read_only) const;
+  void unmount();
 
  private:
-  std::string at_;
+  std::string at_;  // empty while nothing is mounted
 };
-
-// The reason a mount was refused, for GTEST_SKIP.
-inline std::string refused(const char* what) { return std::string(what) + " was refused (" + std::strerror(errno) + ")"; }
 
 }  // namespace test_support

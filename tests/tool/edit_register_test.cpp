@@ -17,12 +17,12 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "sjis/literal.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/key_script.h"
 #include "tests/support/mounts.h"
+#include "tests/support/screen_picture.h"
+#include "tests/support/temp_drives.h"
 #include "tests/tool/edit_paths.h"
 #include "tests/tool/zorve_fixture.h"
-#include "tests/ui/key_script.h"
-#include "tests/ui/screen_picture.h"
 #include "tool/zorve_state.h"
 #include "ui/critical_error.h"
 
@@ -72,11 +72,11 @@ class Register : public ZorveTest {
   // A read-only bind mount of `source` at a directory of drive A:.
   bool mount_read_only(const std::string& source, const char* dos_dir) {
     make_dir(dos_dir + 3);
-    return mount.read_only_bind(source, host(dos_dir));
+    return mount.read_only(source, host(dos_dir));
   }
-  bool remount(bool read_only) { return mount.remount(read_only); }
+  bool remount(bool read_only) { return mount.set_read_only(read_only); }
   std::string old_file;
-  test_support::TestMount mount;
+  test_support::Mount mount;
 };
 
 TEST_F(Register, F1WritesEveryEditAndKeepsTheOldFileAsBackup) {
