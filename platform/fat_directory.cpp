@@ -119,6 +119,7 @@ int DirReader::next_slot(SlotPlace* place, Slot* slot, bool* end) {
   }
   std::memcpy(slot->data(), buffer_.data() + at, slot->size());
   *place = SlotPlace{index_, sector, at};
+  if (first_free_ == UINT32_MAX && is_free(*slot)) first_free_ = index_;
   last_cluster_ = cluster_;
   ++index_;
   if (!fixed_ && index_ % per_cluster == 0) advance();
@@ -175,7 +176,7 @@ bool short_name_is(const DirEntry& e, std::string_view name, const ShortName* fo
 
 }  // namespace
 
-int find_entry(Fat fat, uint32_t dir, std::string_view name, DirEntry* entry, bool* found) {
+int find_entry(Fat fat, uint32_t dir, std::string_view name, DirEntry* entry, bool* found, uint32_t* first_free) {
   *found = false;
   ShortName form;
   bool has_form = short_name_of(name, &form);
@@ -184,7 +185,10 @@ int find_entry(Fat fat, uint32_t dir, std::string_view name, DirEntry* entry, bo
     bool end;
     DirEntry e;
     if (int rc = reader.next_entry(&e, &end)) return rc;
-    if (end) return 0;
+    if (end) {
+      if (first_free) *first_free = reader.first_free() == UINT32_MAX ? 0 : reader.first_free();
+      return 0;
+    }
     if (short_name_is(e, name, has_form ? &form : nullptr) ||
         (!e.lossy && !e.long_name.empty() && same_name(e.long_name, name))) {
       *entry = e;
@@ -220,8 +224,9 @@ struct Room {
   uint32_t last_cluster = 0;  // of the directory's chain
 };
 
-int survey(Fat fat, uint32_t dir, uint32_t count, Room* room) {
-  DirReader reader(fat, dir);
+int survey(Fat fat, uint32_t dir, uint32_t count, uint32_t from, Room* room) {
+  DirReader reader(fat, dir, from);
+  room->total = from;
   for (;;) {
     SlotPlace place;
     Slot s;
@@ -263,10 +268,11 @@ int grow(Fat fat, uint32_t dir, uint32_t count, Room* room) {
 
 }  // namespace
 
-int add_slots(Fat fat, uint32_t dir, const std::vector<Slot>& slots, SlotPlace* place, uint32_t* first) {
+int add_slots(Fat fat, uint32_t dir, const std::vector<Slot>& slots, SlotPlace* place, uint32_t* first,
+              uint32_t from) {
   uint32_t count = static_cast<uint32_t>(slots.size());
   Room room;
-  if (int rc = survey(fat, dir, count, &room)) return rc;
+  if (int rc = survey(fat, dir, count, from, &room)) return rc;
   if (room.run < count) {
     if (int rc = grow(fat, dir, count, &room)) return rc;
   }

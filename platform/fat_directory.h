@@ -67,6 +67,8 @@ class DirReader {
   int next_entry(DirEntry* entry, bool* end, bool labels = false);
   // The cluster that holds the slot last read (0 in the fixed root).
   uint32_t cluster() const { return last_cluster_; }
+  // The first slot read that was free (deleted, or the end mark), or UINT32_MAX.
+  uint32_t first_free() const { return first_free_; }
 
  private:
   void advance();
@@ -77,6 +79,7 @@ class DirReader {
   uint32_t index_;
   uint32_t cluster_ = 0;  // holds slot index_ (0: past the chain's end)
   uint32_t last_cluster_ = 0;
+  uint32_t first_free_ = UINT32_MAX;
   LoopCheck loop_{0};
   int error_ = 0;
   uint32_t buffered_ = UINT32_MAX;
@@ -84,15 +87,21 @@ class DirReader {
 };
 
 // The entry that a name (trimmed, CP932) names in a directory: by its
-// short name, or by its long name, letters in either case.
-int find_entry(Fat fat, uint32_t dir, std::string_view name, DirEntry* entry, bool* found);
+// short name, or by its long name, letters in either case. When it is not
+// found, *first_free (if asked for) is the first free slot, where a search
+// for room can start.
+int find_entry(Fat fat, uint32_t dir, std::string_view name, DirEntry* entry, bool* found,
+               uint32_t* first_free = nullptr);
 // The short names ("NAME.EXT") that a directory's entries take.
 int taken_names(Fat fat, uint32_t dir, std::set<std::string>* names);
 
 // Writes the slots of a new entry (long-name slots, then its short entry)
 // into a run of free slots; *place is where its short entry went, *first
-// where its first slot went. kAccessDenied when the directory cannot hold them.
-int add_slots(Fat fat, uint32_t dir, const std::vector<Slot>& slots, SlotPlace* place, uint32_t* first);
+// where its first slot went. kAccessDenied when the directory cannot hold
+// them. `from`: no slot before it is free (a search that went through the
+// directory found so).
+int add_slots(Fat fat, uint32_t dir, const std::vector<Slot>& slots, SlotPlace* place, uint32_t* first,
+              uint32_t from = 0);
 // The slots of an entry (its long-name slots, then its short one) and
 // where they lie (either may be null).
 int read_entry_slots(Fat fat, uint32_t dir, const DirEntry& entry, std::vector<Slot>* slots,

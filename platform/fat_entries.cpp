@@ -160,7 +160,7 @@ int make_dir_in(Volume::State& s, std::string_view path) {
   set_cluster(&slots.back(), cluster, fat.layout.type);
   SlotPlace place;
   uint32_t first_slot;
-  return add_slots(fat, p.dir, slots, &place, &first_slot);
+  return add_slots(fat, p.dir, slots, &place, &first_slot, p.first_free);
 }
 
 int remove_dir_in(Volume::State& s, std::string_view path) {
@@ -226,7 +226,7 @@ int rename_in(Volume::State& s, std::string_view from, std::string_view to) {
   if (rc) return rc;
   SlotPlace place;
   uint32_t first;
-  if (int rc2 = add_slots(fat, t.dir, slots, &place, &first)) return rc2;
+  if (int rc2 = add_slots(fat, t.dir, slots, &place, &first, t.exists ? 0 : t.first_free)) return rc2;
   if (int rc2 = erase_entry(fat, f.dir, f.entry)) return rc2;
   if (f.entry.is_dir() && !same_dir && fat.table.valid_cluster(cluster)) return repoint_parent(fat, cluster, t.dir);
   return 0;

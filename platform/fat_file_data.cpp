@@ -3,7 +3,8 @@
 //
 // A file made by create keeps its new bytes in clusters that are free on
 // disk and held in memory (OpenFile::chain), written straight to the image;
-// nothing of the volume's structure changes until its close. A file opened
+// nothing of the volume's structure changes until its close, and a write
+// that fails or comes up short is remembered for the close. A file opened
 // in place changes within the call: its clusters that existed before the
 // call are written through the journal, the ones the call adds (free on
 // disk until the call commits) straight to the image. Bytes between the old
@@ -231,11 +232,12 @@ int entry_still_ours(Volume::State& s, const OpenFile& f, Slot* raw) {
   return same ? 0 : dos::kAccessDenied;
 }
 
-// Records the size, first cluster and time of a file written in place in its entry.
+// Records the size, first cluster and time of a file written in place in
+// its entry (a time set through the handle stays the file's).
 int update_entry(Volume::State& s, OpenFile& f) {
   Slot raw;
   if (int rc = s.sectors->read(f.place.sector, f.place.at, raw.data(), 32)) return rc;
-  dos_stamp(&f.date, &f.time);
+  if (!f.time_set) dos_stamp(&f.date, &f.time);
   f.attributes |= dos::kArchive;
   raw[11] = f.attributes;
   set_cluster(&raw, f.cluster, s.layout.type);
@@ -258,7 +260,7 @@ int write_range(Volume::State& s, OpenFile& f, uint64_t offset, const uint8_t* d
     bool full;
     if (int rc = hold_clusters(s, f, need, &full)) return rc;
     have = static_cast<uint32_t>(f.chain.size());
-    if (full) f.failed = true;
+    if (full && f.failure == 0) f.failure = dos::kDiskFull;
   } else if (int rc = grow_chain(s, f, need, &have, &journaled)) {
     return rc;
   }
@@ -283,7 +285,8 @@ int truncate_to(Volume::State& s, OpenFile& f, uint32_t size) {
   if (size > f.size) {
     uint32_t done;
     if (int rc = write_range(s, f, f.size, nullptr, size - f.size, &done)) return rc;
-    return f.size < size ? (f.failed = true, 0) : 0;
+    if (f.size < size && f.failure == 0) f.failure = dos::kDiskFull;
+    return 0;
   }
   uint32_t keep = clusters_for(s.layout, size);
   f.size = size;
@@ -329,23 +332,17 @@ int read_in(Volume::State& s, OpenFile& f, uint8_t* out, uint32_t n, uint32_t* d
 
 int write_in(Volume::State& s, OpenFile& f, const uint8_t* in, uint32_t n, uint32_t* done) {
   *done = 0;
-  if (f.replacing && f.failed && n > 0) return 0;  // its bytes are lost already: the close discards them
   if (!f.replacing) {
     Slot raw;
     if (int rc = entry_still_ours(s, f, &raw)) return rc;
   }
   int rc = n == 0 ? truncate_to(s, f, f.position) : write_range(s, f, f.position, in, n, done);
   if (rc != 0) {
-    if (f.replacing) f.failed = true;
+    if (f.replacing && f.failure == 0) f.failure = rc;
     return rc;
   }
   f.position += *done;
-  f.time_set = false;
-  if (f.replacing) {
-    dos_stamp(&f.date, &f.time);
-    return 0;
-  }
-  return update_entry(s, f);
+  return f.replacing ? 0 : update_entry(s, f);
 }
 
 void check_held_clusters(Volume::State& s) {
@@ -354,7 +351,7 @@ void check_held_clusters(Volume::State& s) {
     for (uint32_t c : f.chain) {
       uint32_t v;
       if (s.table->get(c, &v) != 0 || v != 0) {
-        f.failed = true;
+        if (f.failure == 0) f.failure = dos::kWriteFault;
         break;
       }
     }

@@ -96,7 +96,7 @@ int resolve_path(Fat fat, std::string_view path, PathPlace* out) {
   fill_dirs(stack, stack.size(), out);
   out->last = parts.back();
   bool found;
-  if (int rc = find_entry(fat, out->dir, out->last, &out->entry, &found)) return rc;
+  if (int rc = find_entry(fat, out->dir, out->last, &out->entry, &found, &out->first_free)) return rc;
   out->exists = found;
   return 0;
 }

@@ -20,6 +20,7 @@ struct PathPlace {
   std::string last;            // the last part; "" when the path names the root
   bool exists = false;         // the root always does
   DirEntry entry;              // what the last part names, when it exists
+  uint32_t first_free = 0;     // when it does not: no slot of `dir` before this one is free
   bool is_root() const { return last.empty(); }
 };
 

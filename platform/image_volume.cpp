@@ -128,6 +128,7 @@ int Volume::State::end(int rc) {
     table->end_call();
     return rc;
   }
+  ++changes;
   if (rc == 0) rc = table->record_free_count();
   if (rc == 0) rc = sectors->commit();
   else sectors->abort();
@@ -144,6 +145,7 @@ void Volume::State::forget() {
   sectors->forget();
   table->forget();
   ++generation;
+  ++changes;
 }
 
 OpenFile* Volume::State::file(int handle) {
@@ -386,9 +388,23 @@ int Volume::close(int file) {
   if (!f) return dos::kInvalidHandle;
   int rc = s_->begin(CallKind::kRead);  // the close writes only what the file has to record
   if (rc == 0) rc = s_->end(close_in(*s_, *f));
+  abandon(file);
+  return rc;
+}
+
+int Volume::abandon(int file) {
+  OpenFile* f = s_->file(file);
+  if (!f) return dos::kInvalidHandle;
   for (uint32_t c : f->chain) s_->table->release(c);
   *f = OpenFile();
-  return rc;
+  return 0;
+}
+
+int Volume::commit(int file) {
+  OpenFile* f = s_->file(file);
+  if (!f) return dos::kInvalidHandle;
+  if (int rc = s_->begin(CallKind::kRead)) return rc;
+  return s_->end(commit_in(*s_, *f));
 }
 
 }  // namespace platform::image

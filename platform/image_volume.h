@@ -23,6 +23,7 @@
 // - One DOS call is one Volume call, and one transaction on the image:
 //     3Ch create(path, attributes, false)   5Bh create(path, attributes, true)
 //     3Dh open_file   3Eh close   3Fh read   40h write (0 bytes: truncate)
+//     68h commit   abandon (a create given up: the file stays as it was)
 //     42h seek   41h remove   56h rename   39h make_dir   3Ah remove_dir
 //     3Bh, 47h, 7147h stat (a directory?, its short and long names)
 //     4300h/4301h get_attributes/set_attributes   5700h/5701h get/set_file_time
@@ -35,11 +36,15 @@
 //   kReadFault and kWriteFault are critical errors: the DOS layer raises
 //   them through fail_critical (write protect, not ready, read fault, write
 //   fault) for the drive. A read-only image file is a write-protected drive.
-// - create() gives a handle whose bytes replace the file at close, in one
-//   step: until then they go to clusters that are free on disk and held in
-//   memory, and the close records the chain, points the entry at it and
-//   frees the old one. After a write that failed (or came up short on a
-//   full disk) the close discards them and the file stays as it was.
+// - create() keeps the whole-or-nothing rule of the DOS file services: its
+//   handle's bytes take the path's name only at the close, in one step.
+//   Until then they go to clusters that are free on disk and held in
+//   memory, and the path names what it named before (the old file, or
+//   nothing); the close records the chain, points the entry that the path
+//   names then at it (or makes a new one; 5Bh fails when the name was taken
+//   meanwhile) and frees the old chain. After a write that failed (or came
+//   up short: kDiskFull) the close discards them, returns that failure, and
+//   the file stays as it was. A time set through the handle is the file's.
 // - Before the shell escape runs another program, call suspend_images()
 //   (image_host.h): the images' locks are let go, and each volume takes its
 //   lock again, rolls back what a killed program left and forgets its cache
@@ -144,7 +149,11 @@ class Volume {
   int seek(int file, int64_t offset, int from, uint32_t* position);
   int get_file_time(int file, uint16_t* date, uint16_t* time);
   int set_file_time(int file, uint16_t date, uint16_t time);
+  // Makes a create's bytes reach the disk before the next step (68h).
+  int commit(int file);
   int close(int file);
+  // Closes a handle without recording anything: a create's file stays as it was.
+  int abandon(int file);
 
   struct State;
 

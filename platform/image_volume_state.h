@@ -11,6 +11,7 @@
 
 #include "platform/fat_directory.h"
 #include "platform/fat_layout.h"
+#include "platform/fat_paths.h"
 #include "platform/fat_table.h"
 #include "platform/image_host.h"
 #include "platform/image_sectors.h"
@@ -23,9 +24,9 @@ inline constexpr int kMaxOpenFiles = 32;
 struct OpenFile {
   bool used = false;
   int mode = kModeRead;
-  uint32_t dir = 0;          // the directory that holds its entry
-  SlotPlace place;           // its short entry
-  ShortName name{};          // to find out whether the entry is still this file
+  // Opened in place: where its entry is, and what shows that it is still this file's.
+  SlotPlace place;
+  ShortName name{};
   uint32_t cluster = 0;      // first cluster (files written in place)
   uint32_t size = 0;
   uint8_t attributes = 0;
@@ -33,11 +34,16 @@ struct OpenFile {
   uint16_t time = 0;
   uint32_t position = 0;
   // Made by create: the bytes go to `chain` (clusters free on disk, held in
-  // memory) and replace the file's at close.
+  // memory) and take the path's name at the close, replacing what it names
+  // then (must_be_new: only when it names nothing).
   bool replacing = false;
+  std::string path;
+  bool must_be_new = false;
+  PathPlace target;          // what the path named at the create,
+  uint64_t seen_changes = 0;  // while the volume's changes count stays at this
   std::vector<uint32_t> chain;
-  bool failed = false;       // a write failed or came up short: the close discards
-  bool time_set = false;     // set_file_time after the last write
+  int failure = 0;           // of a write that failed or came up short: the close discards and returns it
+  bool time_set = false;     // the time was set through the handle: it is the file's time
   // The last cluster reached in the file's chain, while the FAT is unchanged.
   uint32_t memo_index = 0;
   uint32_t memo_cluster = 0;
@@ -54,6 +60,7 @@ struct Volume::State {
   std::unique_ptr<FatTable> table;
   std::array<OpenFile, kMaxOpenFiles> files;
   uint64_t generation = 1;  // moves on whenever the FAT may differ from what the open files remember
+  uint64_t changes = 0;     // moves on with every call that changed the volume (or may have)
   uint64_t lock_epoch = 0;  // of the image's lock when this volume last looked
 
   Fat fat() { return Fat{layout, *sectors, *table}; }
@@ -97,12 +104,16 @@ int slots_for_name(Fat fat, uint32_t dir, std::string_view name, const Slot& mod
 
 int create_in(Volume::State& s, std::string_view path, int attributes, bool must_be_new, int* handle);
 int open_in(Volume::State& s, std::string_view path, int mode, int* handle);
+// Whether a name can be given to a new entry (else kPathNotFound).
+int check_new_name(std::string_view name);
 // Read fault when the chain of a file of `size` bytes from `first` comes
 // round on itself.
 int check_chain(Volume::State& s, uint32_t first, uint32_t size);
 int read_in(Volume::State& s, OpenFile& f, uint8_t* out, uint32_t n, uint32_t* done);
 int write_in(Volume::State& s, OpenFile& f, const uint8_t* in, uint32_t n, uint32_t* done);
 int close_in(Volume::State& s, OpenFile& f);
+// Makes the bytes of a file being replaced reach the disk (68h).
+int commit_in(Volume::State& s, OpenFile& f);
 // After a suspension: files whose held clusters another program took fail.
 void check_held_clusters(Volume::State& s);
 

@@ -273,9 +273,7 @@ TEST_F(Faults, RandomKillsDuringSavesLeaveOneWholeVersion) {
     auto v = open();
     ASSERT_TRUE(v);
     std::string menu = read_all(*v, "MENU.MNU");
-    // Missing between a rename and the next save, empty when the kill came
-    // between the create of a new one and its close (as on DOS).
-    if (menu != "<missing>" && !menu.empty()) {
+    if (menu != "<missing>") {  // missing between a rename and the save after it
       size_t mark = menu.rfind('#');
       ASSERT_NE(mark, std::string::npos) << "trial " << trials << ": " << menu.size() << " bytes: " << menu.substr(0, 40);
       int version = std::atoi(menu.c_str() + mark + 1);
@@ -532,7 +530,7 @@ TEST_F(Faults, ASparseImageOnAFullHostDiskKeepsItsFiles) {
 }
 
 // The volume itself full: a write comes up short, and the close of a file
-// being replaced then keeps the old one.
+// being replaced says so and keeps the old one; a new file never appears.
 TEST_F(Faults, AFullVolumeKeepsTheFileThatWasBeingReplaced) {
   auto v = open();
   uint32_t spc, bps, free_before, total;
@@ -547,13 +545,13 @@ TEST_F(Faults, AFullVolumeKeepsTheFileThatWasBeingReplaced) {
   uint32_t free_while;
   ASSERT_EQ(v->free_space(&spc, &bps, &free_while, &total), 0);
   EXPECT_EQ(free_while, 0u);
-  ASSERT_EQ(v->close(f), 0);
+  ASSERT_EQ(v->close(f), dos::kDiskFull);
   uint32_t free_after;
   ASSERT_EQ(v->free_space(&spc, &bps, &free_after, &total), 0);
   EXPECT_EQ(free_after, free_before);
   EXPECT_TRUE(read_all(*v, "README.TXT") == kOldReadme);
-  EXPECT_EQ(write_all(*v, "NEW.TXT", huge), -1);  // a new file stays empty
-  EXPECT_EQ(read_all(*v, "NEW.TXT"), "");
+  EXPECT_EQ(write_all(*v, "NEW.TXT", huge), -1);
+  EXPECT_EQ(read_all(*v, "NEW.TXT"), "<missing>");
   v.reset();
   EXPECT_EQ(image_test::fsck_problems(image_, 0, original_.size()), "");
 }

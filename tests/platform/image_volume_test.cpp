@@ -318,6 +318,71 @@ TEST_P(VolumeScenario, AHandleWhoseFileWasReplacedWritesNoMore) {
   EXPECT_EQ(image_test::fsck_problems(image_, offset_, size_), "");
 }
 
+// A file made by create is what its path names only from its close on:
+// until then the path names the old file, or nothing.
+TEST_P(VolumeScenario, ACreatedFileTakesItsNameAtItsClose) {
+  {
+    auto v = open();
+    ASSERT_TRUE(v);
+    int f;
+    uint32_t done;
+    img::Entry e;
+    ASSERT_EQ(v->create("Pending New.txt", 0, false, &f), 0);
+    ASSERT_EQ(v->write(f, "new", 3, &done), 0);
+    EXPECT_EQ(v->stat("Pending New.txt", &e), dos::kFileNotFound);
+    int readme;
+    ASSERT_EQ(v->create("README.TXT", 0, false, &readme), 0);
+    ASSERT_EQ(v->write(readme, "replaced", 8, &done), 0);
+    EXPECT_EQ(read_all(*v, "README.TXT"), "readme v1\r\n");
+    ASSERT_EQ(v->close(readme), 0);
+    EXPECT_EQ(read_all(*v, "README.TXT"), "replaced");
+
+    // 5Bh: the name must still be free at the close.
+    int exclusive;
+    ASSERT_EQ(v->create("RACE.TXT", 0, true, &exclusive), 0);
+    ASSERT_EQ(write_all(*v, "RACE.TXT", "first"), 0);
+    ASSERT_EQ(v->write(exclusive, "second", 6, &done), 0);
+    EXPECT_EQ(v->close(exclusive), dos::kFileExists);
+    EXPECT_EQ(read_all(*v, "RACE.TXT"), "first");
+
+    // A time set through the handle stays, whatever is written after it.
+    int timed;
+    ASSERT_EQ(v->create("TIMED.TXT", 0, false, &timed), 0);
+    ASSERT_EQ(v->set_file_time(timed, (30 << 9) | (7 << 5) | 9, (10 << 11) | (20 << 5) | 15), 0);
+    ASSERT_EQ(v->write(timed, "after the time", 14, &done), 0);
+    ASSERT_EQ(v->commit(timed), 0);
+    ASSERT_EQ(v->close(timed), 0);
+
+    // Given up: nothing of it stays, and its clusters are free again.
+    uint32_t spc, bps, free_before, total;
+    ASSERT_EQ(v->free_space(&spc, &bps, &free_before, &total), 0);
+    int given_up;
+    ASSERT_EQ(v->create("DATA.BIN", 0, false, &given_up), 0);
+    std::string big = pattern(30000, 6);
+    ASSERT_EQ(v->write(given_up, big.data(), static_cast<uint32_t>(big.size()), &done), 0);
+    ASSERT_EQ(v->abandon(given_up), 0);
+    uint32_t free_after;
+    ASSERT_EQ(v->free_space(&spc, &bps, &free_after, &total), 0);
+    EXPECT_EQ(free_after, free_before);
+
+    // Its directory removed before the close: the bytes go nowhere.
+    ASSERT_EQ(v->make_dir("GOING"), 0);
+    int orphan;
+    ASSERT_EQ(v->create("GOING\\ORPHAN.TXT", 0, false, &orphan), 0);
+    ASSERT_EQ(v->write(orphan, "orphan", 6, &done), 0);
+    ASSERT_EQ(v->remove_dir("GOING"), 0);
+    EXPECT_EQ(v->close(orphan), dos::kPathNotFound);
+
+    ASSERT_EQ(v->close(f), 0);
+    EXPECT_EQ(read_all(*v, "Pending New.txt"), "new");
+  }
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/Pending New.txt"), "new");
+  EXPECT_EQ(image_test::mtime(image_, offset_, "::/TIMED.TXT"), "2010-07-09 10:20:30");
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/TIMED.TXT"), "after the time");
+  EXPECT_TRUE(image_test::mtype(image_, offset_, "::/DATA.BIN") == pattern(40000, 1));
+  EXPECT_EQ(image_test::fsck_problems(image_, offset_, size_), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Volumes, VolumeScenario, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<VolumeCase>& info) {
                            std::string name;

@@ -164,33 +164,33 @@ COMMAND = "ECHO " + "".join(chr(ord("a") + i % 26) for i in range(195))  # 200 b
 def edit_every_field(ed, work, original):
     lay = ed.layout
     ed.wait_field("ﾀｲﾄﾙ", lay.title_col, lay.head_row)
-    ed.send("End")  # CLR
+    ed.send("S-Home")  # CLR
     ed.type("編集テスト")
     ed.wait_field("ﾀｲﾄﾙ", lay.title_col + 10, lay.head_row)
     ed.send("Enter")
     ed.wait_field("ＤＩＲ", lay.dir_col, lay.head_row)
-    ed.send("End")
+    ed.send("S-Home")
     ed.type("TOOLS")
     ed.wait_field("ＤＩＲ", lay.dir_col + 5, lay.head_row)
     ed.send("Enter")  # refused: the field starts again from its start
     ed.wait_field("ＤＩＲ", lay.dir_col, lay.head_row)
     if ed.cells(lay.head_row, lay.counter_col, 2) != "00":
         raise Failure("the directory's counter shows %r" % ed.cells(lay.head_row, lay.counter_col, 2))
-    ed.send("End")
+    ed.send("S-Home")
     ed.type("A:\\TOOLS")
     ed.send("Enter")
     ed.wait_field("次ﾒﾆｭｰ", 71 if lay.full else 68, lay.head_row)
     ed.send("Enter")
     ed.wait_field("ヘッダ", lay.header_col(0), lay.item_row(0))
-    ed.send("End")
+    ed.send("S-Home")
     ed.type("見出し")
     ed.send("Enter")
     ed.wait_field("ＤＩＲ", 0, 23)
-    ed.send("End")
+    ed.send("S-Home")
     ed.type("C:\\DOS WORK")
     ed.send("Enter")
     ed.wait_field("ｺﾏﾝﾄﾞ", 0, 23)
-    ed.send("End")
+    ed.send("S-Home")
     ed.type(COMMAND)
     ed.wait_field("ｺﾏﾝﾄﾞ", 75, 23)  # scrolled: the cursor in the field's last cell
     if ed.cells(23, 77, 3) != "200":
@@ -259,7 +259,7 @@ def leave_with_typed_text(ed, work):
     """Text typed into the title and left with f8 is not stored: MAIN2
     follows and MAIN.MNU keeps its registered title."""
     lay = ed.layout
-    ed.send("End")
+    ed.send("S-Home")
     ed.type("捨てる")
     ed.send("F8")
     ed.wait_cells("MAIN2's name", lay.head_row, 1 if lay.full else 3, "MAIN2")
@@ -281,17 +281,29 @@ def carry_held_item(ed, work, held):
     wait_for_file(path, "the carried item", lambda m: m["items"] == want)
 
 
+def read_bytes(path):
+    """The file's bytes, or None when it cannot be read (there is none)."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
 def read_only_file(ed, work):
-    """f1 on a read-only menu file: the messages, the file and what the
-    model holds stay; f1 again once the file may be written."""
+    """f1 on a read-only menu file: the messages, the file, its older backup
+    and what the model holds stay; f1 again once the file may be written
+    makes the backup a copy of the file that stayed."""
     lay = ed.layout
     path = os.path.join(work, "MAIN2.MNU")
+    backup = os.path.join(work, "MAIN2.bak")
     with open(path, "rb") as f:
         before = f.read()
+    older = read_bytes(backup)
     os.chmod(path, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
     ed.send("F3")
     ed.wait_field("ﾀｲﾄﾙ", lay.title_col, lay.head_row)
-    ed.send("End")
+    ed.send("S-Home")
     ed.type("新")
     ed.send("Enter")
     ed.wait_field("ＤＩＲ", lay.dir_col, lay.head_row)
@@ -302,12 +314,13 @@ def read_only_file(ed, work):
     with open(path, "rb") as f:
         if f.read() != before:
             raise Failure("the read-only file changed")
-    with open(os.path.join(work, "MAIN2.bak"), "rb") as f:
-        if f.read() != before:
-            raise Failure("MAIN2.bak is not a copy of the file that stayed")
+    if read_bytes(backup) != older:
+        raise Failure("the failed save changed MAIN2.bak")
     os.chmod(path, 0o644)
     ed.send("F1")
     wait_for_file(path, "the title kept in memory", lambda m: m["title"] == "新")
+    if read_bytes(backup) != before:
+        raise Failure("MAIN2.bak is not a copy of the file as it was")
 
 
 def run_layout(zorve, examples, full):
