@@ -20,7 +20,8 @@
 //   each call the path inside the volume: CP932 names joined by '\' (or
 //   '/'), from the volume's root; "." and ".." are taken here too, never
 //   above the root.
-// - One DOS call is one Volume call, and one transaction on the image:
+// - One DOS call is one Volume call, and at most one transaction on the
+//   image (the writes through a create's handle need none):
 //     3Ch create(path, attributes, false)   5Bh create(path, attributes, true)
 //     3Dh open_file   3Eh close   3Fh read   40h write (0 bytes: truncate)
 //     68h commit   abandon (a create given up: the file stays as it was)
