@@ -12,6 +12,7 @@
 #include "config/status_line.h"
 #include "dos/sjis_text.h"
 #include "dos/text_lines.h"
+#include "menufile/command_join.h"
 #include "platform/clib.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
@@ -44,7 +45,7 @@ bool read_command_file(const char* name, char* text) {
   clib::Stream* file = clib::fopen(name, "r");
   if (!file) return false;
   char result[menufile::kCommandTextSize];
-  CommandJoiner joiner(result, kCommandMax);
+  menufile::CommandJoiner joiner(result, kCommandMax);
   char line[dos::kLineBuffer];
   while (dos::read_line(line, sizeof line, file) && joiner.add(line)) {
   }
