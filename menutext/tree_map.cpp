@@ -22,8 +22,8 @@ std::string state_of(const TreeMenu& m, const TreeLink& l) {
 std::string link_label(const TreeLink& l) {
   if (l.link.item < 0) return "next";
   std::string label = std::to_string(l.link.item + 1);
-  if (l.link.part > 1) label += " (part " + std::to_string(l.link.part) + ")";
-  return l.link.header.empty() ? label : label + " " + l.link.header;
+  if (!l.link.header.empty()) label += " " + l.link.header;
+  return l.link.part > 1 ? label + ", part " + std::to_string(l.link.part) : label;
 }
 
 // A text in a Graphviz string: quotes and backslashes escaped (never the

@@ -42,12 +42,14 @@ struct Walker {
     return dos::short_path_name(out, sizeof out, path.c_str()) ? out : "";
   }
 
+  // What is at a path: for a directory, a directory; for a menu, anything
+  // (what is not a file then cannot be read).
   static Place place_of(const std::string& path, bool directory) {
     int attributes = 0;
     int rc = pd::get_attributes(path.c_str(), &attributes);
     if (rc == pd::kInvalidDrive) return Place::kNoDrive;
     if (rc != 0) return Place::kMissing;
-    return directory == ((attributes & pd::kDirectory) != 0) ? Place::kThere : Place::kMissing;
+    return !directory || (attributes & pd::kDirectory) ? Place::kThere : Place::kMissing;
   }
 
   static std::string field_of(const MenuLink& l) {

@@ -64,7 +64,8 @@ struct Options {
   bool sjis = false;
   bool no_name = false;
   bool dot = false;
-  int output = -1;  // index of -o's argument
+  const char* output_dos = nullptr;  // -o's menu file, in both forms
+  const char* output_host = nullptr;
   std::vector<int> files;
 };
 
@@ -93,9 +94,12 @@ int parse_options(int argc, const Arguments& a, int first, Options& o) {
       o.dot = true;
     } else if (std::strcmp(arg, "-o") == 0 || std::strcmp(arg, "--output") == 0) {
       if (++i >= argc) return usage_error(std::string("option '") + arg + "' needs a menu file");
-      o.output = i;
+      o.output_dos = a.dos[i];
+      o.output_host = a.host[i];
     } else if (std::strncmp(arg, "--output=", 9) == 0 || (arg[1] == 'o' && arg[2] != 0)) {
-      return usage_error("write -o MENU or --output MENU");
+      size_t skip = arg[1] == 'o' ? 2 : 9;  // the same ASCII bytes in both forms
+      o.output_dos = arg + skip;
+      o.output_host = a.host[i] + skip;
     } else {
       return usage_error(std::string("unknown option '") + arg + "'");
     }
@@ -103,11 +107,14 @@ int parse_options(int argc, const Arguments& a, int first, Options& o) {
   return kDone;
 }
 
-// The DOS path of argument i; an error message when there is none.
-bool path_of(const Arguments& a, int i, const char* extension, char* out) {
-  if (dos_path_of_argument(a.dos[i], a.host[i], extension, out, kPathSize) == 0) return true;
-  say(std::string(a.dos[i]) + ": no DOS drive holds it (see ZORVA_DRIVES)");
+// The DOS path of an argument; an error message when there is none.
+bool path_of(const char* dos_arg, const char* host_arg, const char* extension, char* out) {
+  if (dos_path_of_argument(dos_arg, host_arg, extension, out, kPathSize) == 0) return true;
+  say(std::string(dos_arg) + ": not a file on a DOS drive (see ZORVA_DRIVES)");
   return false;
+}
+bool path_of(const Arguments& a, int i, const char* extension, char* out) {
+  return path_of(a.dos[i], a.host[i], extension, out);
 }
 
 // Reads a menu; an error message when it cannot be read.
@@ -166,8 +173,8 @@ bool read_text(const char* path, bool sjis, std::string& utf8) {
   return false;
 }
 
-bool destination(const Arguments& a, const Options& o, const char* text_path, const MenuText& t, char* out) {
-  if (o.output >= 0) return path_of(a, o.output, "MNU", out);
+bool destination(const Options& o, const char* text_path, const MenuText& t, char* out) {
+  if (o.output_dos) return path_of(o.output_dos, o.output_host, "MNU", out);
   if (t.name.empty()) {
     say(std::string(text_path) + ": the text names no menu; give -o MENU");
     return false;
@@ -191,7 +198,7 @@ int build(const Arguments& a, const Options& o) {
     say(std::string(text_path) + ":" + std::to_string(err.line) + ": " + err.reason);
     return kFailed;
   }
-  if (!destination(a, o, text_path, *text, menu_path)) return kFailed;
+  if (!destination(o, text_path, *text, menu_path)) return kFailed;
   std::string reason;
   if (save_built_menu(*m, menu_path, reason) != 0) {
     say(std::string(menu_path) + ": " + reason);
