@@ -14,6 +14,7 @@
 
 #include "dos/sjis_text.h"
 #include "menufile/command_join.h"
+#include "menutext/toml_ascii.h"
 #include "platform/cp932.h"
 
 namespace menutext {
@@ -268,7 +269,14 @@ int read_text_form(const std::string& utf8, MenuText& out, TextError& err) {
     reader.fail(line, "not UTF-8 (give --sjis for a Shift-JIS text)");
     return -1;
   }
-  toml::parse_result parsed = toml::parse(std::string_view(utf8), std::string_view("TEXT"));
+  std::string ascii;
+  int bad_line;
+  const char* reason;
+  if (ascii_document(utf8, ascii, &bad_line, &reason) != 0) {
+    reader.fail(bad_line, reason);
+    return -1;
+  }
+  toml::parse_result parsed = toml::parse(std::string_view(ascii), std::string_view("TEXT"));
   if (!parsed) {
     reader.fail(static_cast<int>(parsed.error().source().begin.line), std::string(parsed.error().description()));
     return -1;
