@@ -17,8 +17,7 @@ using namespace menufile;
 class Diff : public zorvt_test::Zorvt {
  protected:
   // A menu saved by the saver, after a change to the model.
-  template <typename Change>
-  void save(const std::string& name, Change change) {
+  void save(const std::string& name, void (*change)()) {
     set_up_empty_menu();
     std::strcpy(menu.file.header.title, "メインメニュー"_sj);
     std::strcpy(menu.file.body.next_menu, "MAIN2");
