@@ -79,7 +79,7 @@ std::unique_ptr<ScriptedTerminal> open_scripted_terminal(std::vector<std::string
   auto scripted = std::make_unique<ScriptedTerminal>(t, master, slave);
   scripted->keys = std::move(keys);
   platform::set_frontend(scripted.get());
-  screen::set_key_table(screen::zorve_key_table());
+  screen::set_key_table(screen::key_code_table());
   return scripted;
 }
 

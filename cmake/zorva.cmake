@@ -1,7 +1,9 @@
 # Helpers shared by the subsystem folders.
 
 # zorva_library(name SOURCES... DEPENDS...): one static library per folder,
-# included as <folder>/<header>.h from the source root.
+# included as <folder>/<header>.h from the source root. DEPENDS names
+# exactly the folders that the library's files include, all of them below
+# its own; tests/layering/layering_test.py holds the order and checks both.
 function(zorva_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -9,11 +11,13 @@ function(zorva_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# zorva_program(name SOURCES... DEPENDS...): one of the four programs, put
-# into the build's bin/ folder beside the default ZORVA.CNF.
+# zorva_program(name SOURCES... DEPENDS...): one of the programs, put into
+# the build's bin/ folder beside the default ZORVA.CNF, and installed into
+# <prefix>/bin beside it (the programs find ZORVA.CNF in their own directory).
 function(zorva_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

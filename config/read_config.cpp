@@ -6,11 +6,11 @@
 #include "config/config_file.h"
 #include "config/status_line.h"
 #include "dos/field_reader.h"
-#include "dos/sjis_text.h"
 #include "platform/clib.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 
 namespace config {
 
@@ -39,8 +39,8 @@ void clear_key_definitions() {
 // (of the first three: a longer line is read by its first three fields).
 void take_definition(const FieldList& list, int n, int key) {
   int last = n > 3 ? 3 : n;
-  dos::copy_text(key_labels[key], kKeyLabelSize, list.text(last - 2));
-  dos::copy_text(key_strings[key], kKeyStringSize, list.text(last - 1));
+  sjis::copy_text(key_labels[key], kKeyLabelSize, list.text(last - 2));
+  sjis::copy_text(key_strings[key], kKeyStringSize, list.text(last - 1));
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ int read_config() {
   if (!file) {
     char message[kPathSize + 64];
     std::snprintf(message, sizeof message, "%s ファイル読み込みエラー %d"_sj, config_path, clib::last_errno());
-    show_status(0, screen::kYellow, message, 69);
+    show_message(message);
     screen::beep();
     return -1;
   }
@@ -73,7 +73,7 @@ void read_key_definitions() {
   int n;
   while ((n = dos::read_fields(file, kLineSize, list.buffers, 3, list.fields)) >= 0) {
     if (n == 1 && list.fields[0] && list.fields[0][0] != ';' && lines < kSettingLineMax) {
-      dos::copy_text(setting_lines[lines++], kSettingLineSize, list.text(0));
+      sjis::copy_text(setting_lines[lines++], kSettingLineSize, list.text(0));
     } else if (n >= 2 && keys < kKeyDefinitions) {
       take_definition(list, n, keys++);
     }

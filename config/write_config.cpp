@@ -1,5 +1,6 @@
 // Writing ZORVA.CNF from the kept setting lines and the twenty function-key
-// definitions, with the writer's own comment lines.
+// definitions, with the writer's own comment lines. Its messages cover row
+// 23; the caller draws what they covered again.
 //
 // Labels and strings are kept unquoted in memory; only the file gets their
 // quotes doubled. They are cut to 6 and 126 bytes in that doubled form, but
@@ -11,12 +12,11 @@
 #include "config/config_file.h"
 #include "config/status_line.h"
 #include "platform/clib.h"
-#include "platform/cp932.h"
-#include "screen/boxes.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "zorva/version.h"
 
 namespace config {
@@ -30,8 +30,6 @@ constexpr int kStringLimit = 126;
 // Messages sit on the editor's bottom rule, between its corners.
 constexpr int kMessageCol = 1;
 constexpr int kMessageWidth = 78;
-constexpr uint8_t kRed = 0x41;
-constexpr uint8_t kGreen = 0x81;
 
 // The comment after each setting line, by the line's position.
 constexpr const char* kComments[] = {
@@ -60,7 +58,7 @@ constexpr const char* kKeyNames[kKeyDefinitions] = {
 void quote_for_file(char* out, const char* text, int limit) {
   int o = 0;
   for (int i = 0; text[i];) {
-    int width = platform::is_cp932_lead(static_cast<uint8_t>(text[i])) && text[i + 1] ? 2 : 1;
+    int width = sjis::is_lead_byte(static_cast<uint8_t>(text[i])) && text[i + 1] ? 2 : 1;
     int written = text[i] == '"' ? 2 : width;
     if (o + written > limit) break;
     if (text[i] == '"') out[o++] = '"';
@@ -95,32 +93,13 @@ bool write_lines(clib::Stream* f) {
   return ok;
 }
 
-// The function-key editor's bottom rule, which the messages cover.
-void redraw_bottom_rule() {
-  if (ascii_frames()) {
-    screen::draw_vline_ascii(11, kStatusRow, kStatusRow, kGreen);
-    screen::draw_vline_ascii(18, kStatusRow, kStatusRow, kGreen);
-    screen::draw_hline_ascii(1, 78, kStatusRow, kGreen);
-  } else {
-    screen::draw_vline(11, kStatusRow, kStatusRow, kGreen, 0);
-    screen::draw_vline(18, kStatusRow, kStatusRow, kGreen, 0);
-    screen::draw_hline_joined(1, 78, kStatusRow, kGreen, 0);
-  }
-}
-
-void wait_for_any_key() {
-  uint16_t character;
-  while (screen::poll_key(&character) == screen::kNoKey) {
-  }
-}
-
 void fail(const char* format, int err) {
   char message[kPathSize + 64];
   std::snprintf(message, sizeof message, format, config_path, err);
-  show_status(kMessageCol, kRed, message, kMessageWidth);
+  show_status(kMessageCol, screen::kRed, message, kMessageWidth);
   screen::beep();
-  wait_for_any_key();
-  redraw_bottom_rule();
+  uint16_t character;
+  screen::wait_key(&character);
 }
 
 }  // namespace
@@ -142,7 +121,6 @@ int write_config() {
     fail("cannot write %s file %d", err);
     return -1;
   }
-  redraw_bottom_rule();
   return 0;
 }
 

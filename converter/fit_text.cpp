@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dos/sjis_text.h"
-#include "platform/cp932.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 
 namespace converter {
 
@@ -93,7 +92,7 @@ void narrow(char* text) {
   int out = 0;
   for (int in = 0; text[in];) {
     uint8_t b = static_cast<uint8_t>(text[in]);
-    if (!platform::is_cp932_lead(b) || !text[in + 1]) {
+    if (!sjis::is_lead_byte(b) || !text[in + 1]) {
       text[out++] = text[in++];
       continue;
     }
@@ -115,7 +114,7 @@ void narrow(char* text) {
 void fit_text(char* text, int limit) {
   if (std::strlen(text) <= static_cast<size_t>(limit)) return;
   narrow(text);
-  dos::copy_text(text, limit + 1, text);  // cut in place, never within a character
+  sjis::copy_text(text, limit + 1, text);  // cut in place, never within a character
 }
 
 }  // namespace converter

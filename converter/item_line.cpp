@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/cp932.h"
+#include "sjis/text.h"
 
 namespace converter {
 
@@ -20,7 +20,7 @@ int split_item_line(char* line, char** fields, int max) {
     while (skipped_between_fields(*p)) ++p;
     if (!*p) break;
     fields[count++] = p;
-    while (*p && *p != kFieldSeparator) p += platform::is_cp932_lead(static_cast<uint8_t>(*p)) && p[1] ? 2 : 1;
+    while (*p && *p != kFieldSeparator) p += sjis::is_lead_byte(static_cast<uint8_t>(*p)) && p[1] ? 2 : 1;
     if (*p) *p++ = 0;
   }
   return count;

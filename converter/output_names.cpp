@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "dos/sjis_text.h"
 #include "menufile/menu_layout.h"
 #include "platform/clib.h"
+#include "sjis/text.h"
 
 namespace converter {
 
@@ -14,8 +14,8 @@ namespace {
 // Where the last path component starts (after the last '\' or ':').
 size_t last_component(const char* path) {
   size_t start = 0;
-  for (size_t i = 0; path[i]; i += dos::char_length(path, i)) {
-    if (dos::char_length(path, i) == 1 && (path[i] == '\\' || path[i] == ':')) start = i + 1;
+  for (size_t i = 0; path[i]; i += sjis::char_length(path, i)) {
+    if (sjis::char_length(path, i) == 1 && (path[i] == '\\' || path[i] == ':')) start = i + 1;
   }
   return start;
 }
@@ -23,7 +23,7 @@ size_t last_component(const char* path) {
 }  // namespace
 
 void upper_case(char* text) {
-  for (size_t i = 0; text[i]; i += dos::char_length(text, i)) {
+  for (size_t i = 0; text[i]; i += sjis::char_length(text, i)) {
     if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
   }
 }
@@ -31,7 +31,7 @@ void upper_case(char* text) {
 void remove_extension(char* name) {
   size_t start = last_component(name);
   char* dot = nullptr;
-  for (size_t i = start; name[i]; i += dos::char_length(name, i)) {
+  for (size_t i = start; name[i]; i += sjis::char_length(name, i)) {
     if (name[i] == '.') dot = name + i;
   }
   if (dot) *dot = 0;
@@ -45,7 +45,7 @@ void input_directory(const char* path, char* dir) {
   }
   bool root = (n == 3 && path[1] == ':') || n == 1;
   if (path[n - 1] == '\\' && !root) --n;
-  dos::copy_text(dir, menufile::kMenuDirSize, path, static_cast<int>(n));
+  sjis::copy_text(dir, menufile::kMenuDirSize, path, static_cast<int>(n));
 }
 
 bool file_base(char* out, size_t size, const char* base, int n) {

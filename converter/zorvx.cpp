@@ -6,7 +6,12 @@
 // no next menu. Names that would not fit the 12 bytes of the link are
 // refused before anything is written. A text that no longer fits the
 // file's pieces is reported and stored empty; the rest of the file is
-// written whole.
+// written whole. A file that cannot be created or written ends the chain
+// there, is reported once, and ends the program with status 1.
+//
+// Every message names the file it is about. The input is read twice, first
+// to count the items, then to convert them; the second reading says what
+// was converted from UTF-8 or cut.
 #include "converter/zorvx.h"
 
 #include <cstdio>
@@ -15,11 +20,11 @@
 #include "converter/menu_input.h"
 #include "converter/output_names.h"
 #include "dos/file_names.h"
-#include "dos/sjis_text.h"
 #include "menufile/menu_model.h"
 #include "menufile/menu_writer.h"
 #include "platform/session.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "zorva/version.h"
 
 namespace converter {
@@ -41,10 +46,14 @@ void print_usage() {
 
 const char* input_error_text(InputError e) {
   switch (e) {
-    case InputError::NotFound: return "\a入力メニューファイルが見つかりません\n"_sj;
-    case InputError::NoRecord: return "\a入力メニューファイルの識別レコードが見つかりません\n"_sj;
-    default: return "\a入力メニューファイルにデータがありません\n"_sj;
+    case InputError::NotFound: return "\a入力メニューファイルが見つかりません"_sj;
+    case InputError::NoRecord: return "\a入力メニューファイルの識別レコードが見つかりません"_sj;
+    default: return "\a入力メニューファイルにデータがありません"_sj;
   }
+}
+
+void print_input_error(InputError e, const char* path) {
+  platform::printf_stdout("%s \"%s\"\n", input_error_text(e), path);
 }
 
 // Arguments longer than this are refused: every name made from them must
@@ -103,7 +112,8 @@ void report_refused(const bool* refused, const char* path) {
 }
 
 // Writes file n of the chain from the items in the model; the last file
-// (and a file written again after a failure) gets no next menu.
+// (and a file written again after a failure) gets no next menu. Only the
+// first try at a file says what it does and what failed.
 bool write_output(const Conversion& c, int n, bool last, bool announce) {
   char name[kPathSize];
   char path[kPathSize + 8];
@@ -115,18 +125,20 @@ bool write_output(const Conversion& c, int n, bool last, bool announce) {
   int counter = store_item_texts(menu.file, menu.texts(), refused);
   if (announce) report_refused(refused, path);
   int err = 0;
+  const char* failure = nullptr;
   switch (write_menu_file(path, menu.file, counter, &err)) {
-    case kCreateFailed: platform::printf_stdout("\a出力メニューファイルが生成できません \"%s\"\n"_sj, path); return false;
-    case kWriteFailed: platform::printf_stdout("\a出力メニューファイルが書き込みできません \"%s\"\n"_sj, path); return false;
+    case kCreateFailed: failure = "\a出力メニューファイルが生成できません \"%s\"\n"_sj; break;
+    case kWriteFailed: failure = "\a出力メニューファイルが書き込みできません \"%s\"\n"_sj; break;
   }
-  return true;
+  if (failure && announce) platform::printf_stdout(failure, path);
+  return failure == nullptr;
 }
 
 // The header that every file of the chain shares.
 void set_up_header(const char* title, const char* input) {
   std::memset(&menu, 0, sizeof menu);
   menu.file.header.version = kVersion;
-  dos::copy_text(menu.file.header.title, kTitleSize, title);
+  sjis::copy_text(menu.file.header.title, kTitleSize, title);
   input_directory(input, menu.file.header.menu_dir);
   menu.file.body.colour[0] = kDefaultColour;
 }
@@ -144,26 +156,27 @@ int read_items(MenuInput* in) {
   return count;
 }
 
-void convert(const Conversion& c, MenuInput* in) {
+// Writes the chain; false when a file could not be written.
+bool convert(const Conversion& c, MenuInput* in) {
   set_up_header(in->title, c.input);
   int n = 1;
   for (;;) {
     int count = read_items(in);
-    if (count == 0) break;
+    if (count == 0) return true;
     if (!write_output(c, n, n == c.file_count, true)) {
       write_output(c, n, true, false);  // once more, so that the chain ends here
-      break;
+      return false;
     }
-    if (count < kItemsPerFile) break;
+    if (count < kItemsPerFile) return true;
     ++n;
   }
 }
 
 // Opens the input; prints the error and gives false when that fails.
-bool open_input(const Conversion& c, MenuInput* in) {
-  InputError e = open_menu_input(c.input, in);
+bool open_input(const Conversion& c, bool report, MenuInput* in) {
+  InputError e = open_menu_input(c.input, report, in);
   if (e == InputError::None) return true;
-  platform::printf_stdout("%s", input_error_text(e));
+  print_input_error(e, c.input);
   return false;
 }
 
@@ -181,17 +194,17 @@ int run_zorvx(int argc, char** argv) {
     return 1;
   }
   MenuInput in;
-  if (!open_input(c, &in)) return 1;
+  if (!open_input(c, false, &in)) return 1;
   int items = count_items(&in);
   if (items == 0) {
-    platform::printf_stdout("%s", input_error_text(InputError::Empty));
+    print_input_error(InputError::Empty, c.input);
     return 0;
   }
   c.file_count = (items + kItemsPerFile - 1) / kItemsPerFile;
-  if (!names_fit(c) || !open_input(c, &in)) return 1;
-  convert(c, &in);
+  if (!names_fit(c) || !open_input(c, true, &in)) return 1;
+  bool written = convert(c, &in);
   close_menu_input(&in);
-  return 0;
+  return written ? 0 : 1;
 }
 
 }  // namespace converter

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "dos/sjis_text.h"
+#include "sjis/text.h"
 
 namespace dos {
 
@@ -14,7 +14,7 @@ namespace {
 long extension_dot(const char* name, bool skip_first) {
   long dot = -1;
   size_t n = std::strlen(name);
-  for (size_t i = 0; i < n; i += char_length(name, i)) {
+  for (size_t i = 0; i < n; i += sjis::char_length(name, i)) {
     if (name[i] == '\\' || name[i] == '/') dot = -1;
     else if (name[i] == '.' && (i > 0 || !skip_first)) dot = static_cast<long>(i);
   }
@@ -29,9 +29,7 @@ bool assemble(char* destination, size_t size, const char* head, size_t n, const 
     return false;
   }
   std::memmove(destination, head, n);
-  destination[n] = 0;
-  std::strcat(destination, dot);
-  std::strcat(destination, ext);
+  sjis::TextBuilder(destination, static_cast<int>(size), static_cast<int>(n)).append(dot).append(ext);
   return true;
 }
 
@@ -60,11 +58,12 @@ int get_extension(char* destination, size_t size, const char* name) {
 
 char* join_path(char* directory, size_t size, const char* name) {
   size_t n = std::strlen(directory);
-  bool separator = n == 0 || ends_with_backslash(directory, n);
+  bool separator = n == 0 || sjis::ends_with_backslash(directory, n);
   size_t need = n + (separator ? 0 : 1) + std::strlen(name) + 1;
   if (need > size) return nullptr;
-  if (!separator) std::strcat(directory, "\\");
-  std::strcat(directory, name);
+  sjis::TextBuilder joined(directory, static_cast<int>(size), static_cast<int>(n));
+  if (!separator) joined.append_byte('\\');
+  joined.append(name);
   return directory;
 }
 

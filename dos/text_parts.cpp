@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "dos/sjis_text.h"
+#include "sjis/text.h"
 
 namespace dos {
 
@@ -13,7 +13,7 @@ int split_at(char* text, char** list, int max, char separator) {
   bool in_part = false;
   size_t i = 0;
   while (text[i] != 0) {
-    size_t len = char_length(text, i);
+    size_t len = sjis::char_length(text, i);
     bool is_separator = len == 1 && text[i] == separator;
     if (is_separator && text[i + 1] == separator) {
       // A doubled separator: the first goes, the second is an ordinary byte.
@@ -34,7 +34,7 @@ int split_at(char* text, char** list, int max, char separator) {
       if (count == max) return -1;
       in_part = true;
     }
-    i += char_length(text, i);
+    i += sjis::char_length(text, i);
   }
   if (count < max) list[count] = nullptr;
   return count;

@@ -13,7 +13,8 @@
 #include "editor/editor_session.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
-#include "ui/work_text.h"
+#include "sjis/text.h"
+#include "ui/line_editor.h"
 
 namespace editor {
 
@@ -24,7 +25,6 @@ char g_line_clipboard[kMaxEditorWidth + 1] = {};
 
 const char* current(const EditorSession& s) { return s.lines.text[s.line]; }
 int current_length(const EditorSession& s) { return s.lines.length(s.line); }
-bool shift_held() { return (screen::get_shift_state() & 1) != 0; }
 
 // Overwrite mode: the unit replaces the characters it covers; a byte of a
 // covered double-byte character that the unit leaves over becomes a blank.
@@ -34,7 +34,7 @@ bool overwrite(EditorSession& s, const char* unit, int n) {
   int len = current_length(s);
   if (s.column + n > lines.width) return false;
   int covered = 0;
-  while (covered < n && s.column + covered < len) covered += char_size_at(current(s), s.column + covered);
+  while (covered < n && s.column + covered < len) covered += sjis::pair_length(current(s), s.column + covered);
   int new_length = n > covered ? len - covered + n : len;
   if (new_length > len && lines.size_with(s.line, new_length) > s.max_size) {
     screen::beep();
@@ -67,24 +67,25 @@ void type_unit(EditorSession& s, const char* unit, int n) {
 }
 
 void type_byte(EditorSession& s, uint8_t b) {
-  if (s.pending_lead) {
-    char pair[2] = {static_cast<char>(s.pending_lead), static_cast<char>(b)};
-    s.pending_lead = 0;
-    return type_unit(s, pair, 2);
+  switch (s.typed.next(b)) {
+    case ui::TypedPairs::Byte::kLead: return;  // typed with its second byte
+    case ui::TypedPairs::Byte::kTrail: {
+      char pair[2] = {static_cast<char>(s.typed.lead()), static_cast<char>(b)};
+      return type_unit(s, pair, 2);
+    }
+    case ui::TypedPairs::Byte::kSingle:
+    case ui::TypedPairs::Byte::kDroppedTrail: {
+      char single = static_cast<char>(b);
+      return type_unit(s, &single, 1);
+    }
   }
-  if (ui::is_edit_lead(b)) {
-    s.pending_lead = b;
-    return;
-  }
-  char single = static_cast<char>(b);
-  type_unit(s, &single, 1);
 }
 
 void move_left(EditorSession& s) {
-  if (shift_held()) {
+  if (screen::shift_held()) {
     s.column = 0;
   } else if (s.column > 0) {
-    s.column = char_start_before(current(s), s.column);
+    s.column = sjis::pair_start_before(current(s), s.column);
   } else if (s.line > 0) {
     --s.line;
     s.column = current_length(s);  // refresh() keeps it inside the line
@@ -93,13 +94,13 @@ void move_left(EditorSession& s) {
 
 void move_right(EditorSession& s) {
   int len = current_length(s);
-  if (shift_held()) {
+  if (screen::shift_held()) {
     s.column = len;
     return;
   }
-  int last = char_start_at(current(s), len < s.lines.width - 1 ? len : s.lines.width - 1);
+  int last = sjis::pair_start_at(current(s), len < s.lines.width - 1 ? len : s.lines.width - 1);
   if (s.column < last) {
-    s.column += char_size_at(current(s), s.column);
+    s.column += sjis::pair_length(current(s), s.column);
   } else if (s.line < s.lines.count - 1) {
     ++s.line;
     s.column = 0;
@@ -152,7 +153,7 @@ void delete_at_cursor(EditorSession& s) {
     s.lines.delete_line(s.line);
     write_lines_from(s, s.line);
   } else if (s.column < len) {
-    s.lines.remove_bytes(s.line, s.column, char_size_at(current(s), s.column));
+    s.lines.remove_bytes(s.line, s.column, sjis::pair_length(current(s), s.column));
     write_line(s, s.line);
   } else if (s.line < s.lines.count - 1) {
     s.lines.join_next(s.line);
@@ -199,7 +200,7 @@ constexpr KeyAction kKeys[] = {
 
 void handle_key(EditorSession& s, screen::KeyCode key, uint8_t byte) {
   if (key == screen::kPrintable) return type_byte(s, byte);
-  s.pending_lead = 0;  // a first byte without its second is not typed
+  s.typed.reset();  // a first byte without its second is not typed
   if (key == s.exit_key) {
     s.done = true;
     s.give_back = true;

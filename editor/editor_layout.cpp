@@ -13,6 +13,7 @@
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "ui/window.h"
 
 namespace editor {
@@ -113,7 +114,7 @@ void limit_column(EditorSession& s) {
   int len = s.lines.length(s.line);
   if (s.column > len) s.column = len;
   if (s.column > last) s.column = last;
-  s.column = char_start_at(t, s.column);
+  s.column = sjis::pair_start_at(t, s.column);
 }
 
 void show_text(EditorSession& s) {

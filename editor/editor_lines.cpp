@@ -5,48 +5,21 @@
 
 #include <cstring>
 
-#include "ui/work_text.h"
+#include "sjis/text.h"
 
 namespace editor {
 
 namespace {
-
-bool pair_at(const char* text, int i) {
-  return ui::is_edit_lead(static_cast<uint8_t>(text[i])) && ui::is_edit_trail(static_cast<uint8_t>(text[i + 1]));
-}
 
 int text_length(const char* text) { return static_cast<int>(std::strlen(text)); }
 
 // The most bytes of text, at most limit, that end between two characters.
 int fitting_length(const char* text, int limit) {
   int n = text_length(text);
-  return n <= limit ? n : char_start_at(text, limit);
+  return n <= limit ? n : sjis::pair_start_at(text, limit);
 }
 
 }  // namespace
-
-int char_start_at(const char* text, int i) {
-  int n = text_length(text);
-  if (i >= n) return i;
-  int at = 0;
-  while (at < i) {
-    int next = at + (pair_at(text, at) ? 2 : 1);
-    if (next > i) return at;
-    at = next;
-  }
-  return at;
-}
-
-int char_start_before(const char* text, int i) {
-  int start = 0;
-  for (int at = 0; at < i;) {
-    start = at;
-    at += pair_at(text, at) ? 2 : 1;
-  }
-  return start;
-}
-
-int char_size_at(const char* text, int i) { return pair_at(text, i) ? 2 : 1; }
 
 void EditorLines::load(int w, int n, const char* const* from) {
   std::memset(text, 0, sizeof text);
@@ -109,8 +82,7 @@ void EditorLines::split(int line, int col) {
 
 void EditorLines::join_next(int line) {
   char joined[2 * kMaxEditorWidth + 1] = {};
-  std::strcpy(joined, text[line]);
-  std::strcat(joined, text[line + 1]);
+  sjis::TextBuilder(joined, sizeof joined).append(text[line]).append(text[line + 1]);
   int keep = fitting_length(joined, width);
   char kept[kMaxEditorWidth + 1] = {};
   std::memcpy(kept, joined, keep);

@@ -13,14 +13,6 @@ namespace editor {
 inline constexpr int kMaxEditorWidth = 160;
 inline constexpr int kMaxEditorLines = 50;
 
-// Where the character that holds byte i of text starts (i itself when it
-// starts a character or lies at or past the end).
-int char_start_at(const char* text, int i);
-// Where the character before byte i starts (0 at the start).
-int char_start_before(const char* text, int i);
-// Bytes of the character at byte i: 2 for a double-byte character, else 1.
-int char_size_at(const char* text, int i);
-
 struct EditorLines {
   char text[kMaxEditorLines][kMaxEditorWidth + 1];
   int width;  // the longest line in bytes

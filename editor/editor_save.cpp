@@ -28,7 +28,7 @@ namespace {
 namespace clib = platform::clib;
 
 constexpr int kNameBoxWidth = 30;
-constexpr int kConfirmType = 2;
+constexpr int kConfirmType = ui::kFrameRounded;
 
 // Where every dialog of one save stands.
 struct Place {
@@ -74,7 +74,7 @@ void close_quietly(clib::Stream* f) {
 }
 
 bool ask_file_name(EditorSession& s) {
-  int result = ui::input_box(0, s.frame.right - 32, s.frame.bottom - 3, kMaxFileName, kNameBoxWidth, s.file_name,
+  int result = ui::input_box(ui::kFrameSolid, s.frame.right - 32, s.frame.bottom - 3, kMaxFileName, kNameBoxWidth, s.file_name,
                              "保存ファイル名"_sj, s.contrast | screen::kReverse, s.idle);
   if (result < -1) screen::beep();  // the box did not fit on the screen
   return result == 0;

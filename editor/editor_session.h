@@ -8,7 +8,7 @@
 
 #include "editor/editor_lines.h"
 #include "screen/keyboard.h"
-#include "ui/line_input.h"
+#include "ui/line_editor.h"
 #include "ui/window.h"
 
 namespace editor {
@@ -37,7 +37,7 @@ struct EditorSession {
   int column = 0;
   bool insert = true;
   int scroll_x = 0, scroll_y = 0;
-  uint8_t pending_lead = 0;  // the first byte of a double-byte character being typed
+  ui::TypedPairs typed;  // the bytes of a double-byte character being typed
   char file_name[kMaxFileName + 1] = {};
   bool done = false;
   bool give_back = false;

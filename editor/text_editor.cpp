@@ -16,17 +16,6 @@ namespace {
 
 constexpr uint8_t kBlank = 0x20;
 
-screen::KeyCode wait_key(ui::IdleRoutine idle, uint8_t* byte) {
-  uint16_t character = 0;
-  screen::KeyCode k = screen::poll_key(&character);
-  while (k == screen::kNoKey) {
-    if (idle) idle();
-    k = screen::poll_key(&character);
-  }
-  *byte = static_cast<uint8_t>(character);
-  return k;
-}
-
 // The text buffer with every line in it; false when none can be made.
 bool make_buffer(EditorSession& s) {
   const EditorLines& lines = s.lines;
@@ -65,7 +54,7 @@ int run_text_editor(int width, int line_count, int left, int top, int right, int
   s.contrast = contrast_attribute(attr);
   s.lines.load(width, line_count, lines);
   if (!make_buffer(s)) return kEditorNoBuffer;
-  s.window = ui::win_open(0, left, top, right, bottom, attr | screen::kReverse, "");
+  s.window = ui::win_open(ui::kFrameSolid, left, top, right, bottom, attr | screen::kReverse, "");
   if (s.window < 0) {
     free_text_buffer(s.buffer);
     return s.window;
@@ -74,9 +63,9 @@ int run_text_editor(int width, int line_count, int left, int top, int right, int
   ui::install_critical_handler(1);
   while (!s.done) {
     refresh(s);
-    uint8_t byte;
-    screen::KeyCode key = wait_key(idle, &byte);
-    handle_key(s, key, byte);
+    uint16_t character = 0;
+    screen::KeyCode key = screen::wait_key(&character, idle);
+    handle_key(s, key, static_cast<uint8_t>(character));
   }
   if (s.give_back) s.lines.store(lines);
   ui::win_close(s.window);

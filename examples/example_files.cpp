@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "config/config_file.h"
-#include "dos/sjis_text.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "platform/clib.h"
 #include "platform/dos.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 
 namespace examples {
 
@@ -42,12 +42,12 @@ constexpr KeyDefinition kKeys[] = {
 };
 
 int write_configuration() {
-  std::strcpy(config::config_path, "ZORVA.CNF");
+  sjis::copy_text(config::config_path, config::kPathSize, "ZORVA.CNF");
   config::setting_line_count = 0;
-  for (const char* s : kSettings) dos::copy_text(config::setting_lines[config::setting_line_count++], config::kSettingLineSize, s);
+  for (const char* s : kSettings) sjis::copy_text(config::setting_lines[config::setting_line_count++], config::kSettingLineSize, s);
   for (int k = 0; k < config::kKeyDefinitions; ++k) {
-    dos::copy_text(config::key_labels[k], config::kKeyLabelSize, kKeys[k].label);
-    dos::copy_text(config::key_strings[k], config::kKeyStringSize, kKeys[k].string);
+    sjis::copy_text(config::key_labels[k], config::kKeyLabelSize, kKeys[k].label);
+    sjis::copy_text(config::key_strings[k], config::kKeyStringSize, kKeys[k].string);
   }
   return config::write_config();
 }
@@ -111,15 +111,15 @@ const ExampleMenu kMenus[] = {
 
 int write_menu(const ExampleMenu& m) {
   set_up_empty_menu();
-  dos::copy_text(menu.file.header.title, kTitleSize, m.title);
-  dos::copy_text(menu.file.header.menu_dir, kMenuDirSize, "A:\\");
-  dos::copy_text(menu.file.body.next_menu, kNameSize, m.next);
+  sjis::copy_text(menu.file.header.title, kTitleSize, m.title);
+  sjis::copy_text(menu.file.header.menu_dir, kMenuDirSize, "A:\\");
+  sjis::copy_text(menu.file.body.next_menu, kNameSize, m.next);
   set_menu_colour(m.colour);
   for (int i = 0; i < kItemCount; ++i) {
     const Item& item = m.items[i];
-    dos::copy_text(menu.file.body.item_header[i], kItemHeaderSize, item.header ? item.header : "");
-    dos::copy_text(menu.item_dir_text[i], kDirTextSize, item.dir ? item.dir : "");
-    dos::copy_text(menu.item_command_text[i], kCommandTextSize, item.command ? item.command : "");
+    sjis::copy_text(menu.file.body.item_header[i], kItemHeaderSize, item.header ? item.header : "");
+    sjis::copy_text(menu.item_dir_text[i], kDirTextSize, item.dir ? item.dir : "");
+    sjis::copy_text(menu.item_command_text[i], kCommandTextSize, item.command ? item.command : "");
   }
   return save_menu(m.name);
 }

@@ -1,8 +1,26 @@
 // zorvl: the temporary-file initializer as a program.
 #include "initializer/zorvl.h"
+#include "platform/linux_options.h"
 #include "platform/session.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: zorvl [/T=directory]\n"
+    "Delete the menu runtime's temporary files ZORVA???.BAT, ZORVA???.$B$,\n"
+    "ZORVA???.$A$ and ZORVA???.$C$ in the directory (A:\\ by default).\n"
+    "\n"
+    "  /T=directory  the DOS directory of the temporary files\n"
+    "  /?, --help    show this text and exit\n"
+    "  --version     show the version and exit\n"
+    "\n"
+    "DOS drives map to host directories through ZORVA_DRIVES. Exit status 0,\n"
+    "or 1 after a bad option. More: man zorvl.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (platform::answer_linux_option(argc, argv, "zorvl", kUsage, true)) return 0;
   platform::start(argc, argv, platform::Frontend::Stdout);
   platform::end_program(initializer::run_zorvl(argc, platform::dos_arguments()));
 }

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dos/sjis_text.h"
 #include "platform/dos.h"
 #include "platform/session.h"
+#include "sjis/text.h"
 #include "zorva/version.h"
 
 namespace initializer {
@@ -42,7 +42,7 @@ int take_options(int argc, char** argv, char* dir) {
       platform::printf_stdout("\a>>> directory too long %s\n", arg);
       return 1;
     }
-    std::strcpy(dir, arg + 3);
+    sjis::copy_text(dir, kTempDirMax + 1, arg + 3);
   }
   return 0;
 }
@@ -51,8 +51,8 @@ int take_options(int argc, char** argv, char* dir) {
 // "A:", so that names become "A:\ZORVA001.BAT").
 size_t directory_length(const char* pattern) {
   size_t last = 0;
-  for (size_t i = 0; pattern[i]; i += dos::char_length(pattern, i)) {
-    if (dos::char_length(pattern, i) == 1 && pattern[i] == '\\') last = i;
+  for (size_t i = 0; pattern[i]; i += sjis::char_length(pattern, i)) {
+    if (sjis::char_length(pattern, i) == 1 && pattern[i] == '\\') last = i;
   }
   return last;
 }
@@ -83,7 +83,7 @@ int run_zorvl(int argc, char** argv) {
   char dir[kTempDirMax + 1] = "A:\\";
   if (int status = take_options(argc, argv, dir); status != 0) return status;
   char base[kBaseSize];
-  std::snprintf(base, sizeof base, "%s%sZORVA", dir, dos::ends_with_backslash(dir, std::strlen(dir)) ? "" : "\\");
+  std::snprintf(base, sizeof base, "%s%sZORVA", dir, sjis::ends_with_backslash(dir, std::strlen(dir)) ? "" : "\\");
   for (const char* ext : kExtensions) {
     char pattern[kPatternSize];
     std::snprintf(pattern, sizeof pattern, "%s???.%s", base, ext);

@@ -1,12 +1,14 @@
 // Composing the batch lines from the form's values.
 #include "installer/batch_lines.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "installer/install_form.h"
 #include "installer/system_files.h"
 #include "installer/texts.h"
+#include "sjis/text.h"
 
 namespace installer {
 
@@ -47,7 +49,75 @@ void add_saver_option(TextBuilder& out) {
   out.add(option);
 }
 
+// Two directories alike, letter case and a final backslash aside (a root
+// keeps its backslash).
+bool same_directory(const char* a, size_t a_len, const char* b) {
+  auto trimmed = [](const char* t, size_t n) { return n > 3 && t[n - 1] == '\\' ? n - 1 : n; };
+  char left[kBatchLineSize];
+  char right[kBatchLineSize];
+  TextBuilder(left, sizeof left).add(a, trimmed(a, a_len));
+  TextBuilder(right, sizeof right).add(b, trimmed(b, std::strlen(b)));
+  return equal_ignoring_case(left, right);
+}
+
+// The "=" of a PATH line among its bytes 4-19, or null.
+const char* path_equals(const char* line) {
+  size_t n = std::strlen(line);
+  for (size_t i = kEqualsFirst; i <= kEqualsLast && i < n; ++i) {
+    if (line[i] == '=') return line + i;
+  }
+  return nullptr;
+}
+
+// Whether an installation has changed the PATH line already: its entry is
+// where the change puts it, the RAM disk first after the "=", or the
+// installation directory last.
+bool has_installation_entry(const char* line) {
+  const char* ram = install_form.ram_disk_dir;
+  if (ram[0]) {
+    const char* equals = path_equals(line);
+    if (!equals) return false;
+    const char* first = equals + 1;
+    const char* end = std::strchr(first, ';');
+    return same_directory(first, end ? static_cast<size_t>(end - first) : std::strlen(first), ram);
+  }
+  const char* last = std::strrchr(line, ';');
+  return last && same_directory(last + 1, std::strlen(last + 1), install_form.install_dir);
+}
+
+// "COPY", a file of the RAM-disk list in any directory, a target, nothing
+// more: the form of ram_disk_copy_line.
+bool is_ram_disk_copy(const char* line) {
+  if (!starts_with_ignoring_case(line, "COPY ")) return false;
+  const char* source = line + 5;
+  const char* blank = std::strchr(source, ' ');
+  if (!blank || blank == source || !blank[1] || std::strchr(blank + 1, ' ')) return false;
+  const char* name = source;  // after the last backslash that is no trail byte
+  for (const char* p = source; p < blank; p += sjis::char_length(p, 0)) {
+    if (*p == '\\') name = p + 1;
+  }
+  char file[kBatchLineSize];
+  TextBuilder(file, sizeof file).add(name, static_cast<size_t>(blank - name));
+  for (const char* f : ram_disk_file_list) {
+    if (equal_ignoring_case(file, f)) return true;
+  }
+  return false;
+}
+
+// A line of the program: its name, then the end or a blank.
+bool runs_program(const char* line, const char* program) {
+  size_t n = std::strlen(program);
+  return starts_with_ignoring_case(line, program) && (line[n] == 0 || line[n] == ' ');
+}
+
 }  // namespace
+
+bool is_installation_line(const char* line) {
+  if (is_ram_disk_copy(line) || runs_program(line, "ZORVL") || runs_program(line, "ZORVA")) return true;
+  char added[kBatchLineSize];
+  new_path_line(added);  // with a RAM disk, also the line added after a PATH line without "="
+  return equal_ignoring_case(line, added);
+}
 
 bool is_path_line(const char* line) {
   return starts_with_ignoring_case(line, "PATH") && (line[4] == 0 || std::strchr(" \t=;,/", line[4]));
@@ -56,22 +126,23 @@ bool is_path_line(const char* line) {
 void rewrite_path_line(const char* line, char* line_out, char* tail, char* extra) {
   TextBuilder out(line_out, kBatchLineSize);
   TextBuilder end(tail, kBatchLineSize);
-  TextBuilder second(extra, kBatchLineSize);
+  extra[0] = 0;
   const char* ram = install_form.ram_disk_dir;
+  if (has_installation_entry(line)) {
+    out.add(line);
+    return;
+  }
   if (ram[0] == 0) {
     out.add(line);
     end.add(";").add(install_form.install_dir);
     return;
   }
-  size_t n = std::strlen(line);
-  for (size_t i = kEqualsFirst; i <= kEqualsLast && i < n; ++i) {
-    if (line[i] == '=') {
-      out.add("PATH=").add(ram).add(";").add(line + i + 1);
-      return;
-    }
+  if (const char* equals = path_equals(line)) {
+    out.add("PATH=").add(ram).add(";").add(equals + 1);
+    return;
   }
   out.add(line);
-  second.add("PATH=").add(ram).add(";%PATH%");
+  new_path_line(extra);
 }
 
 void new_path_line(char* out) {

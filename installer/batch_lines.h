@@ -17,9 +17,19 @@ inline constexpr size_t kBatchLineSize = 400;
 // PATHFIND is left alone).
 bool is_path_line(const char* line);
 
+// Whether an old line (or the first piece of a long one) is one that an
+// installation writes, which a new installation replaces rather than keeps:
+// a COPY of one of the RAM-disk files (from any directory to anywhere), the
+// ZORVL line, the ZORVA line, and the PATH line that this form adds when a
+// batch file has none or after a PATH line without "=". Every other line
+// is the user's.
+bool is_installation_line(const char* line);
+
 // An old PATH line, or the first piece of a long one, changed: `line_out`
 // replaces it, `tail` goes at the end of the whole line and `extra` is a
-// PATH line written after it (each empty when there is none).
+// PATH line written after it (each empty when there is none). A line that
+// an earlier installation changed already (the RAM disk first after its
+// "=", or the installation directory last) stays as it is.
 void rewrite_path_line(const char* line, char* line_out, char* tail, char* extra);
 
 // The PATH line of a batch file that had none.

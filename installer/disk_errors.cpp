@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "dos/sjis_text.h"
 #include "installer/install_form.h"
 #include "installer/messages.h"
 #include "installer/start_up.h"
@@ -13,6 +12,7 @@
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "ui/critical_error.h"
 
 namespace installer {
@@ -101,7 +101,7 @@ void to_full_width(char* out, size_t size, const char* text) {
       from = kFullKana + 2 * (b - 0xA1);
     } else {
       from = text + i;
-      width = dos::char_length(text, i);
+      width = sjis::char_length(text, i);
     }
     size_t put = from == text + i ? width : 2;
     if (n + put + 1 > size) break;
@@ -114,7 +114,7 @@ void to_full_width(char* out, size_t size, const char* text) {
 
 char* drive_label(char* buffer, size_t size) {
   char drive[3];
-  std::strcpy(drive, error_drive);
+  sjis::copy_bytes(drive, sizeof drive, error_drive);
   for (char* p = drive; *p; ++p) {
     if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
   }

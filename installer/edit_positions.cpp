@@ -78,7 +78,8 @@ void show_help(int pos, int key_help, bool cursor) {
 // One field of the form: the text in yellow, insert mode shared, the cursor
 // on the first byte, Enter storing the whole text.
 KeyCode edit_field(int col, int row, int maxlen, char* text) {
-  return ui::line_input(col, row, maxlen, kYellow, 0, text, &insert_mode, 1, 0, nullptr);
+  return ui::line_input(
+      {.col = col, .row = row, .maxlen = maxlen, .attr = kYellow, .buffer = text, .insert = &insert_mode});
 }
 
 // One pass of a text position: its help, then the field. ESC (the abort

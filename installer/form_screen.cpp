@@ -4,13 +4,13 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "dos/sjis_text.h"
 #include "installer/install_form.h"
 #include "installer/messages.h"
 #include "platform/clib.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "zorva/version.h"
 
 namespace installer {
@@ -58,7 +58,7 @@ void show_source_dir() {
   const char* shown = cwd;
   bool cut = false;
   while (static_cast<int>(std::strlen(shown)) > room - (cut ? 2 : 0)) {
-    shown += dos::char_length(shown, 0);
+    shown += sjis::char_length(shown, 0);
     cut = true;
   }
   int width = static_cast<int>(std::strlen(label) + std::strlen(shown)) + (cut ? 2 : 0);

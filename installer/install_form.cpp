@@ -1,5 +1,6 @@
 // The form's values, their defaults and the run's program-wide state.
 #include "installer/install_form.h"
+#include "sjis/text.h"
 
 #include <cstring>
 
@@ -15,12 +16,12 @@ char error_drive[3];
 void set_form_defaults() {
   InstallForm& f = install_form;
   f = InstallForm{};
-  std::strcpy(f.install_dir, "A:\\ZORVA");
-  std::strcpy(f.main_menu_file, "A:\\MAIN");
-  std::strcpy(f.batch_file, "A:\\AUTOEXEC.BAT");
-  std::strcpy(f.ram_disk_dir, "A:\\");
-  std::strcpy(f.temp_dir, "A:\\");
-  std::strcpy(f.history_dir, f.install_dir);
+  sjis::copy_text(f.install_dir, sizeof f.install_dir, "A:\\ZORVA");
+  sjis::copy_text(f.main_menu_file, sizeof f.main_menu_file, "A:\\MAIN");
+  sjis::copy_text(f.batch_file, sizeof f.batch_file, "A:\\AUTOEXEC.BAT");
+  sjis::copy_text(f.ram_disk_dir, sizeof f.ram_disk_dir, "A:\\");
+  sjis::copy_text(f.temp_dir, sizeof f.temp_dir, "A:\\");
+  sjis::copy_text(f.history_dir, sizeof f.history_dir, f.install_dir);
   f.saver_seconds = 300;
   f.retract = 0;
   f.display_form = 0;

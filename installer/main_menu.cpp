@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dos/sjis_text.h"
 #include "installer/install_form.h"
 #include "installer/messages.h"
 #include "installer/retrying_call.h"
@@ -16,6 +15,7 @@
 #include "platform/dos.h"
 #include "screen/console.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 
 namespace installer {
 
@@ -27,8 +27,8 @@ namespace clib = platform::clib;
 // none), never inside a double-byte character.
 size_t directory_end(const char* path) {
   size_t end = path[0] && path[1] == ':' ? 2 : 0;
-  for (size_t i = 0; path[i]; i += dos::char_length(path, i)) {
-    if ((path[i] == '\\' || path[i] == '/') && dos::char_length(path, i) == 1) end = i + 1;
+  for (size_t i = 0; path[i]; i += sjis::char_length(path, i)) {
+    if ((path[i] == '\\' || path[i] == '/') && sjis::char_length(path, i) == 1) end = i + 1;
   }
   return end;
 }
@@ -57,7 +57,7 @@ int path_directory(char* destination, size_t size, const char* path) {
   out.add(path, directory_end(path));
   bool drive = out.length > 1 && destination[1] == ':';
   bool keeps_separator = drive ? out.length <= 3 : out.length <= 1;
-  if (!keeps_separator && dos::ends_with_backslash(destination, out.length)) destination[--out.length] = 0;
+  if (!keeps_separator && sjis::ends_with_backslash(destination, out.length)) destination[--out.length] = 0;
   return static_cast<int>(out.length);
 }
 

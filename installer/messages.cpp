@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dos/sjis_text.h"
 #include "installer/key_glyphs.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 
 namespace installer {
 
@@ -108,7 +108,7 @@ int wrap_text(const char* text, char (*lines)[kLineBuffer], int max_lines, char 
     size_t fit = 0;   // whole characters that fit
     size_t brk = 0;   // up to and including the last break byte among them
     while (at + fit < n) {
-      size_t w = dos::char_length(text, at + fit);
+      size_t w = sjis::char_length(text, at + fit);
       if (fit + w > static_cast<size_t>(kMessageWidth)) break;
       fit += w;
       if (break_after && w == 1 && text[at + fit - 1] == break_after) brk = fit;

@@ -5,18 +5,19 @@
 #include <cstdint>
 
 #include "screen/keyboard.h"
+#include "screen/text_screen.h"
 
 namespace installer {
 
 // Attributes of the installer's screen.
-inline constexpr uint8_t kCyan = 0xA1;
-inline constexpr uint8_t kGreen = 0x81;
-inline constexpr uint8_t kWhite = 0xE1;
-inline constexpr uint8_t kYellow = 0xC1;
-inline constexpr uint8_t kYellowReverse = 0xC5;
-inline constexpr uint8_t kWhiteReverse = 0xE5;
-inline constexpr uint8_t kRed = 0x41;
-inline constexpr uint8_t kWhiteBlink = 0xE3;
+using screen::kCyan;
+using screen::kGreen;
+using screen::kRed;
+using screen::kWhite;
+using screen::kYellow;
+inline constexpr uint8_t kYellowReverse = screen::reversed(kYellow);
+inline constexpr uint8_t kWhiteReverse = screen::reversed(kWhite);
+inline constexpr uint8_t kWhiteBlink = kWhite | screen::kBlink;
 
 // The message area: four rows of 70 cells from column 5.
 inline constexpr int kMessageCol = 5;

@@ -21,7 +21,7 @@ bool g_ended = false;
 int g_status = 0;
 
 screen::FunctionKeyTable make_installer_table() {
-  screen::FunctionKeyTable t = screen::zorve_key_table();
+  screen::FunctionKeyTable t = screen::key_code_table();
   std::memset(t.entry[20], 0, sizeof t.entry[20]);  // ROLL UP
   std::memset(t.entry[21], 0, sizeof t.entry[21]);  // ROLL DOWN
   return t;

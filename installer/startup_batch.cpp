@@ -97,14 +97,22 @@ int end_old_line(PendingPath& p, BatchRewrite& r) {
   return 0;
 }
 
-// The old lines, PATH lines changed. A line longer than a piece is written
-// whole: only its first piece is looked at, its end comes after its last.
+// The old lines, PATH lines changed, and the lines that an earlier
+// installation wrote left out (they are written anew after the old ones).
+// A line longer than a piece is written whole: only its first piece is
+// looked at, its end comes after its last.
 int copy_old_lines(BatchRewrite& r, bool* path_seen) {
   char piece[kPieceSize];
   PendingPath pending;
   bool line_start = true;
+  bool leaving_out = false;
   while (retrying_pointer([&] { return clib::fgets(piece, kPieceSize, r.old_stream); }, retry_or_quit)) {
     bool ends = cut_line_end(piece);
+    if (line_start) leaving_out = is_installation_line(piece);
+    if (leaving_out) {
+      line_start = ends;
+      continue;
+    }
     char out[kBatchLineSize];
     if (line_start && is_path_line(piece)) {
       *path_seen = true;
@@ -117,7 +125,7 @@ int copy_old_lines(BatchRewrite& r, bool* path_seen) {
     line_start = ends;
   }
   if (installer_ended() || clib::ferror(r.old_stream)) return rewrite_failed(r);
-  if (!line_start && end_old_line(pending, r) != 0) return -1;
+  if (!line_start && !leaving_out && end_old_line(pending, r) != 0) return -1;
   return 0;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dos/sjis_text.h"
+#include "sjis/text.h"
 
 namespace installer {
 
@@ -16,7 +16,7 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 // case match, the bytes of a double-byte character only exactly.
 bool same_prefix(const char* a, const char* b, size_t n) {
   for (size_t i = 0; i < n; ++i) {
-    if (dos::is_lead_byte(static_cast<uint8_t>(a[i])) && a[i + 1] != 0) {
+    if (sjis::is_lead_byte(static_cast<uint8_t>(a[i])) && a[i + 1] != 0) {
       if (a[i] != b[i] || (i + 1 < n && a[i + 1] != b[i + 1])) return false;
       ++i;
       continue;
@@ -46,7 +46,7 @@ TextBuilder& TextBuilder::add(const char* text) { return add(text, std::strlen(t
 
 TextBuilder& TextBuilder::add(const char* text, size_t n) {
   for (size_t i = 0; i < n && text[i];) {
-    size_t w = dos::char_length(text, i);
+    size_t w = sjis::char_length(text, i);
     if (i + w > n) w = n - i;
     if (length + w + 1 > size) {
       cut = true;
@@ -61,7 +61,7 @@ TextBuilder& TextBuilder::add(const char* text, size_t n) {
 }
 
 TextBuilder& TextBuilder::add_separator() {
-  if (!dos::ends_with_backslash(out, length)) add("\\");
+  if (!sjis::ends_with_backslash(out, length)) add("\\");
   return *this;
 }
 

@@ -5,14 +5,14 @@
 
 #include <cstring>
 
-#include "dos/sjis_text.h"
 #include "dos/text_lines.h"
+#include "sjis/text.h"
 
 namespace menufile {
 
 namespace {
 
-int char_at(const char* text, int i) { return static_cast<int>(dos::char_length(text, static_cast<size_t>(i))); }
+int char_at(const char* text, int i) { return static_cast<int>(sjis::char_length(text, static_cast<size_t>(i))); }
 
 // The length of the unit at text[i] of a doubled text: a double-byte
 // character, a doubled '&' or one byte.
@@ -59,7 +59,7 @@ bool CommandJoiner::append(const char* bytes, int n) {
 // second byte. The split drops both blanks again.
 int CommandJoiner::separator_before(const char* doubled, char* out) const {
   int n = 0;
-  if (length_ > 0 && dos::is_lead_byte(static_cast<uint8_t>(out_[length_ - 1])) && !last_was_pair_) out[n++] = ' ';
+  if (length_ > 0 && sjis::is_lead_byte(static_cast<uint8_t>(out_[length_ - 1])) && !last_was_pair_) out[n++] = ' ';
   out[n++] = kCommandSeparator;
   if (doubled[0] == kCommandSeparator) out[n++] = ' ';
   return n;
@@ -69,7 +69,7 @@ bool CommandJoiner::add(const char* part) {
   if (!part[0]) return true;
   if (length_ >= limit_) return false;
   char doubled[2 * dos::kLineBuffer + 1];
-  dos::copy_text(doubled, dos::kLineBuffer, part);
+  sjis::copy_text(doubled, dos::kLineBuffer, part);
   double_separator(doubled, sizeof doubled, kCommandSeparator);
   int before = length_;
   if (length_ > 0) {

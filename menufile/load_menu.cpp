@@ -24,14 +24,13 @@ namespace {
 
 namespace clib = platform::clib;
 
-constexpr int kMessageWidth = 69;
 constexpr int kPathSize = 261;
 constexpr int kDenyNone = 0x40;  // the open mode that lets others read and write the file too
 
 void show_error(const char* format, int err) {
   char message[128];
   std::snprintf(message, sizeof message, format, err);
-  config::show_status(0, screen::kYellow, message, kMessageWidth);
+  config::show_message(message);
   screen::beep();
 }
 
@@ -66,18 +65,16 @@ void finish_model() {
   default_colour = code;
 }
 
-void clear_message() { config::show_status(0, static_cast<uint8_t>(config::settings.data), "", kMessageWidth); }
-
 }  // namespace
 
 int load_menu(const char* name) {
-  config::show_status(0, screen::kYellow, "メニューファイル読込み中"_sj, kMessageWidth);
+  config::show_message("メニューファイル読込み中"_sj);
   char path[kPathSize];
   dos::default_extension(path, sizeof path, name, "MNU");
   int handle = clib::open(path, platform::dos::kRead | kDenyNone);
   if (handle < 0) {
     set_up_empty_menu();
-    clear_message();
+    config::clear_message();
     return -1;
   }
   std::memset(&menu.file, 0, sizeof menu.file);
@@ -87,7 +84,7 @@ int load_menu(const char* name) {
   // never those of the menu before.
   finish_model();
   if (result != 0) return -1;
-  clear_message();
+  config::clear_message();
   return 0;
 }
 

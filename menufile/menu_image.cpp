@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dos/sjis_text.h"
+#include "sjis/text.h"
 #include "menufile/menu_texts.h"
 
 namespace menufile {
@@ -24,8 +24,8 @@ void move_old_header(MenuFile& m, const OldLayout& old) {
   const char* bytes = reinterpret_cast<const char*>(image_bytes(m));
   char title[kTitleSize] = {};
   char dir[kMenuDirSize] = {};
-  dos::copy_text(title, kTitleSize, bytes + old.title_offset, kTitleSize - 1);
-  dos::copy_text(dir, kMenuDirSize, bytes + old.menu_dir_offset, old.menu_dir_size);
+  sjis::copy_text(title, kTitleSize, bytes + old.title_offset, kTitleSize - 1);
+  sjis::copy_text(dir, kMenuDirSize, bytes + old.menu_dir_offset, old.menu_dir_size);
   std::memcpy(h.title, title, sizeof title);
   std::memcpy(h.menu_dir, dir, sizeof dir);
   h.version = kVersion;

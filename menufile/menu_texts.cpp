@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "dos/sjis_text.h"
+#include "sjis/text.h"
 
 namespace menufile {
 
@@ -62,7 +62,7 @@ void compose_text(const MenuFile& m, const uint8_t* slot, uint8_t in_pieces, cha
       n += part;
     }
   }
-  dos::copy_text(out, capacity, whole, n);
+  sjis::copy_text(out, capacity, whole, n);
 }
 
 void compose_item_texts(const MenuFile& m, ItemTexts texts) {

@@ -31,7 +31,6 @@ namespace menufile {
 
 namespace {
 
-constexpr int kMessageWidth = 69;
 constexpr int kPathSize = 261;
 // Results of copy_file that matter here.
 constexpr int kNoOldFile = -2;
@@ -39,7 +38,7 @@ constexpr int kBackupIncomplete = -4;
 constexpr int kBackupWithoutTime = -5;  // complete, only its time stamp is not the old one
 
 void show_error(const char* message) {
-  config::show_status(0, screen::kYellow, message, kMessageWidth);
+  config::show_message(message);
   screen::beep();
 }
 
@@ -71,7 +70,7 @@ void put_old_bytes_back(const char* path, const char* backup, int copied) {
 }  // namespace
 
 int save_menu(const char* name) {
-  config::show_status(0, screen::kYellow, "メニューファイル書込み中"_sj, kMessageWidth);
+  config::show_message("メニューファイル書込み中"_sj);
   char path[kPathSize];
   char backup[kPathSize];
   dos::default_extension(path, sizeof path, name, "MNU");
@@ -103,7 +102,7 @@ int save_menu(const char* name) {
       show_write_error(err);
       return -1;
   }
-  config::show_status(0, static_cast<uint8_t>(config::settings.data), "", kMessageWidth);
+  config::clear_message();
   return 0;
 }
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "dos/sjis_text.h"
 #include "menufile/menu_model.h"
+#include "sjis/text.h"
 
 namespace menufile {
 
@@ -14,7 +14,7 @@ int build_skeleton_menu(uint8_t* out, int size, const char* menu_dir) {
   if (size < kSkeletonLength) return -1;
   std::memset(out, 0, kSkeletonLength);
   out[offsetof(MenuFile, header.version)] = kVersion;
-  dos::copy_text(reinterpret_cast<char*>(out) + offsetof(MenuFile, header.menu_dir), kMenuDirSize, menu_dir);
+  sjis::copy_text(reinterpret_cast<char*>(out) + offsetof(MenuFile, header.menu_dir), kMenuDirSize, menu_dir);
   out[offsetof(MenuFile, body.colour)] = kDefaultColour;
   return kSkeletonLength;
 }

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "dos/sjis_text.h"
+#include "sjis/text.h"
 #include "platform/dos.h"
 
 namespace menutext {
@@ -11,7 +11,7 @@ namespace menutext {
 namespace {
 
 bool is_separator(const char* text, size_t i) {
-  return dos::char_length(text, i) == 1 && (text[i] == '\\' || text[i] == '/');
+  return sjis::char_length(text, i) == 1 && (text[i] == '\\' || text[i] == '/');
 }
 
 bool has_drive(const char* name) {
@@ -42,7 +42,7 @@ std::string normalised(const std::string& path) {
     part.clear();
   };
   for (size_t i = 2; p[i];) {
-    size_t len = dos::char_length(p, i);
+    size_t len = sjis::char_length(p, i);
     if (is_separator(p, i)) {
       end_part();
     } else {
@@ -60,8 +60,8 @@ std::string normalised(const std::string& path) {
 
 const char* last_part(const char* path) {
   const char* last = path;
-  for (size_t i = 0; path[i]; i += dos::char_length(path, i)) {
-    if (dos::char_length(path, i) == 1 && (path[i] == '\\' || path[i] == '/' || path[i] == ':')) last = path + i + 1;
+  for (size_t i = 0; path[i]; i += sjis::char_length(path, i)) {
+    if (sjis::char_length(path, i) == 1 && (path[i] == '\\' || path[i] == '/' || path[i] == ':')) last = path + i + 1;
   }
   return last;
 }
@@ -84,7 +84,7 @@ std::string full_path(const std::string& dir, const char* name) {
 
 std::string upper_case(const std::string& text) {
   std::string out = text;
-  for (size_t i = 0; i < out.size(); i += dos::char_length(out.c_str(), i)) {
+  for (size_t i = 0; i < out.size(); i += sjis::char_length(out.c_str(), i)) {
     if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
   }
   return out;

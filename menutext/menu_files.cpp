@@ -38,8 +38,9 @@ int dos_path_of_argument(const char* dos_arg, const char* host_arg, const char* 
                          size_t size) {
   char path[kPathSize];
   if (is_dos_path(dos_arg)) {
-    if (std::strlen(dos_arg) >= sizeof path) return -1;
-    std::strcpy(path, dos_arg);
+    size_t n = std::strlen(dos_arg);
+    if (n >= sizeof path) return -1;
+    std::memcpy(path, dos_arg, n + 1);
   } else {
     const char* dos_last;
     const char* host_last;
@@ -50,8 +51,9 @@ int dos_path_of_argument(const char* dos_arg, const char* host_arg, const char* 
     if (!dos::join_path(path, sizeof path, dos_last)) return -1;
   }
   if (!extension) {
-    if (std::strlen(path) >= size) return -1;
-    std::strcpy(out, path);
+    size_t n = std::strlen(path);
+    if (n >= size) return -1;
+    std::memcpy(out, path, n + 1);
     return 0;
   }
   return dos::default_extension(out, size, path, extension) < 0 ? -1 : 0;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "dos/sjis_text.h"
+#include "sjis/text.h"
 #include "dos/text_parts.h"
 #include "menufile/command_join.h"
 #include "menutext/dos_names.h"
@@ -28,7 +28,7 @@ std::vector<std::string> words_of(const char* line) {
     std::string word;
     bool quoted = false;
     while (i < n && (quoted || !is_blank(line[i]))) {
-      size_t len = dos::char_length(line, i);
+      size_t len = sjis::char_length(line, i);
       if (len == 1 && line[i] == '"') {
         quoted = !quoted;
       } else {
@@ -62,7 +62,7 @@ std::vector<MenuLink> menu_links(const MenuModel& m) {
   std::vector<MenuLink> links;
   for (int i = 0; i < kItemCount; ++i) {
     char copy[kCommandTextSize];
-    dos::copy_text(copy, sizeof copy, m.item_command_text[i]);
+    sjis::copy_text(copy, sizeof copy, m.item_command_text[i]);
     char* parts[kCommandTextSize / 2 + 2];
     int count = dos::split_at(copy, parts, kCommandTextSize / 2 + 2, kCommandSeparator);
     for (int p = 0; p < count; ++p) {

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dos/sjis_text.h"
+#include "sjis/text.h"
 #include "menufile/command_join.h"
 #include "menutext/toml_ascii.h"
 #include "platform/cp932.h"
@@ -31,6 +31,13 @@ struct Reader {
   TextError& err;
 
   int line_of(const toml::node& n) const { return static_cast<int>(n.source().begin.line); }
+  int line_of(const toml::key& k) const { return static_cast<int>(k.source().begin.line); }
+
+  // A key of up to `digits` decimal digits as a number; -1 for any other key.
+  static int number_of(const std::string& k, size_t digits) {
+    bool number = !k.empty() && k.size() <= digits && k.find_first_not_of("0123456789") == std::string::npos;
+    return number ? std::stoi(k) : -1;
+  }
 
   bool fail(int line, const std::string& reason) {
     err.line = line;
@@ -111,8 +118,8 @@ struct Reader {
   bool whole_chars(const char* what, const toml::node& n, const char* t) {
     size_t last = 0;
     size_t len = std::strlen(t);
-    for (size_t i = 0; i < len; i += dos::char_length(t, i)) last = i;
-    if (len > 0 && dos::char_length(t, last) == 1 && dos::is_lead_byte(static_cast<uint8_t>(t[last]))) {
+    for (size_t i = 0; i < len; i += sjis::char_length(t, i)) last = i;
+    if (len > 0 && sjis::char_length(t, last) == 1 && sjis::is_lead_byte(static_cast<uint8_t>(t[last]))) {
       return fail(n, std::string(what) + " ends in half a double-byte character, which a load would drop");
     }
     return true;
@@ -146,7 +153,7 @@ struct Reader {
       if (!joiner.add(part.c_str())) return fail(n, "the joined command is far longer than the 496 bytes it may be");
     }
     if (!fits("the joined command", n, joined, kCommandTextSize - 1)) return false;
-    std::strcpy(to, joined);
+    std::memcpy(to, joined, std::strlen(joined) + 1);
     return whole_chars("command", n, to);
   }
 
@@ -163,7 +170,7 @@ struct Reader {
         if (!command(value, it.command)) return false;
         out.command_line[i] = line_of(value);
       } else {
-        return fail(static_cast<int>(key.source().begin.line), "unknown item field '" + std::string(k) + "'");
+        return fail(line_of(key), "unknown item field '" + std::string(k) + "'");
       }
     }
     return true;
@@ -174,11 +181,8 @@ struct Reader {
     if (!t) return fail(n, "item must be a table of items 1 to 20");
     for (auto&& [key, value] : *t) {
       std::string k(key.str());
-      int number = 0;
-      bool digits = !k.empty() && k.size() <= 2 && k.find_first_not_of("0123456789") == std::string::npos;
-      if (digits) number = std::stoi(k);
-      int line = static_cast<int>(key.source().begin.line);
-      if (number < 1 || number > kItemCount) return fail(line, "there is no item '" + k + "' (items are 1 to 20)");
+      int number = number_of(k, 2);
+      if (number < 1 || number > kItemCount) return fail(line_of(key), "there is no item '" + k + "' (items are 1 to 20)");
       const auto* it = value.as_table();
       if (!it) return fail(value, "item " + k + " must be a table");
       if (!item(number - 1, *it, out)) return false;
@@ -211,12 +215,9 @@ struct Reader {
     if (!t) return fail(n, "kept must be a table of offsets");
     for (auto&& [key, value] : *t) {
       std::string k(key.str());
-      int line = static_cast<int>(key.source().begin.line);
-      if (k.empty() || k.size() > 5 || k.find_first_not_of("0123456789") != std::string::npos ||
-          std::stoi(k) >= kImageSize) {
-        return fail(line, "kept: '" + k + "' is not an offset in a menu file");
-      }
-      KeptRun run{std::stoi(k), {}, line};
+      int offset = number_of(k, 5);
+      if (offset < 0 || offset >= kImageSize) return fail(line_of(key), "kept: '" + k + "' is not an offset in a menu file");
+      KeptRun run{offset, {}, line_of(key)};
       if (!hex_bytes(value, run.bytes)) return false;
       out.kept.push_back(std::move(run));
     }
@@ -248,7 +249,7 @@ struct Reader {
       } else if (k == "kept") {
         ok = kept(value, out);
       } else {
-        ok = fail(static_cast<int>(key.source().begin.line), "unknown field '" + std::string(k) + "'");
+        ok = fail(line_of(key), "unknown field '" + std::string(k) + "'");
       }
       if (!ok) return false;
     }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dos/sjis_text.h"
+#include "sjis/text.h"
 #include "dos/text_parts.h"
 #include "menufile/command_join.h"
 #include "menufile/menu_layout.h"
@@ -28,7 +28,7 @@ bool is_trail_byte(uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 Unit unit_at(const char* text, int i, int n) {
   auto byte = [&](int k) { return static_cast<uint8_t>(text[k]); };
-  if (dos::is_lead_byte(byte(i)) && i + 1 < n && is_trail_byte(byte(i + 1))) {
+  if (sjis::is_lead_byte(byte(i)) && i + 1 < n && is_trail_byte(byte(i + 1))) {
     return {2, platform::cp932_round_trips(byte(i) << 8 | byte(i + 1))};
   }
   return {1, platform::cp932_round_trips(byte(i))};
@@ -114,7 +114,7 @@ bool all_show(const char* text, int n) {
 // back into the same command; false otherwise (one command, or blanks that
 // the split would drop).
 bool split_parts(const char* command, char* copy, char** parts, int* count) {
-  std::strcpy(copy, command);
+  std::memcpy(copy, command, std::strlen(command) + 1);  // the caller has measured it
   *count = dos::split_at(copy, parts, kMaxParts, menufile::kCommandSeparator);
   if (*count < 2) return false;
   char joined[menufile::kCommandTextSize];

@@ -3,7 +3,7 @@
 // one node a menu and one edge a link.
 #include "menutext/tree_map.h"
 
-#include "dos/sjis_text.h"
+#include "sjis/text.h"
 #include "menutext/dos_names.h"
 
 namespace menutext {
@@ -34,7 +34,7 @@ std::string dot_string(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     char c = text[i];
     uint8_t after = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0;
-    size_t len = dos::is_lead_byte(static_cast<uint8_t>(c)) && after >= 0x40 && after != 0x7F ? 2 : 1;
+    size_t len = sjis::is_lead_byte(static_cast<uint8_t>(c)) && after >= 0x40 && after != 0x7F ? 2 : 1;
     if (len == 2) {
       out.append(text, i, 2);
     } else if (c == '\n') {

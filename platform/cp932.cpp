@@ -2,6 +2,8 @@
 // sorted arrays, and UTF-8 by hand.
 #include "platform/cp932.h"
 
+#include "sjis/text.h"
+
 #include "cp932_table.h"
 
 namespace platform {
@@ -19,6 +21,32 @@ uint32_t lookup(const sjis::table::Pair (&pairs)[N], uint32_t key) {
   return lo < N && pairs[lo].from == key ? pairs[lo].to : 0;
 }
 
+// JIS X 0208 forms of characters that CP932 maps to other codepoints, as
+// input methods and Linux text give them.
+struct JisForm {
+  char32_t cp;
+  uint16_t code;
+};
+constexpr JisForm kJisForms[] = {
+    {0x00A2, 0x8191},  // ¢ CENT SIGN (CP932: U+FFE0)
+    {0x00A3, 0x8192},  // £ POUND SIGN (U+FFE1)
+    {0x00AC, 0x81CA},  // ¬ NOT SIGN (U+FFE2)
+    {0x2014, 0x815C},  // — EM DASH (U+2015)
+    {0x2016, 0x8161},  // ‖ DOUBLE VERTICAL LINE (U+2225)
+    {0x2212, 0x817C},  // − MINUS SIGN (U+FF0D)
+    {0x301C, 0x8160},  // 〜 WAVE DASH (U+FF5E)
+};
+
+// The first code in the screen's rows that CP932 decodes to cp, or 0. The
+// table is sorted by code, so the search stops at the first code past them.
+uint32_t screen_code_of(char32_t cp) {
+  for (const auto& pair : sjis::table::kCp932ToUnicode) {
+    if (pair.from >> 8 > 0xEF) break;
+    if (pair.to == cp && is_screen_lead(static_cast<uint8_t>(pair.from >> 8))) return pair.from;
+  }
+  return 0;
+}
+
 void append_code(std::string& out, int code) {
   if (code > 0xFF) out += static_cast<char>(code >> 8);
   out += static_cast<char>(code & 0xFF);
@@ -29,7 +57,7 @@ void append_code(std::string& out, int code) {
 char32_t decode_cp932(const char* text, size_t n, size_t* len) {
   uint8_t b = static_cast<uint8_t>(text[0]);
   *len = 1;
-  if (!is_cp932_lead(b)) return cp932_byte_to_unicode(b);
+  if (!sjis::is_lead_byte(b)) return cp932_byte_to_unicode(b);
   if (n < 2) return 0;
   char32_t cp = cp932_to_unicode(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(text[1])));
   if (cp) *len = 2;
@@ -56,7 +84,11 @@ char32_t cp932_byte_to_unicode(uint8_t b) {
 int unicode_to_cp932(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
   if (cp >= 0xFF61 && cp <= 0xFF9F) return static_cast<int>(cp - 0xFF61 + 0xA1);
+  for (const JisForm& f : kJisForms) {
+    if (f.cp == cp) return f.code;
+  }
   uint32_t code = lookup(sjis::table::kUnicodeToCp932, cp);
+  if (code && !is_screen_lead(static_cast<uint8_t>(code >> 8))) code = screen_code_of(cp);
   return code ? static_cast<int>(code) : -1;
 }
 

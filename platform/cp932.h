@@ -8,16 +8,23 @@
 
 namespace platform {
 
-// Lead bytes of a double-byte CP932 character.
-inline bool is_cp932_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // The codepoint of a double-byte code (lead << 8 | trail), or 0 when CP932
 // has none.
 char32_t cp932_to_unicode(uint16_t code);
 // The codepoint of a single byte (ASCII, half-width katakana), or 0.
 char32_t cp932_byte_to_unicode(uint8_t b);
-// The CP932 code of a codepoint: a byte (< 0x100) or lead << 8 | trail;
-// -1 when CP932 has no form for it.
+// Lead bytes that the PC-98 screen writers take: a double-byte character
+// stored for the PC-98 programs must begin with one of these.
+inline bool is_screen_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF); }
+
+// The code that text from the host (keys typed, arguments, host file names,
+// UTF-8 files) is stored as: a byte (< 0x100) or lead << 8 | trail whose lead
+// the screen takes. Where CP932 holds a character twice, that is the code in
+// the screen's rows (the NEC rows for Roman numerals and symbols, the
+// NEC-selected rows 0xED-0xEE for the IBM kanji such as 髙 and 﨑); the JIS
+// forms of the characters that CP932 maps otherwise (the wave dash 〜, the
+// minus sign −, ...) get CP932's code. -1 when there is no such code (the
+// user-defined area, the IBM rows alone, characters outside CP932).
 int unicode_to_cp932(char32_t cp);
 
 // Appends the UTF-8 form of a codepoint.
@@ -30,8 +37,9 @@ size_t decode_utf8(const char* s, size_t n, char32_t* cp);
 // (a byte whose form is missing, or a lone lead byte); returns false when any
 // replacement was made.
 bool cp932_to_utf8(const char* text, size_t n, std::string& out, char32_t replacement = U'?');
-// UTF-8 text to CP932; characters without a CP932 form become `replacement`
-// (0 drops them). Returns false when any was replaced or dropped.
+// UTF-8 text to CP932 by unicode_to_cp932; characters without a code become
+// `replacement` (0 drops them). Returns false when any was replaced or
+// dropped.
 bool utf8_to_cp932(const char* text, size_t n, std::string& out, char replacement = '?');
 
 // Whether a character (a byte below 0x100, or lead << 8 | trail) has a

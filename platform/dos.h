@@ -112,6 +112,17 @@ int host_path(const char* dos_path, char* out, size_t size);
 // with the longest root that holds it), or a DOS error when no drive holds it
 // or it does not fit.
 int dos_path_of_host(const char* host, char* out, size_t size);
+// The DOS path of a host file, giving its directory a drive of its own when
+// no mapped drive holds it (or its path there would not fit): the first
+// letter after the highest mapped drive, or the highest free letter when
+// Z: is mapped. So the programs find the files beside them however the
+// drives are mapped. A DOS error when every letter is taken.
+int dos_path_of_own_file(const char* host, char* out, size_t size);
+// The host path that a DOS path names, whether or not the file exists, for
+// messages that must say which host file was meant; when its directory
+// cannot be reached, the root of its drive followed by the rest of the
+// path as given. A DOS error for a drive that is not mapped.
+int host_path_for_message(const char* dos_path, char* out, size_t size);
 
 // Whether two DOS paths name the same existing host file, through whatever
 // drives, spellings or links (so that a copy never empties its own source).

@@ -1,6 +1,6 @@
 // Directories: create (39h), remove (3Ah), change (3Bh), the current
 // directory in short names (47h) and long names (7147h), and the host path
-// of a DOS path.
+// of a DOS path (for the command processor and for messages).
 //
 // A directory becomes a current directory only when its DOS path fits both
 // current-directory buffers; the current directory of any drive cannot be
@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/cp932.h"
 #include "platform/dos.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_errors.h"
@@ -105,6 +106,27 @@ int host_path(const char* dos_path, char* out, size_t size) {
   if (!r.exists) return fail(kFileNotFound);
   if (!copy_out(r.host, out, size)) return fail(kPathNotFound);
   return 0;
+}
+
+int host_path_for_message(const char* dos_path, char* out, size_t size) {
+  Resolved r;
+  if (resolve_path(dos_path, LastPart::Name, Access::Read, &r) == 0) {
+    return copy_out(r.host, out, size) ? 0 : fail(kPathNotFound);
+  }
+  bool has_drive = dos_path[0] && dos_path[1] == ':';
+  int drive = has_drive ? (dos_path[0] | 0x20) - 'a' : current_drive();
+  if (drive < 0 || drive >= kDriveCount || !drive_at(drive).mapped) return fail(kInvalidDrive);
+  const char* rest = dos_path + (has_drive ? 2 : 0);
+  const Drive& d = drive_at(drive);
+  bool absolute = rest[0] == '\\' || rest[0] == '/';
+  std::string host = absolute ? d.root : host_dir_of(d, d.cwd, d.cwd.size());
+  std::string tail;
+  cp932_to_utf8(rest, std::strlen(rest), tail);
+  for (char& c : tail) {
+    if (c == '\\') c = '/';
+  }
+  if (!tail.empty()) host = join_host(host, absolute ? tail.substr(1) : tail);
+  return copy_out(host, out, size) ? 0 : fail(kPathNotFound);
 }
 
 }  // namespace platform::dos

@@ -218,6 +218,22 @@ int dos_path_of_host(const char* host, char* out, size_t size) {
   return 0;
 }
 
+int dos_path_of_own_file(const char* host, char* out, size_t size) {
+  if (dos_path_of_host(host, out, size) == 0) return 0;
+  std::string dir = canonical_host(host);
+  size_t slash = dir.rfind('/');
+  dir = slash == 0 || slash == std::string::npos ? "/" : dir.substr(0, slash);
+  int highest = drive_letter_count() - 1;
+  int letter = highest + 1 < kDriveCount ? highest + 1 : -1;
+  for (int d = kDriveCount - 1; letter < 0 && d >= 0; --d) {
+    if (!g_drives[d].mapped) letter = d;
+  }
+  if (letter < 0) return fail(kPathNotFound);
+  g_drives[letter].mapped = true;
+  g_drives[letter].root = dir;
+  return dos_path_of_host(host, out, size);
+}
+
 }  // namespace platform::dos
 
 namespace platform {

@@ -6,6 +6,7 @@
 
 #include "platform/cp932.h"
 #include "platform/dos_short_name.h"
+#include "sjis/text.h"
 
 namespace platform::dos {
 
@@ -20,7 +21,7 @@ DosName dos_name_of_host(std::string_view host) {
   DosName name;
   name.lossy = !utf8_to_cp932(host.data(), host.size(), name.text, '_');
   for (size_t i = 0; i < name.text.size();) {
-    size_t len = cp932_char_length(name.text, i);
+    size_t len = sjis::pair_length(name.text, i);
     if (len == 1 && is_forbidden_byte(static_cast<uint8_t>(name.text[i]))) {
       name.text[i] = '_';
       name.lossy = true;
@@ -37,7 +38,7 @@ std::string_view trim_dos_name(std::string_view dos) {
 }
 
 bool has_wildcards(std::string_view name) {
-  for (size_t i = 0; i < name.size(); i += cp932_char_length(name, i)) {
+  for (size_t i = 0; i < name.size(); i += sjis::pair_length(name, i)) {
     if (name[i] == '*' || name[i] == '?') return true;
   }
   return false;
@@ -47,7 +48,7 @@ bool host_name_of_dos(std::string_view dos, std::string* host) {
   dos = trim_dos_name(dos);
   if (dos.empty() || dos == "." || dos == "..") return false;
   for (size_t i = 0; i < dos.size();) {
-    size_t len = cp932_char_length(dos, i);
+    size_t len = sjis::pair_length(dos, i);
     if (len == 1 && is_forbidden_byte(static_cast<uint8_t>(dos[i]))) return false;
     i += len;
   }

@@ -12,6 +12,7 @@
 #include "platform/dos_names.h"
 #include "platform/dos_short_name.h"
 #include "platform/dos_stat.h"
+#include "sjis/text.h"
 
 namespace platform::dos {
 
@@ -42,7 +43,7 @@ int parse(const char* path, Parsed* p) {
   p->trailing_separator = !s.empty() && is_separator(s.back());
   std::string part;
   for (size_t i = 0; i < s.size();) {
-    size_t n = cp932_char_length(s, i);
+    size_t n = sjis::pair_length(s, i);
     if (n == 1 && is_separator(s[i])) {
       if (!part.empty()) p->parts.push_back(std::move(part));
       part.clear();

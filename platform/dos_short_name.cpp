@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/cp932.h"
+#include "sjis/text.h"
 
 namespace platform::dos {
 
@@ -13,8 +13,6 @@ namespace {
 constexpr size_t kBaseBytes = 8;
 constexpr size_t kExtBytes = 3;
 constexpr int kMaxAliasNumber = 999999;
-
-bool is_trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 // Single bytes that a short name may hold besides letters and digits.
 bool is_short_name_byte(uint8_t b) {
@@ -39,7 +37,7 @@ void append_short_char(std::string& out, std::string_view s, size_t i, size_t le
 std::string cut_to(const std::string& s, size_t room) {
   size_t i = 0;
   while (i < s.size()) {
-    size_t len = cp932_char_length(s, i);
+    size_t len = sjis::pair_length(s, i);
     if (i + len > room) break;
     i += len;
   }
@@ -51,11 +49,11 @@ void alias_parts(std::string_view name, std::string* base, std::string* ext) {
   size_t start = 0;
   while (start < name.size() && name[start] == '.') ++start;
   size_t last_dot = std::string_view::npos;
-  for (size_t i = start; i < name.size(); i += cp932_char_length(name, i)) {
+  for (size_t i = start; i < name.size(); i += sjis::pair_length(name, i)) {
     if (name[i] == '.') last_dot = i;
   }
   for (size_t i = start; i < name.size();) {
-    size_t len = cp932_char_length(name, i);
+    size_t len = sjis::pair_length(name, i);
     bool in_ext = last_dot != std::string_view::npos && i > last_dot;
     if (name[i] != ' ' && name[i] != '.') append_short_char(in_ext ? *ext : *base, name, i, len);
     i += len;
@@ -65,20 +63,12 @@ void alias_parts(std::string_view name, std::string* base, std::string* ext) {
 
 }  // namespace
 
-size_t cp932_char_length(std::string_view s, size_t i) {
-  if (i + 1 < s.size() && is_cp932_lead(static_cast<uint8_t>(s[i])) &&
-      is_trail(static_cast<uint8_t>(s[i + 1]))) {
-    return 2;
-  }
-  return 1;
-}
-
 bool is_valid_short_name(std::string_view name) {
   size_t base = 0;
   size_t ext = 0;
   bool dot = false;
   for (size_t i = 0; i < name.size();) {
-    size_t len = cp932_char_length(name, i);
+    size_t len = sjis::pair_length(name, i);
     uint8_t b = static_cast<uint8_t>(name[i]);
     if (len == 1 && b == '.') {
       if (dot || base == 0) return false;
@@ -96,7 +86,7 @@ bool is_valid_short_name(std::string_view name) {
 std::string upper_dos_name(std::string_view name) {
   std::string out(name);
   for (size_t i = 0; i < out.size();) {
-    size_t len = cp932_char_length(out, i);
+    size_t len = sjis::pair_length(out, i);
     if (len == 1) out[i] = static_cast<char>(upper(static_cast<uint8_t>(out[i])));
     i += len;
   }

@@ -30,8 +30,4 @@ std::string upper_dos_name(std::string_view name);
 // "" when every N up to 999999 is taken.
 std::string make_alias(std::string_view long_name, const std::set<std::string>& taken);
 
-// Length of the CP932 character at s[i]: 2 for a lead byte followed by a
-// trail byte, else 1.
-size_t cp932_char_length(std::string_view s, size_t i);
-
 }  // namespace platform::dos

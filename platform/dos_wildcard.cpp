@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/dos_short_name.h"
+#include "sjis/text.h"
 
 namespace platform::dos {
 
@@ -16,7 +17,7 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c
 size_t fill_field(std::string_view s, size_t i, char* field, size_t width, bool* cut) {
   size_t n = 0;
   while (i < s.size() && s[i] != '.') {
-    size_t len = cp932_char_length(s, i);
+    size_t len = sjis::pair_length(s, i);
     if (s[i] == '*') {
       while (n < width) field[n++] = '?';
     } else if (n + len <= width) {
@@ -48,7 +49,7 @@ FcbName fill_form(std::string_view name, bool* fits) {
 
 // One character of a long name at s[i], compared without letter case.
 bool same_char(std::string_view a, size_t i, std::string_view b, size_t j, size_t len) {
-  if (cp932_char_length(b, j) != len) return false;
+  if (sjis::pair_length(b, j) != len) return false;
   for (size_t k = 0; k < len; ++k) {
     if (upper(a[i + k]) != upper(b[j + k])) return false;
   }
@@ -67,14 +68,14 @@ bool glob(std::string_view p, std::string_view s) {
       resume = j;
       continue;
     }
-    size_t plen = i < p.size() ? cp932_char_length(p, i) : 0;
+    size_t plen = i < p.size() ? sjis::pair_length(p, i) : 0;
     if (plen && ((plen == 1 && p[i] == '?') || same_char(p, i, s, j, plen))) {
       i += plen;
-      j += cp932_char_length(s, j);
+      j += sjis::pair_length(s, j);
       continue;
     }
     if (star == std::string_view::npos) return false;
-    resume += cp932_char_length(s, resume);
+    resume += sjis::pair_length(s, resume);
     j = resume;
     i = star;
   }

@@ -35,7 +35,6 @@ class Headless : public FrontendOps {
   void print_error(const char* cp932, size_t n) override { errors.append(cp932, n); }
 
   int beeps = 0;
-  int polls = 0;
   int stalled = 0;
   int shell_status = 0;
   std::string title;
@@ -48,7 +47,6 @@ class Headless : public FrontendOps {
 Headless g_headless;
 
 void Headless::pump_input(int) {
-  ++polls;
   if (hook) {
     hook();
     if (dos_input_status_peek()) {
@@ -87,7 +85,6 @@ void press(PcKey key, bool shift) { type_key(key, shift); }
 void press_return() { type_char(0x0D); }
 void press_escape() { type_char(0x1B); }
 void press_tab() { type_char(0x09); }
-void press_backspace() { type_char(0x08); }
 
 void type(const std::string& utf8) {
   for (size_t i = 0; i < utf8.size();) {
@@ -102,7 +99,6 @@ void type_raw(const std::string& bytes) {
 }
 
 void on_idle(std::function<void()> hook) { g_headless.hook = std::move(hook); }
-int idle_polls() { return g_headless.polls; }
 
 std::string screen_line(int row) {
   return row_text(text_vram().code[0] + row * kScreenColumns, GlyphStyle{});

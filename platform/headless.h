@@ -21,7 +21,6 @@ void press(PcKey key, bool shift = false);
 void press_return();
 void press_escape();
 void press_tab();
-void press_backspace();
 // UTF-8 text typed at the keyboard (an input method included): arrives as
 // CP932 bytes; a character without a CP932 form beeps and is dropped.
 void type(const std::string& utf8);
@@ -33,7 +32,6 @@ void type_raw(const std::string& bytes);
 // hook feeding it is stopped with a test failure after a while, so that a
 // scenario cannot hang.
 void on_idle(std::function<void()> hook);
-int idle_polls();
 
 // Page 0 as 25 lines of UTF-8 text, each exactly 80 cells (a double-width
 // character counts as two), through the presenter's glyphs.

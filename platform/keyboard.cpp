@@ -31,9 +31,6 @@ bool g_last_shift = false;
 bool g_break_ignored = false;
 int g_idle_streak = 0;
 
-int slot_offset(int key) { return key < 20 ? key * 16 : 320 + (key - 20) * 6; }
-int slot_size(int key) { return key < 20 ? 16 : 6; }
-
 // One entry of the table that DOS holds at boot.
 struct DefaultKey {
   int key;
@@ -96,7 +93,7 @@ void dos_read_key_table(int ax, uint8_t* buffer) {
   if (ax == 0) {
     std::memcpy(buffer, g_table, kKeyTableBytes);
   } else if (ax >= 1 && ax <= kKeyCount) {
-    std::memcpy(buffer, g_table + slot_offset(ax - 1), slot_size(ax - 1));
+    std::memcpy(buffer, g_table + key_slot_offset(ax - 1), key_slot_size(ax - 1));
   }
 }
 
@@ -104,14 +101,14 @@ void dos_write_key_table(int ax, const uint8_t* buffer) {
   if (ax == 0) {
     std::memcpy(g_table, buffer, kKeyTableBytes);
   } else if (ax >= 1 && ax <= kKeyCount) {
-    std::memcpy(g_table + slot_offset(ax - 1), buffer, slot_size(ax - 1));
+    std::memcpy(g_table + key_slot_offset(ax - 1), buffer, key_slot_size(ax - 1));
   }
 }
 
 void reset_key_table() {
   std::memset(g_table, 0, sizeof g_table);
   for (const auto& d : kDefaults) {
-    uint8_t* s = g_table + slot_offset(d.key);
+    uint8_t* s = g_table + key_slot_offset(d.key);
     int at = 0;
     if (d.label) {
       s[at++] = 0xFE;
@@ -125,8 +122,8 @@ void reset_key_table() {
 void type_key(PcKey key, bool shift) {
   int k = static_cast<int>(key);
   if (shift && k < 10) k += 10;
-  const uint8_t* s = g_table + slot_offset(k);
-  int size = slot_size(k);
+  const uint8_t* s = g_table + key_slot_offset(k);
+  int size = key_slot_size(k);
   int at = (size == 16 && s[0] == 0xFE) ? 6 : 0;
   for (; at < size && s[at]; ++at) push(s[at], shift);
 }
@@ -146,8 +143,6 @@ void type_unicode(char32_t cp) {
 }
 
 bool dos_input_status_peek() { return !g_queue.empty(); }
-
-void flush_input() { g_queue.clear(); }
 
 void ignore_break() {
   g_break_ignored = true;

@@ -17,6 +17,17 @@ namespace platform {
 inline constexpr int kKeyTableBytes = 386;
 inline constexpr int kKeyCount = 31;
 
+// Where a key's slot lies in the exchange layout, and its size.
+inline constexpr int kFunctionKeySlots = 20;
+inline constexpr int kFunctionSlotBytes = 16;
+inline constexpr int kEditingSlotBytes = 6;
+constexpr int key_slot_offset(int key) {
+  return key < kFunctionKeySlots ? key * kFunctionSlotBytes
+                                 : kFunctionKeySlots * kFunctionSlotBytes + (key - kFunctionKeySlots) * kEditingSlotBytes;
+}
+constexpr int key_slot_size(int key) { return key < kFunctionKeySlots ? kFunctionSlotBytes : kEditingSlotBytes; }
+static_assert(key_slot_offset(kKeyCount) == kKeyTableBytes);
+
 // Special keys, numbered as their table entries (SHIFT+fn is fn + 10).
 enum class PcKey : uint8_t {
   F1 = 0, F2, F3, F4, F5, F6, F7, F8, F9, F10,
@@ -54,9 +65,6 @@ void type_unicode(char32_t cp);
 
 // Whether a byte is waiting, without presenting or waiting.
 bool dos_input_status_peek();
-
-// Drops everything waiting in the input queue.
-void flush_input();
 
 // The C library's signal(SIGINT, SIG_IGN) in a DOS program: the break key
 // no longer ends it. DOS drops the byte 03h that Ctrl+C types (raw terminal

@@ -22,6 +22,7 @@
 #include "platform/machine.h"
 #include "platform/terminal.h"
 #include "platform/text_vram.h"
+#include "sjis/text.h"
 
 namespace platform {
 
@@ -56,7 +57,7 @@ void find_program_path() {
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n <= 0) return;
   exe[n] = 0;
-  if (dos::dos_path_of_host(exe, g_program_path, sizeof g_program_path) != 0) g_program_path[0] = 0;
+  if (dos::dos_path_of_own_file(exe, g_program_path, sizeof g_program_path) != 0) g_program_path[0] = 0;
 }
 
 void blank_vram() {
@@ -94,7 +95,7 @@ void start(int argc, char** argv, Frontend kind) {
   setlocale(LC_ALL, "");
   convert_arguments(argc, argv);
   char cwd[PATH_MAX];
-  if (!getcwd(cwd, sizeof cwd)) std::strcpy(cwd, "/");
+  if (!getcwd(cwd, sizeof cwd)) sjis::copy_bytes(cwd, sizeof cwd, "/");
   if (dos::configure_drives(std::getenv("ZORVA_DRIVES"), cwd) != 0) {
     std::fprintf(stderr, "ZORVA_DRIVES is not of the form A=/dir;B=/dir; using the default drives\n");
   }
@@ -118,13 +119,19 @@ void end_program(int status) {
   restore_terminal();
   std::fflush(stdout);
   if (!g_after_exit.empty()) {
-    std::string line = to_locale_text(g_after_exit.data(), g_after_exit.size()) + "\n";
+    std::string line = g_after_exit + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
   std::exit(status);
 }
 
-void print_after_exit(const char* cp932) { g_after_exit = cp932; }
+void print_after_exit(const char* cp932) { g_after_exit = to_locale_text(cp932, std::strlen(cp932)); }
+
+void print_after_exit(const char* cp932, const char* dos_path) {
+  print_after_exit(cp932);
+  char host[PATH_MAX];
+  if (dos::host_path_for_message(dos_path, host, sizeof host) == 0) g_after_exit += std::string(" (") + host + ")";
+}
 
 const char* program_path() { return g_program_path; }
 
@@ -134,7 +141,7 @@ int run_command_processor() {
   if (!program || !*program) program = "/bin/sh";
   char dir[PATH_MAX];
   char current[4] = {static_cast<char>('A' + dos::current_drive()), ':', '.', 0};
-  if (dos::host_path(current, dir, sizeof dir) != 0) std::strcpy(dir, "/");
+  if (dos::host_path(current, dir, sizeof dir) != 0) sjis::copy_bytes(dir, sizeof dir, "/");
   frontend().present();
   return frontend().run_shell(program, dir);
 }

@@ -33,9 +33,14 @@ char** dos_arguments();
 // back: the message of an error that ends a full-screen program, which its
 // screen shows only until the terminal leaves it. A later call replaces it.
 void print_after_exit(const char* cp932);
+// The same, followed by the host path that a DOS path names, so that the
+// user sees which host file was meant: "... (/usr/local/bin/ZORVA.CNF)".
+void print_after_exit(const char* cp932, const char* dos_path);
 
 // The running program's file as a DOS path through the drive mapping (for
-// example "A:\BUILD\BIN\ZORVE"), or "" when no drive holds it.
+// example "A:\BUILD\BIN\ZORVE"). When no mapped drive holds its directory,
+// start() has given that directory a drive of its own (dos.h,
+// dos_path_of_own_file); "" only when every drive letter is taken.
 const char* program_path();
 
 // The C library's command call (system): runs the command processor named

@@ -3,7 +3,16 @@
 // shows the VRAM through the presenter, turns what the keyboard sends into
 // PC-98 keys through the key parser, and hands the terminal to the shell
 // escape and back. Every way out puts the terminal back through
-// tty::restore().
+// tty::restore(): the attributes off, the cursor shown, the screen cleared
+// in the terminal's own colours (which is what stays where there is no
+// alternate screen: GNU screen's default, the Linux console, a vt100), the
+// user's window title taken back from the title stack, and the alternate
+// screen left.
+//
+// The window title: where the terminal takes OSC titles, the user's title
+// is pushed on the terminal's title stack (XTWINOPS 22) when the program
+// takes the terminal and popped (23) when it gives it back; terminals
+// without the stack ignore both.
 //
 // ZORVA_GLYPHS=narrow|wide|ascii forces the glyph style: narrow or wide
 // for terminals that draw ambiguous-width glyphs one or two columns wide,
@@ -39,6 +48,8 @@ namespace {
 constexpr int kProbeTimeoutMs = 300;
 constexpr int kProbeRow = 1;  // not the first row: ESC [ 1 ; 2 R would read as Shift+F3
 constexpr size_t kMaxTitle = 200;
+constexpr char kPushTitle[] = "\x1b[22;0t";
+constexpr char kPopTitle[] = "\x1b[23;0t";
 
 int64_t now_ms() {
   timespec t;
@@ -70,6 +81,7 @@ class TerminalFrontend : public FrontendOps {
   GlyphStyle choose_style();
   bool probe_ambiguous_wide();
   void window_size(int* columns, int* rows);
+  bool uses_title_stack() const;
   [[noreturn]] void hang_up();
 
   TermCaps caps_;
@@ -77,6 +89,7 @@ class TerminalFrontend : public FrontendOps {
   KeyParser parser_;
   std::vector<KeyEvent> events_;
   std::string out_;
+  std::string title_;     // the last title set, sent again after the shell
   int64_t clock_ms_ = 0;  // when the parser last learnt the time
 };
 
@@ -88,8 +101,9 @@ bool TerminalFrontend::start(int in_fd, int out_fd, const char* term) {
     return false;
   }
   std::string leave = "\x18";  // CAN: ends any sequence that a signal cut short
-  for (const std::string* c : {&caps_.sgr0, &caps_.cnorm, &caps_.rmkx}) append_cap(leave, *c);
-  append_cap(leave, caps_.rmcup.empty() ? caps_.clear : caps_.rmcup);
+  for (const std::string* c : {&caps_.sgr0, &caps_.cnorm, &caps_.rmkx, &caps_.clear}) append_cap(leave, *c);
+  if (uses_title_stack()) leave += kPopTitle;
+  append_cap(leave, caps_.rmcup);
   tty::set_restore_sequence(leave);
   parser_ = KeyParser(caps_.keys);
   enter_screen();
@@ -101,15 +115,20 @@ bool TerminalFrontend::start(int in_fd, int out_fd, const char* term) {
   return true;
 }
 
-// Raw mode, the alternate screen and keypad keys (smkx: the keys then send
-// what terminfo says they do).
+// Raw mode, the alternate screen, keypad keys (smkx: the keys then send
+// what terminfo says they do) and the user's title saved.
 void TerminalFrontend::enter_screen() {
   tty::take();
   std::string s;
   append_cap(s, caps_.smcup);
   append_cap(s, caps_.smkx);
+  if (uses_title_stack()) s += kPushTitle;
   tty::write_all(s);
 }
+
+// The terminals that take OSC titles (also those whose terminfo entry sets
+// the title through its status line, which is OSC there too).
+bool TerminalFrontend::uses_title_stack() const { return takes_osc_title(caps_.name); }
 
 GlyphStyle TerminalFrontend::choose_style() {
   const char* setting = std::getenv("ZORVA_GLYPHS");
@@ -224,6 +243,7 @@ void TerminalFrontend::set_title(const char* utf8) {
   size_t n = strnlen(utf8, kMaxTitle);
   while (n > 0 && n == kMaxTitle && (static_cast<uint8_t>(utf8[n]) & 0xC0) == 0x80) --n;  // whole characters
   std::string text(utf8, n);
+  title_ = text;
   std::string s;
   if (caps_.status_line && !caps_.tsl.empty()) {
     s = caps_.tsl + text + caps_.fsl;
@@ -237,6 +257,7 @@ int TerminalFrontend::run_shell(const char* program, const char* host_dir) {
   tty::restore();
   int status = run_interactive(program, host_dir);
   enter_screen();
+  if (!title_.empty()) set_title(title_.c_str());
   int columns, rows;
   window_size(&columns, &rows);
   presenter_->resize(columns, rows);

@@ -7,35 +7,41 @@
 #include <cstring>
 
 #include "platform/keyboard.h"
+#include "sjis/text.h"
 
 namespace screen {
 
 namespace {
 
-int slot_size(int key) { return key < 20 ? 16 : 6; }
-int slot_offset(int key) { return key < 20 ? key * 16 : 320 + (key - 20) * 6; }
+constexpr int kEntryBytes = sizeof FunctionKeyTable::entry[0];
 
-// A string copy that never leaves the destination's n bytes and always ends
-// with a NUL.
-void bounded_copy(char* to, const char* from, int n) {
-  int i = 0;
-  for (; i < n - 1 && from[i]; ++i) to[i] = from[i];
-  to[i] = 0;
+// One slot of the DOS exchange buffer into an entry and back: at most the
+// slot's bytes, always with a NUL.
+void from_slot(char* entry, const uint8_t* buffer, int key) {
+  sjis::copy_bytes(entry, platform::key_slot_size(key), reinterpret_cast<const char*>(buffer));
+}
+void to_slot(uint8_t* buffer, const char* entry, int key) {
+  sjis::copy_bytes(reinterpret_cast<char*>(buffer), platform::key_slot_size(key), entry);
 }
 
-FunctionKeyTable make_zorve_table() {
-  static constexpr char kLetters[] = "STUVWEJPQZ";
+FunctionKeyTable make_key_code_table() {
   FunctionKeyTable t{};
-  for (int k = 0; k < 20; ++k) {
+  for (int k = 0; k < platform::kFunctionKeySlots; ++k) {
     char* e = t.entry[k];
-    e[0] = static_cast<char>(0xFE);
+    e[0] = static_cast<char>(0xFE);  // a blank label of five bytes first
     std::memset(e + 1, ' ', 5);
-    e[6] = 0x1B;
-    e[7] = kLetters[k % 10];
+    e[6] = kKeyEscape;
+    e[7] = static_cast<char>(kFunctionKeys[k % 10]);
   }
-  const char* editing[] = {"\x1b" "6", "\x1b" "7", "\x1bI", "\x1b" "D", "\x0b", "\x08",
-                           "\x0c",     "\x0a",     "\x1a",  "",          "\x1e"};
-  for (int j = 0; j < 11; ++j) bounded_copy(t.entry[20 + j], editing[j], 16);
+  // ROLL UP, ROLL DOWN, INS, DEL, up, left, right, down, CLR, HELP (none),
+  // HOME.
+  const char editing[][3] = {{kKeyEscape, kKeyRollUp}, {kKeyEscape, kKeyRollDown}, {kKeyEscape, kKeyIns},
+                             {kKeyEscape, kKeyDel},    {kKeyUp},                    {kKeyLeft},
+                             {kKeyRight},              {kKeyDown},                  {kKeyClr},
+                             {},                       {kKeyHome}};
+  for (int j = 0; j < kKeyEntries - platform::kFunctionKeySlots; ++j) {
+    sjis::copy_bytes(t.entry[platform::kFunctionKeySlots + j], kEntryBytes, editing[j]);
+  }
   return t;
 }
 
@@ -63,6 +69,17 @@ KeyCode poll_command_key() {
 
 uint8_t get_shift_state() { return platform::bios_shift_state(); }
 
+bool shift_held() { return (get_shift_state() & 1) != 0; }
+
+KeyCode wait_key(uint16_t* character, IdleRoutine idle) {
+  KeyCode k = poll_key(character);
+  while (k == kNoKey) {
+    if (idle) idle();
+    k = poll_key(character);
+  }
+  return k;
+}
+
 int get_key_table(int key, char* destination) {
   if (key < 0 || key > kWholeTable) {
     destination[0] = 0;
@@ -72,11 +89,11 @@ int get_key_table(int key, char* destination) {
   if (key == kWholeTable) {
     platform::dos_read_key_table(0, buffer);
     for (int k = 0; k < kKeyEntries; ++k) {
-      bounded_copy(destination + 16 * k, reinterpret_cast<char*>(buffer + slot_offset(k)), slot_size(k));
+      from_slot(destination + kEntryBytes * k, buffer + platform::key_slot_offset(k), k);
     }
   } else {
     platform::dos_read_key_table(key + 1, buffer);
-    bounded_copy(destination, reinterpret_cast<char*>(buffer), slot_size(key));
+    from_slot(destination, buffer, key);
   }
   return 0;
 }
@@ -86,11 +103,11 @@ int set_key_table(int key, const char* source) {
   uint8_t buffer[platform::kKeyTableBytes] = {};
   if (key == kWholeTable) {
     for (int k = 0; k < kKeyEntries; ++k) {
-      bounded_copy(reinterpret_cast<char*>(buffer + slot_offset(k)), source + 16 * k, slot_size(k));
+      to_slot(buffer + platform::key_slot_offset(k), source + kEntryBytes * k, k);
     }
     platform::dos_write_key_table(0, buffer);
   } else {
-    bounded_copy(reinterpret_cast<char*>(buffer), source, slot_size(key));
+    to_slot(buffer, source, key);
     platform::dos_write_key_table(key + 1, buffer);
   }
   return 0;
@@ -99,8 +116,8 @@ int set_key_table(int key, const char* source) {
 int get_key_table(FunctionKeyTable* table) { return get_key_table(kWholeTable, table->entry[0]); }
 int set_key_table(const FunctionKeyTable& table) { return set_key_table(kWholeTable, table.entry[0]); }
 
-const FunctionKeyTable& zorve_key_table() {
-  static const FunctionKeyTable kTable = make_zorve_table();
+const FunctionKeyTable& key_code_table() {
+  static const FunctionKeyTable kTable = make_key_code_table();
   return kTable;
 }
 

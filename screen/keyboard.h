@@ -32,6 +32,9 @@ inline constexpr KeyCode kKeyF7 = 'J';
 inline constexpr KeyCode kKeyF8 = 'P';
 inline constexpr KeyCode kKeyF9 = 'Q';
 inline constexpr KeyCode kKeyF10 = 'Z';
+// f1-f10 in order (SHIFT+f1-f10 send the same).
+inline constexpr KeyCode kFunctionKeys[10] = {kKeyF1, kKeyF2, kKeyF3, kKeyF4, kKeyF5,
+                                              kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10};
 inline constexpr KeyCode kKeyRollUp = '6';
 inline constexpr KeyCode kKeyRollDown = '7';
 inline constexpr KeyCode kKeyIns = 'I';
@@ -49,6 +52,15 @@ struct FunctionKeyTable {
 KeyCode poll_key(uint16_t* character);
 KeyCode poll_command_key();
 uint8_t get_shift_state();
+// Whether SHIFT is held (bit 0 of the shift state).
+bool shift_held();
+
+// Called again and again while a wait finds no key (the menu tool keeps its
+// clock running in it).
+using IdleRoutine = int (*)();
+// Polls for a key; while none is waiting, runs the idle routine (if any)
+// and polls again.
+KeyCode wait_key(uint16_t* character, IdleRoutine idle = nullptr);
 
 // Key number 0-30: one entry (destination or source is 16 bytes); 31: the
 // whole table. 0, or 1 for a key number above 31 (or below 0).
@@ -57,7 +69,9 @@ int set_key_table(int key, const char* source);
 int get_key_table(FunctionKeyTable* table);
 int set_key_table(const FunctionKeyTable& table);
 
-// The table the menu tool installs while it runs.
-const FunctionKeyTable& zorve_key_table();
+// The table under which every special key types the KeyCode that poll_key
+// gives for it: ESC and the key's letter, or its control code; HELP types
+// nothing, and the function keys carry blank labels.
+const FunctionKeyTable& key_code_table();
 
 }  // namespace screen

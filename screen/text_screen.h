@@ -18,10 +18,19 @@ inline constexpr uint8_t kVisible = 0x01;
 inline constexpr uint8_t kBlink = 0x02;
 inline constexpr uint8_t kReverse = 0x04;
 inline constexpr uint8_t kUnderline = 0x08;
-inline constexpr uint8_t kWhite = 0xE1;
-inline constexpr uint8_t kYellow = 0xC1;
 
 constexpr uint8_t colour_attribute(int code) { return static_cast<uint8_t>((code << 5) | 1); }
+
+// The eight colours, visible; reversed() adds the reverse bit.
+inline constexpr uint8_t kBlack = colour_attribute(0);
+inline constexpr uint8_t kBlue = colour_attribute(1);
+inline constexpr uint8_t kRed = colour_attribute(2);
+inline constexpr uint8_t kMagenta = colour_attribute(3);
+inline constexpr uint8_t kGreen = colour_attribute(4);
+inline constexpr uint8_t kCyan = colour_attribute(5);
+inline constexpr uint8_t kYellow = colour_attribute(6);
+inline constexpr uint8_t kWhite = colour_attribute(7);
+constexpr uint8_t reversed(uint8_t attr) { return attr | kReverse; }
 
 struct ScreenTarget {
   uint16_t* code_plane;

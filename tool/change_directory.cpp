@@ -28,7 +28,6 @@ namespace {
 constexpr int kLeft = 7, kTop = 18, kRight = 72, kBottom = 20;
 constexpr uint8_t kWindowAttr = 0x85;  // green, reversed
 constexpr int kMaxPath = 80;
-constexpr int kMessageCells = 69;
 // The rows the input field reaches, whole.
 constexpr int kFieldTop = 19, kFieldBottom = 20;
 constexpr int kFieldCells = 80 * (kFieldBottom - kFieldTop + 1);
@@ -55,15 +54,18 @@ void show_new_directory() {
 void ask_directory(int id) {
   char path[kMaxPath + 1] = {};
   for (;;) {
-    screen::KeyCode key = ui::win_line_input(id, 0, 0, kMaxPath, static_cast<uint8_t>(config::settings.data), 0,
-                                             path, &insert_mode, 1, 0, idle_callback());
+    screen::KeyCode key = ui::win_line_input(id, {.maxlen = kMaxPath,
+                                                  .attr = static_cast<uint8_t>(config::settings.data),
+                                                  .buffer = path,
+                                                  .insert = &insert_mode,
+                                                  .idle = idle_callback()});
     if (key == screen::kKeyEscape) return;
     if (key != screen::kKeyReturn) continue;
     if (enter_directory(path)) {
       show_new_directory();
       return;
     }
-    config::show_status(0, screen::kYellow, "ディレクトリが見つかりません"_sj, kMessageCells);
+    config::show_message("ディレクトリが見つかりません"_sj);
     screen::beep();
   }
 }
@@ -74,14 +76,14 @@ void change_directory() {
   uint16_t codes[kFieldCells];
   uint16_t attrs[kFieldCells];
   screen::save_area(0, kFieldTop, 79, kFieldBottom, codes, attrs);
-  int id = ui::win_open(0, kLeft, kTop, kRight, kBottom, kWindowAttr, "カレントディレクトリ変更"_sj);
+  int id = ui::win_open(ui::kFrameSolid, kLeft, kTop, kRight, kBottom, kWindowAttr, "カレントディレクトリ変更"_sj);
   if (id < 0) {
     screen::beep();
     return;
   }
   ui::win_put_text(id, 53, 1, kWindowAttr, "ESC：中断"_sj);
   ask_directory(id);
-  screen::clear_cells(0, 23, screen::kYellow, kMessageCells);
+  screen::clear_cells(0, 23, screen::kYellow, config::kStatusWidth);
   show_version();
   ui::win_close(id);
   screen::restore_area(0, kFieldTop, 79, kFieldBottom, codes, attrs);

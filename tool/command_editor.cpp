@@ -11,12 +11,12 @@
 
 #include "config/settings.h"
 #include "config/status_line.h"
-#include "dos/sjis_text.h"
 #include "editor/text_editor.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "tool/command_parts.h"
 #include "tool/edit_fields.h"
 #include "tool/layout.h"
@@ -27,20 +27,17 @@ namespace tool {
 
 namespace {
 
-constexpr int kMessageCells = 69;
-constexpr int kCommandEditorPosition = 66;
 constexpr int kLeft = 7, kTop = 8, kRight = 72, kBottom = 20;
 
 CommandLines editor_lines;
 CommandLines opened_lines;  // the lines as the editor was last opened on them
 char work_area[kWorkAreaSize];
 
-void message(const char* text) { config::show_status(0, screen::kYellow, text, kMessageCells); }
 
 // A message that the field on row 23 would cover at once: it stays, with
 // a beep, until a key is waiting.
 void refuse(const char* text) {
-  message(text);
+  config::show_message(text);
   screen::beep();
   hold_message_until_key();
 }
@@ -60,7 +57,7 @@ Outcome edit_until_short_enough() {
     if (result != 0) return Outcome::kNoEditor;
     if (join_command_lines(editor_lines, work_area) <= kCommandMax) return Outcome::kJoined;
     if (editor_lines == opened_lines) return Outcome::kGivenUp;
-    message("テキストが長過ぎます"_sj);
+    config::show_message("テキストが長過ぎます"_sj);
     screen::beep();
   }
 }
@@ -75,8 +72,8 @@ void run_command_editor(char* text) {
   edit_position = kCommandEditorPosition;
   show_key_labels();
   Outcome outcome = edit_until_short_enough();
-  message("");
-  if (outcome == Outcome::kJoined) dos::copy_text(text, menufile::kCommandTextSize, work_area);
+  config::show_message("");
+  if (outcome == Outcome::kJoined) sjis::copy_text(text, menufile::kCommandTextSize, work_area);
   edit_position = remembered;
   show_key_labels();
   if (outcome == Outcome::kNoEditor) refuse("メモリーが足りません"_sj);

@@ -10,8 +10,8 @@
 
 #include "config/config_file.h"
 #include "dos/file_services.h"
-#include "dos/sjis_text.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "tool/fatal_error.h"
 #include "tool/zorve_state.h"
 
@@ -36,7 +36,7 @@ bool matches(const char* arg, const char* name, bool whole) {
 // when it does not fit.
 bool config_path_of(const char* dir, char* out) {
   if (std::strlen(dir) >= static_cast<size_t>(config::kPathSize)) return false;
-  std::strcpy(out, dir);
+  sjis::copy_text(out, config::kPathSize, dir);
   return dos::join_path(out, config::kPathSize, kConfigName) != nullptr;
 }
 
@@ -44,7 +44,7 @@ bool take_home(const char* arg) {
   const char* dir = arg + 3;
   char path[config::kPathSize];
   if (std::strlen(dir) >= sizeof home_dir || !config_path_of(dir, path)) return false;
-  std::strcpy(home_dir, dir);
+  sjis::copy_text(home_dir, sizeof home_dir, dir);
   return true;
 }
 
@@ -79,7 +79,7 @@ bool take_option(const char* arg) {
 
 bool take_menu_name(const char* arg) {
   if (std::strlen(arg) > static_cast<size_t>(kMenuNameBytes)) return false;
-  std::strcpy(menu_name, arg);
+  sjis::copy_text(menu_name, sizeof menu_name, arg);
   return true;
 }
 
@@ -94,7 +94,7 @@ void show_parameter_error(const char* arg) {
 void set_home_dir_from(const char* program_path) {
   size_t n = std::strlen(program_path);
   size_t end = 0;  // just after the last single-byte backslash
-  for (size_t i = 0; i < n; i += dos::char_length(program_path, i)) {
+  for (size_t i = 0; i < n; i += sjis::char_length(program_path, i)) {
     if (program_path[i] == '\\') end = i + 1;
   }
   if (end >= sizeof home_dir) end = 0;

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "dos/sjis_text.h"
 #include "dos/text_parts.h"
+#include "sjis/text.h"
 
 namespace tool {
 
@@ -28,7 +28,7 @@ bool CommandLines::operator==(const CommandLines& other) const {
 
 SplitResult split_command(const char* command, CommandLines& lines) {
   char copy[menufile::kCommandTextSize];
-  dos::copy_text(copy, sizeof copy, command);
+  sjis::copy_text(copy, sizeof copy, command);
   char* parts[kCommandLines];
   int count = dos::split_at(copy, parts, kCommandLines, menufile::kCommandSeparator);
   if (count < 0) return SplitResult::kTooManyParts;
@@ -37,7 +37,7 @@ SplitResult split_command(const char* command, CommandLines& lines) {
   }
   for (int i = 0; i < kCommandLines; ++i) {
     std::memset(lines.text[i], 0, sizeof lines.text[i]);
-    if (i < count) std::strcpy(lines.text[i], parts[i]);
+    if (i < count) sjis::copy_text(lines.text[i], sizeof lines.text[i], parts[i]);
   }
   return SplitResult::kSplit;
 }

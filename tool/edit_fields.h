@@ -8,18 +8,13 @@
 
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
+#include "tool/zorve_state.h"
+#include "tool/scroll_field.h"
+#include "ui/line_input.h"
 
 namespace tool {
 
 enum class FieldKind { kTitle, kMenuDir, kNextMenu, kHeader, kItemDir, kCommand };
-
-inline constexpr int kTitlePosition = 1;
-inline constexpr int kPassingPosition = 4;
-inline constexpr int kFirstItemPosition = 5;
-inline constexpr int kLastItemPosition = 64;
-inline constexpr int kFieldsPerItem = 3;
-
-constexpr int item_of(int position) { return (position - kFirstItemPosition) / kFieldsPerItem; }
 
 // Where a field is edited: its first cell, the cells it shows, its position
 // counter (scrolling fields) and the attributes while edited and after.
@@ -40,6 +35,12 @@ FieldPlace item_column_place(int item);
 FieldPlace row23_field_place(FieldKind kind);  // kItemDir or kCommand
 
 inline constexpr int kItemColumnWidth = 12;
+
+// The editors of a field at its place, in the edit attribute, with the
+// shared insert mode and the clock running: the whole-field editor (cursor-
+// left at the start goes back a field) and the scrolling field.
+ui::LineInputOptions field_options(const FieldPlace& p, int maxlen, char* buffer);
+ScrollFieldOptions scroll_options(const FieldPlace& p, int maxlen, char* buffer);
 
 // The field's name at (0,24) in reversed yellow.
 void show_field_name(FieldKind kind);
@@ -68,9 +69,6 @@ struct SavedRow23 {
 // moved (edit_position changed), or the menu is left (-1 back, 1 on).
 inline constexpr int kInputAgain = 2;
 inline constexpr int kCursorMoved = 0;
-
-// The SHIFT key held with the key just read.
-bool shift_held();
 
 // f1: writes the menu file. On failure the saver's line is followed by the
 // editor's own (with the C library's error number) and a beep; false then.

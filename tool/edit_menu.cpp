@@ -30,13 +30,16 @@ struct Moves {
 
 // By field kind: title, menu directory, next menu, header, directory,
 // command. "left" is cursor-left at the start of the text.
+// Up from item 0 wraps to the same field of item 19.
+constexpr int kItemWrap = kLastItemPosition + 1 - kFirstItemPosition - kFieldsPerItem;
+constexpr Step kFirstItem = to(kFirstItemPosition);
 constexpr Moves kMoves[] = {
-    {to(2), to(0), to(0), to(5), kNone, kNone},
-    {to(3), to(1), to(1), to(5), kNone, kNone},
-    {to(4), to(2), to(2), to(5), kNone, kNone},
-    {by(1), by(-1), to(1), by(3), by(-3), by(57)},
-    {by(1), by(-1), by(-1), by(2), by(-4), by(57)},
-    {by(1), by(-1), by(-1), by(1), by(-5), by(57)},
+    {to(kMenuDirPosition), to(kPromptPosition), to(kPromptPosition), kFirstItem, kNone, kNone},
+    {to(kNextMenuPosition), to(kTitlePosition), to(kTitlePosition), kFirstItem, kNone, kNone},
+    {to(kPassingPosition), to(kMenuDirPosition), to(kMenuDirPosition), kFirstItem, kNone, kNone},
+    {by(1), by(-1), to(kTitlePosition), by(3), by(-3), by(kItemWrap)},
+    {by(1), by(-1), by(-1), by(2), by(-4), by(kItemWrap)},
+    {by(1), by(-1), by(-1), by(1), by(-5), by(kItemWrap)},
 };
 
 Step step_of(const Moves& m, screen::KeyCode key, int position) {
@@ -52,9 +55,9 @@ Step step_of(const Moves& m, screen::KeyCode key, int position) {
 
 void run_item_field(int position) {
   int item = item_of(position);
-  switch ((position - kFirstItemPosition) % kFieldsPerItem) {
-    case 0: edit_item_header(item); break;
-    case 1: edit_item_dir(item); break;
+  switch (item_field_of(position)) {
+    case kHeaderField: edit_item_header(item); break;
+    case kDirField: edit_item_dir(item); break;
     default: edit_item_command(item); break;
   }
 }
@@ -71,7 +74,7 @@ int moved_position(FieldKind kind, screen::KeyCode key, int position) {
 }
 
 int edit_menu() {
-  while (edit_position > 0) {
+  while (edit_position > kPromptPosition) {
     // Wrapped before the labels are drawn, so that the header of item 0
     // shows its own label set and not the one of position 65.
     if (edit_position > kLastItemPosition) edit_position = kFirstItemPosition;

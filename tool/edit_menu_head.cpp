@@ -8,10 +8,10 @@
 // Enter.
 #include <cstring>
 
-#include "dos/sjis_text.h"
 #include "menufile/menu_model.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
+#include "sjis/text.h"
 #include "tool/directory_shell.h"
 #include "tool/edit_fields.h"
 #include "tool/edit_menu.h"
@@ -40,18 +40,17 @@ char* title_text() { return menu.file.header.title; }
 char* menu_dir_text() { return menu.file.header.menu_dir; }
 char* next_menu_text() { return menu.file.body.next_menu; }
 
-constexpr HeadField kTitle = {FieldKind::kTitle, 1, 30, title_text, menufile::kTitleSize};
-constexpr HeadField kMenuDir = {FieldKind::kMenuDir, 2, 80, menu_dir_text, menufile::kMenuDirSize};
-constexpr HeadField kNextMenu = {FieldKind::kNextMenu, 3, 8, next_menu_text, menufile::kNameSize};
+constexpr HeadField kTitle = {FieldKind::kTitle, kTitlePosition, 30, title_text, menufile::kTitleSize};
+constexpr HeadField kMenuDir = {FieldKind::kMenuDir, kMenuDirPosition, 80, menu_dir_text, menufile::kMenuDirSize};
+constexpr HeadField kNextMenu = {FieldKind::kNextMenu, kNextMenuPosition, 8, next_menu_text, menufile::kNameSize};
 
 KeyCode input(const HeadField& h, char* buffer) {
   FieldPlace p = top_field_place(h.kind);
   show_field_name(h.kind);
   if (h.kind == FieldKind::kMenuDir) {
-    return scroll_field(p.col, p.row, h.maxlen, p.width, p.edit_attr, buffer, p.counter_col, p.counter_row,
-                        idle_callback());
+    return scroll_field(scroll_options(p, h.maxlen, buffer));
   }
-  return ui::line_input(p.col, p.row, h.maxlen, p.edit_attr, 0, buffer, &insert_mode, 1, 1, idle_callback());
+  return ui::line_input(field_options(p, h.maxlen, buffer));
 }
 
 // The field as the model holds it, in its shown attribute; the position
@@ -90,7 +89,7 @@ int enter(const HeadField& h, const char* buffer) {
     screen::beep();
     return kInputAgain;
   }
-  dos::copy_text(h.text(), h.size, buffer);
+  sjis::copy_text(h.text(), h.size, buffer);
   edit_position = static_cast<int16_t>(moved_position(h.kind, screen::kKeyReturn, h.position));
   return kCursorMoved;
 }
@@ -107,7 +106,7 @@ int act(const HeadField& h, KeyCode key, char* buffer) {
     }
     case screen::kKeyF4: open_function_key_editor(h); return kInputAgain;
     case screen::kKeyF5: shell_escape(); return kInputAgain;
-    case screen::kKeyF6: change_menu_colour(shift_held() ? -1 : 1); return kInputAgain;
+    case screen::kKeyF6: change_menu_colour(screen::shift_held() ? -1 : 1); return kInputAgain;
     case screen::kKeyF7: return previous_menu();
     case screen::kKeyF8: return next_menu();
     case screen::kKeyF10: toggle_layout(); return kInputAgain;
@@ -121,7 +120,7 @@ int act(const HeadField& h, KeyCode key, char* buffer) {
 
 int edit_head_field(const HeadField& h) {
   char buffer[menufile::kMenuDirSize];
-  dos::copy_text(buffer, sizeof buffer, h.text());
+  sjis::copy_text(buffer, sizeof buffer, h.text());
   SavedRow23 row23;
   int result;
   do {
@@ -137,8 +136,6 @@ int edit_head_field(const HeadField& h) {
 }
 
 }  // namespace
-
-bool shift_held() { return (screen::get_shift_state() & 1) != 0; }
 
 int edit_title() { return edit_head_field(kTitle); }
 int edit_menu_dir() { return edit_head_field(kMenuDir); }

@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "config/settings.h"
-#include "dos/sjis_text.h"
 #include "menufile/menu_model.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
+#include "sjis/text.h"
 #include "tool/command_editor.h"
 #include "tool/directory_shell.h"
 #include "tool/edit_fields.h"
@@ -42,12 +42,12 @@ char* header_text(int item) { return menu.file.body.item_header[item]; }
 char* dir_text(int item) { return menu.item_dir_text[item]; }
 char* command_text(int item) { return menu.item_command_text[item]; }
 
-constexpr ItemField kHeader = {FieldKind::kHeader, 0, 20, header_text, menufile::kItemHeaderSize};
-constexpr ItemField kDir = {FieldKind::kItemDir, 1, 80, dir_text, menufile::kDirTextSize};
-constexpr ItemField kCommand = {FieldKind::kCommand, 2, 496, command_text, menufile::kCommandTextSize};
+constexpr ItemField kHeader = {FieldKind::kHeader, kHeaderField, 20, header_text, menufile::kItemHeaderSize};
+constexpr ItemField kDir = {FieldKind::kItemDir, kDirField, 80, dir_text, menufile::kDirTextSize};
+constexpr ItemField kCommand = {FieldKind::kCommand, kCommandField, 496, command_text, menufile::kCommandTextSize};
 
 bool on_row23(const ItemField& f) { return f.kind != FieldKind::kHeader; }
-int position_of(const ItemField& f, int item) { return kFirstItemPosition + kFieldsPerItem * item + f.offset; }
+int position_of(const ItemField& f, int item) { return item_position(item, f.offset); }
 uint8_t data_attr() { return static_cast<uint8_t>(config::settings.data); }
 
 void show_column(int item, uint8_t attr, const char* text) {
@@ -70,12 +70,11 @@ KeyCode input(const ItemField& f, int item, char* buffer) {
   show_field_name(f.kind);
   if (f.kind == FieldKind::kHeader) {
     FieldPlace p = item_header_place(item);
-    return ui::line_input(p.col, p.row, f.maxlen, p.edit_attr, 0, buffer, &insert_mode, 1, 1, idle_callback());
+    return ui::line_input(field_options(p, f.maxlen, buffer));
   }
   show_row23_field(f, item, buffer);
   FieldPlace p = row23_field_place(f.kind);
-  return scroll_field(p.col, p.row, f.maxlen, p.width, p.edit_attr, buffer, p.counter_col, p.counter_row,
-                      idle_callback());
+  return scroll_field(scroll_options(p, f.maxlen, buffer));
 }
 
 // The directory up to its first blank, if the rule takes it.
@@ -101,13 +100,13 @@ void clear_field(const ItemField& f, int item, char* buffer) {
 // which goes into the item at once.
 void import_command(int item, char* buffer) {
   import_command_file(buffer);
-  dos::copy_text(command_text(item), kCommand.size, buffer);
+  sjis::copy_text(command_text(item), kCommand.size, buffer);
 }
 
 void open_command_editor(int item, char* buffer) {
   screen::clear_cells(0, 23, data_attr(), 80);
   run_command_editor(buffer);
-  dos::copy_text(command_text(item), kCommand.size, buffer);
+  sjis::copy_text(command_text(item), kCommand.size, buffer);
 }
 
 // Keys other than the moves; false when the key is none of them.
@@ -133,7 +132,7 @@ bool act_in_place(const ItemField& f, int item, KeyCode key, char* buffer) {
     case screen::kKeyF10: if (command) open_command_editor(item, buffer); return true;
     default: return false;
   }
-  dos::copy_text(buffer, f.size, f.text(item));  // after delete and paste: the item now there
+  sjis::copy_text(buffer, f.size, f.text(item));  // after delete and paste: the item now there
   return true;
 }
 
@@ -144,7 +143,7 @@ int act(const ItemField& f, int item, KeyCode key, char* buffer) {
       screen::beep();
       return kInputAgain;
     }
-    dos::copy_text(f.text(item), f.size, buffer);
+    sjis::copy_text(f.text(item), f.size, buffer);
   }
   int to = moved_position(f.kind, key, position_of(f, item));
   if (to == kStay) return kInputAgain;
@@ -167,7 +166,7 @@ void leave(const ItemField& f, int item, const SavedRow23& row23) {
 
 void edit_item_field(const ItemField& f, int item, char* buffer) {
   if (item < 0 || item >= menufile::kItemCount) return;
-  dos::copy_text(buffer, f.size, f.text(item));
+  sjis::copy_text(buffer, f.size, f.text(item));
   SavedRow23 row23;
   while (act(f, item, input(f, item, buffer), buffer) == kInputAgain) {
   }

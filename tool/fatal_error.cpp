@@ -9,11 +9,10 @@
 namespace tool {
 
 namespace {
-constexpr int kMessageCells = 69;
 }  // namespace
 
 void show_fatal_error(const char* message) {
-  config::show_status(0, screen::kYellow, message, kMessageCells);
+  config::show_message(message);
   screen::beep();
   platform::print_after_exit(message);
 }

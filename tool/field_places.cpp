@@ -11,6 +11,7 @@
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
 #include "tool/edit_fields.h"
+#include "tool/layout.h"
 #include "tool/menu_display.h"
 #include "tool/zorve_state.h"
 
@@ -71,6 +72,29 @@ FieldPlace row23_field_place(FieldKind kind) {
 void show_field_name(FieldKind kind) {
   static const char* const kNames[] = {" ﾀｲﾄﾙ "_sj, "ＤＩＲ"_sj, "次ﾒﾆｭｰ"_sj, "ヘッダ"_sj, "ＤＩＲ"_sj, " ｺﾏﾝﾄﾞ"_sj};
   screen::put_text(0, 24, kNameAttr, kNames[static_cast<int>(kind)]);
+}
+
+ui::LineInputOptions field_options(const FieldPlace& p, int maxlen, char* buffer) {
+  return {.col = p.col,
+          .row = p.row,
+          .maxlen = maxlen,
+          .attr = p.edit_attr,
+          .buffer = buffer,
+          .insert = &insert_mode,
+          .bs_exits = true,
+          .idle = idle_callback()};
+}
+
+ScrollFieldOptions scroll_options(const FieldPlace& p, int maxlen, char* buffer) {
+  return {.col = p.col,
+          .row = p.row,
+          .maxlen = maxlen,
+          .width = p.width,
+          .attr = p.edit_attr,
+          .text = buffer,
+          .counter_col = p.counter_col,
+          .counter_row = p.counter_row,
+          .idle = idle_callback()};
 }
 
 }  // namespace tool

@@ -8,10 +8,10 @@
 #include "tool/function_key_editor.h"
 
 #include "config/config_file.h"
-#include "dos/sjis_text.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "tool/function_key_screen.h"
 #include "tool/menu_display.h"
 #include "tool/scroll_field.h"
@@ -24,7 +24,6 @@ namespace {
 
 using screen::KeyCode;
 
-constexpr int kFunctionKeyPosition = 65;
 constexpr uint8_t kNameAttr = 0xC5;  // reversed yellow
 
 // One column of the table: where it sits, what it edits and with which input.
@@ -40,13 +39,24 @@ char* label_text(int entry) { return config::key_labels[entry]; }
 char* string_text(int entry) { return config::key_strings[entry]; }
 
 KeyCode label_input(int entry, char* buffer) {
-  return ui::line_input(kLabelCol, key_row(entry), kLabelWidth, key_edit_attr(), 0, buffer, &insert_mode, 1, 1,
-                        nullptr);
+  return ui::line_input({.col = kLabelCol,
+                         .row = key_row(entry),
+                         .maxlen = kLabelWidth,
+                         .attr = key_edit_attr(),
+                         .buffer = buffer,
+                         .insert = &insert_mode,
+                         .bs_exits = true});
 }
 
 KeyCode string_input(int entry, char* buffer) {
-  return scroll_field(kStringCol, key_row(entry), kStringMax, kStringWidth, key_edit_attr(), buffer, kKeyCounterCol,
-                      kKeyCounterRow, nullptr);
+  return scroll_field({.col = kStringCol,
+                       .row = key_row(entry),
+                       .maxlen = kStringMax,
+                       .width = kStringWidth,
+                       .attr = key_edit_attr(),
+                       .text = buffer,
+                       .counter_col = kKeyCounterCol,
+                       .counter_row = kKeyCounterRow});
 }
 
 constexpr KeyColumn kLabels = {kLabelCol, kLabelWidth, label_text, config::kKeyLabelSize, label_input, show_key_label};
@@ -70,14 +80,14 @@ bool ends_input(KeyCode key) {
 KeyCode edit_column(const KeyColumn& k, int entry) {
   if (entry < 0 || entry >= kKeyEntries) return screen::kNoKey;
   char buffer[config::kKeyStringSize];
-  dos::copy_text(buffer, k.size, k.text(entry));
+  sjis::copy_text(buffer, k.size, k.text(entry));
   KeyCode key;
   while (!ends_input(key = k.input(entry, buffer))) {
     if (key != screen::kKeyF2) continue;
     buffer[0] = 0;
     screen::clear_cells(k.col, key_row(entry), key_edit_attr(), k.width);
   }
-  if (key == screen::kKeyReturn) dos::copy_text(k.text(entry), k.size, buffer);
+  if (key == screen::kKeyReturn) sjis::copy_text(k.text(entry), k.size, buffer);
   k.show(entry);
   return key;
 }
@@ -139,6 +149,7 @@ void edit_function_keys() {
     if (key == screen::kKeyF3) return;
     if (key == screen::kKeyF1) {
       config::write_config();
+      draw_bottom_rule();
     } else if (c.on_string) {
       move(c, kFromString, key);
     } else {

@@ -15,8 +15,8 @@ namespace tool {
 
 namespace {
 
-constexpr uint8_t kGreen = 0x81;
-constexpr uint8_t kGreenReversed = 0x85;
+using screen::kGreen;
+constexpr uint8_t kGreenReversed = screen::reversed(kGreen);
 // The path shows inside the brackets of the title line.
 constexpr int kPathCol = 27, kPathWidth = 48;
 
@@ -53,6 +53,19 @@ void draw_key_name(int entry) {
 }
 
 }  // namespace
+
+void draw_bottom_rule() {
+  constexpr int kRow = 23;
+  if (config::ascii_frames()) {
+    screen::draw_vline_ascii(11, kRow, kRow, kGreen);
+    screen::draw_vline_ascii(18, kRow, kRow, kGreen);
+    screen::draw_hline_ascii(1, 78, kRow, kGreen);
+  } else {
+    screen::draw_vline(11, kRow, kRow, kGreen, 0);
+    screen::draw_vline(18, kRow, kRow, kGreen, 0);
+    screen::draw_hline_joined(1, 78, kRow, kGreen, 0);
+  }
+}
 
 uint8_t key_data_attr() { return static_cast<uint8_t>(config::settings.data); }
 uint8_t key_edit_attr() { return static_cast<uint8_t>(config::settings.data_reversed); }

@@ -20,6 +20,9 @@ uint8_t key_edit_attr();
 
 // Everything but row 24, from the definitions as they are held.
 void draw_function_key_screen();
+// The bottom rule on row 23 again, after the messages of a write covered
+// it.
+void draw_bottom_rule();
 // One entry's label (6 cells) and string (60 cells) in the data colour.
 void show_key_label(int entry);
 void show_key_string(int entry);

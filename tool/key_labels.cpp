@@ -34,20 +34,13 @@ constexpr const char* kKeyLabelSets[6][10] = {
     {"", "", "", "", "", "", " 削除 "_sj, " 保存 "_sj, " 複写 "_sj, " 戻り "_sj},
 };
 
-constexpr int kFunctionKeyEditor = 65;
-constexpr int kCommandEditor = 66;
-constexpr int kFirstItemField = 5;
-constexpr int kLastItemField = 64;
-
 }  // namespace
 
 int label_set_for(int position) {
-  if (position >= 1 && position < kFirstItemField) return 1;
-  if (position >= kFirstItemField && position <= kLastItemField) {
-    return (position - kFirstItemField) % 3 == 2 ? 3 : 2;
-  }
-  if (position == kFunctionKeyEditor) return 4;
-  if (position == kCommandEditor) return 5;
+  if (position >= kTitlePosition && position < kFirstItemPosition) return 1;
+  if (is_item_position(position)) return item_field_of(position) == kCommandField ? 3 : 2;
+  if (position == kFunctionKeyPosition) return 4;
+  if (position == kCommandEditorPosition) return 5;
   return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "tool/command_line.h"
 #include "tool/edit_menu.h"
 #include "tool/fatal_error.h"
+#include "tool/key_table.h"
 #include "tool/layout.h"
 #include "tool/menu_chain.h"
 #include "tool/menu_display.h"
@@ -39,7 +40,7 @@ void reset_state() {
   menu_name[0] = 0;
   home_dir[0] = 0;
   layout = 0;
-  edit_position = 0;
+  edit_position = kPromptPosition;
   insert_mode = 1;
   stack_depth = 0;
   boot_drive = 1;
@@ -59,12 +60,12 @@ void check_long_names() {
 }
 
 // The configuration reader has shown its message on row 23; the same line
-// is kept for after the exit.
+// is kept for after the exit, with the host file that was tried.
 void keep_config_error() {
   char message[config::kPathSize + 64];
   std::snprintf(message, sizeof message, "%s ファイル読み込みエラー %d"_sj, config::config_path,
                 platform::clib::last_errno());
-  platform::print_after_exit(message);
+  platform::print_after_exit(message, config::config_path);
 }
 
 void release_stack() {
@@ -92,7 +93,7 @@ int start_up(int argc, char** argv) {
   screen::clear_screen();
   screen::select_text_page(0);
   screen::get_key_table(&saved_key_table);
-  screen::set_key_table(screen::zorve_key_table());
+  screen::set_key_table(zorve_key_table());
   check_long_names();
   return 0;
 }
@@ -110,7 +111,7 @@ bool show_and_edit() {
   menufile::load_menu(menu_name);
   draw_frame(1);
   draw_menu();
-  edit_position = 1;
+  edit_position = kTitlePosition;
   int result = edit_menu();
   if (result == -1) return pop_menu();
   if (result == 1) return push_menu();

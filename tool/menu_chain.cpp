@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "dos/sjis_text.h"
 #include "menufile/menu_model.h"
+#include "sjis/text.h"
 #include "tool/zorve_state.h"
 
 namespace tool {
@@ -15,7 +15,7 @@ bool push_menu() {
   if (!MenuStack || stack_depth >= kStackLimit || !menu_name[0] || !next[0]) return false;
   std::memcpy(MenuStack[stack_depth].name, menu_name, sizeof menu_name);
   ++stack_depth;
-  dos::copy_text(menu_name, sizeof menu_name, next, menufile::kNameSize - 1);
+  sjis::copy_text(menu_name, sizeof menu_name, next, menufile::kNameSize - 1);
   return true;
 }
 

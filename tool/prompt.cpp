@@ -79,11 +79,18 @@ screen::KeyCode read_name(char* buffer) {
   int col = window ? 3 : 1;
   int row = window ? 2 : 0;
   uint8_t attr = window ? menu_colour() : static_cast<uint8_t>(config::settings.data_reversed);
-  return ui::line_input(col, row, kNameLength, attr, 0, buffer, &insert_mode, 1, 1, idle_callback());
+  return ui::line_input({.col = col,
+                         .row = row,
+                         .maxlen = kNameLength,
+                         .attr = attr,
+                         .buffer = buffer,
+                         .insert = &insert_mode,
+                         .bs_exits = true,
+                         .idle = idle_callback()});
 }
 
 Next prompt_once() {
-  edit_position = 0;
+  edit_position = kPromptPosition;
   screen::put_text(0, 24, kLabelAttr, " ﾌｧｲﾙ "_sj);
   show_key_labels();
   char buffer[sizeof menu_name];

@@ -27,7 +27,6 @@ namespace tool {
 
 namespace {
 
-constexpr int kMessageWidth = 69;
 
 // The editor's line after the saver's, unless no call failed.
 void report_failure() {
@@ -36,7 +35,7 @@ void report_failure() {
   if (err == 0) return;
   char message[80];
   std::snprintf(message, sizeof message, "メニューファイル書き込みエラー %d"_sj, err);
-  config::show_status(0, screen::kYellow, message, kMessageWidth);
+  config::show_message(message);
   screen::beep();
 }
 

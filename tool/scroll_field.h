@@ -5,14 +5,25 @@
 #include <cstdint>
 
 #include "screen/keyboard.h"
-#include "ui/line_input.h"
+#include "ui/line_editor.h"
 
 namespace tool {
 
-// maxlen at most 512; the text buffer holds maxlen + 1 bytes. Returns the
-// key that ended the input; only Enter changes the buffer. INS toggles the
-// shared insert_mode.
-screen::KeyCode scroll_field(int col, int row, int maxlen, int width, uint8_t attr, char* text, int counter_col,
-                             int counter_row, ui::IdleRoutine idle);
+// maxlen at most 512 (at least 1); the text buffer holds maxlen + 1 bytes.
+struct ScrollFieldOptions {
+  int col = 0;
+  int row = 0;
+  int maxlen = 0;
+  int width = 0;
+  uint8_t attr = 0;
+  char* text = nullptr;
+  int counter_col = 0;
+  int counter_row = 0;
+  ui::IdleRoutine idle = nullptr;
+};
+
+// Returns the key that ended the input; only Enter changes the text. INS
+// toggles the shared insert_mode.
+screen::KeyCode scroll_field(const ScrollFieldOptions& o);
 
 }  // namespace tool

@@ -5,6 +5,7 @@
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "tool/directory_shell.h"
+#include "tool/key_table.h"
 #include "tool/layout.h"
 #include "tool/menu_display.h"
 #include "tool/zorve_state.h"
@@ -15,7 +16,7 @@ void shell_escape() {
   screen::set_key_table(saved_key_table);
   screen::clear_screen();
   platform::run_command_processor();
-  screen::set_key_table(screen::zorve_key_table());
+  screen::set_key_table(zorve_key_table());
   screen::clear_screen();
   draw_frame(1);
   draw_menu();

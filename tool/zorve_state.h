@@ -20,11 +20,33 @@ extern char home_dir[kHomeDirSize];
 
 // 0 the window layout, 1 the full-screen layout.
 extern int16_t layout;
-// Which field the editor is on: 0 the file-name prompt, 1 title, 2 menu
-// directory, 3 next menu, 4 passing to 5, 5 + 3i + f the header (f 0),
-// directory (1) and command (2) of item i, 65 the function-key editor, 66
-// the command editor.
+// Which field the editor is on (it also selects the key labels of row 24).
 extern int16_t edit_position;
+
+// The values of edit_position: the file-name prompt, the three head fields,
+// a step that passes on to the first item, 5 + 3i + f for field f (header,
+// directory, command) of item i, and the two editors that the menu editor
+// opens.
+inline constexpr int kPromptPosition = 0;
+inline constexpr int kTitlePosition = 1;
+inline constexpr int kMenuDirPosition = 2;
+inline constexpr int kNextMenuPosition = 3;
+inline constexpr int kPassingPosition = 4;
+inline constexpr int kFirstItemPosition = 5;
+inline constexpr int kFieldsPerItem = 3;
+inline constexpr int kLastItemPosition = 64;
+inline constexpr int kFunctionKeyPosition = 65;
+inline constexpr int kCommandEditorPosition = 66;
+
+// The fields of an item, in the order of their positions.
+inline constexpr int kHeaderField = 0, kDirField = 1, kCommandField = 2;
+
+constexpr bool is_item_position(int position) {
+  return position >= kFirstItemPosition && position <= kLastItemPosition;
+}
+constexpr int item_position(int item, int field) { return kFirstItemPosition + kFieldsPerItem * item + field; }
+constexpr int item_of(int position) { return (position - kFirstItemPosition) / kFieldsPerItem; }
+constexpr int item_field_of(int position) { return (position - kFirstItemPosition) % kFieldsPerItem; }
 // 1 insert, 0 overwrite: shared by every input field.
 extern int16_t insert_mode;
 

@@ -8,6 +8,7 @@
 #include "sjis/literal.h"
 #include "ui/critical_error.h"
 #include "ui/dialogs.h"
+#include "ui/window.h"
 
 namespace ui {
 
@@ -34,7 +35,7 @@ int report_critical_error(int left, int top, int right, uint8_t attr) {
   const char* lines[] = {message, "", nullptr};
   screen::beep();
   int w = static_cast<int>(std::strlen(message));
-  int choice = confirm_box(2, left + (right - w - left - 3) / 2, top + 3, attr, "", lines);
+  int choice = confirm_box(kFrameRounded, left + (right - w - left - 3) / 2, top + 3, attr, "", lines);
   clear_critical_error();
   return choice == 0 ? kTryAgain : kGiveUp;
 }

@@ -8,13 +8,14 @@
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 #include "ui/window.h"
 
 namespace ui {
 
 namespace {
 
-constexpr int kBoxTypes = 10;  // 0-9 from the tables; 10 and above: character frames
+constexpr int kBoxTypes = kFrameCharacter;  // from the tables; the others are character frames
 
 // Rows below the top row: input_box bottom = row + height. Types 8 and 9
 // get the row their title bar needs, like 3 and 4.
@@ -38,8 +39,15 @@ int ask(int id, int maxlen, int width, char* work, IdleRoutine idle) {
   int16_t insert = 1;  // the box's own mode, insert at the start
   static constexpr screen::KeyCode kEnding[] = {screen::kKeyEscape, 0};
   for (;;) {
-    screen::KeyCode k =
-        win_field_input(id, 0, 0, maxlen, width, screen::kWhite, 0, work, &insert, 1, 0, kEnding, width - 4, -1, idle);
+    screen::KeyCode k = win_field_input(id, {.maxlen = maxlen,
+                                             .width = width,
+                                             .attr = screen::kWhite,
+                                             .buffer = work,
+                                             .insert = &insert,
+                                             .keys = kEnding,
+                                             .counter_col = width - 4,
+                                             .counter_row = -1,
+                                             .idle = idle});
     if (k == screen::kKeyEscape) return -1;
     if (k != screen::kKeyReturn) continue;
     if (work[0] != 0) return 0;
@@ -57,9 +65,9 @@ int input_box(int type, int col, int row, int maxlen, int width, char* buffer, c
   int id = win_open(type, col, row, col + width + 1, row + height, attr, title);
   if (id < 0) return id;
   char work[kMaxInputLength + 1] = {};
-  std::strncpy(work, buffer, kMaxInputLength);
+  sjis::copy_text(work, sizeof work, buffer);
   int result = ask(id, maxlen < kMaxInputLength ? maxlen : kMaxInputLength, width, work, idle);
-  if (result == 0) std::strcpy(buffer, work);
+  if (result == 0) sjis::copy_text(buffer, sizeof work, work);
   win_close(id);
   return result;
 }

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "screen/text_screen.h"
+#include "sjis/text.h"
 #include "ui/window_frame.h"
 
 namespace ui {
@@ -189,7 +190,7 @@ int win_open(int type, int left, int top, int right, int bottom, uint8_t attr, c
   if (type < 0 || !allowed(frame, outer_of(type, frame))) return kBadPosition;
   // The title is cut to the frame's width (at most 80 bytes).
   char cut[kScreenColumns + 1] = {};
-  if (title) std::strncpy(cut, title, right - left + 1);
+  if (title) sjis::copy_text(cut, right - left + 2, title);
   Window w{};
   int made = make_window(type, frame, &w);
   if (made < 0) return made;

@@ -53,6 +53,17 @@ struct WindowTable {
 // The one table of the program.
 WindowTable& window_table();
 
+// Frame types of win_open and of the boxes; any type of 10 or more draws the
+// whole frame in that character code.
+inline constexpr int kFrameSolid = 0;  // a border of blanks
+inline constexpr int kFrameBox = 1;  // a ruled box
+inline constexpr int kFrameRounded = 2;  // with rounded corners
+inline constexpr int kFrameTitleBar = 3;  // a box with a title bar inside
+inline constexpr int kFrameRoundedTitleBar = 4;
+inline constexpr int kFrameShadowed = 5;  // 5-8: 1-4 with a shadow
+inline constexpr int kFrameAscii = 9;  // "+", "-", "|" with a title bar
+inline constexpr int kFrameCharacter = 10;  // the first character-code type
+
 // Opens a window; the title (may be null) is cut to the frame's width.
 // Returns the id 0-9, kAllWindowsInUse, kOutOfMemory or kBadPosition.
 int win_open(int type, int left, int top, int right, int bottom, uint8_t attr, const char* title);

@@ -34,6 +34,7 @@ constexpr FrameStyle kStyles[] = {
     {Edge::kAscii, 0, 0, true, false},                     // 9 "+", "-", "|", title bar
 };
 constexpr int kStyleCount = sizeof kStyles / sizeof kStyles[0];
+static_assert(kStyleCount == kFrameCharacter);
 constexpr FrameStyle kCharacterStyle = {Edge::kCharacter, 0, 0, false, false};
 
 const FrameStyle& style_of(int type) { return type < kStyleCount ? kStyles[type] : kCharacterStyle; }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "screen/text_screen.h"
+#include "sjis/text.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -56,7 +57,7 @@ int win_put_ank(int id, int col, int row, uint8_t attr, const char* text) {
   int checked = check(id, col, row, 0, &w);
   if (checked < 0) return checked;
   char cut[81] = {};  // the inner width is at most 78, plus the left frame column
-  std::strncpy(cut, or_empty(text), inner_width(*w) - col);
+  sjis::copy_bytes(cut, sizeof cut, or_empty(text), inner_width(*w) - col);
   screen::put_ank_text(screen_col(*w, col), screen_row(*w, row), attr, cut);
   return 0;
 }

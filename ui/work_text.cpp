@@ -5,10 +5,9 @@
 
 #include <cstring>
 
-namespace ui {
+#include "sjis/text.h"
 
-bool is_edit_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool is_edit_trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+namespace ui {
 
 void WorkText::start(const char* from, int limit) {
   std::memset(text, 0, sizeof text);
@@ -20,19 +19,9 @@ void WorkText::start(const char* from, int limit) {
 
 int WorkText::length() const { return static_cast<int>(std::strlen(text)); }
 
-bool WorkText::pair_at_cursor() const {
-  return is_edit_lead(static_cast<uint8_t>(text[p])) && is_edit_trail(static_cast<uint8_t>(text[p + 1]));
-}
+bool WorkText::pair_at_cursor() const { return sjis::pair_at(text, p); }
 
-int WorkText::char_start_before(int i) const {
-  int start = 0;
-  for (int at = 0; at < i;) {
-    start = at;
-    bool pair = is_edit_lead(static_cast<uint8_t>(text[at])) && is_edit_trail(static_cast<uint8_t>(text[at + 1]));
-    at += pair ? 2 : 1;
-  }
-  return start;
-}
+int WorkText::char_start_before(int i) const { return sjis::pair_start_before(text, i); }
 
 bool WorkText::room_for_pair(bool insert) const { return insert ? length() + 2 <= maxlen : p + 2 <= maxlen; }
 

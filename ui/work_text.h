@@ -12,11 +12,6 @@ namespace ui {
 
 inline constexpr int kMaxFieldLength = 512;
 
-// Editing lead bytes: 0x81-0x9F and 0xE0-0xFC; trail bytes: 0x40-0x7E and
-// 0x80-0xFC.
-bool is_edit_lead(uint8_t b);
-bool is_edit_trail(uint8_t b);
-
 struct WorkText {
   char text[kMaxFieldLength + 2];  // room for a blank after the last byte
   int p;                           // cursor: a byte index into text

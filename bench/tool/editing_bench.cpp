@@ -31,6 +31,7 @@
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "tool/edit_menu.h"
+#include "tool/key_table.h"
 #include "tool/layout.h"
 #include "tool/scroll_field.h"
 #include "tool/zorve_state.h"
@@ -89,7 +90,14 @@ bool run_command_field(const std::string& command, std::vector<std::string> keys
   tool::draw_menu();
   char text[menufile::kCommandTextSize];
   std::strcpy(text, command.c_str());
-  tool::scroll_field(0, 23, 496, 76, static_cast<uint8_t>(config::settings.data_reversed), text, 77, 23, nullptr);
+  tool::scroll_field({.col = 0,
+                      .row = 23,
+                      .maxlen = 496,
+                      .width = 76,
+                      .attr = static_cast<uint8_t>(config::settings.data_reversed),
+                      .text = text,
+                      .counter_col = 77,
+                      .counter_row = 23});
   return g_session->frames.size() + 1 >= keys.size() || (state.SkipWithError("frames were lost"), false);
 }
 
@@ -139,7 +147,7 @@ struct Registration {
 void BM_F1ToTheFileWritten(benchmark::State& state) {
   TempDrive drive;
   platform::headless::install();
-  screen::set_key_table(screen::zorve_key_table());
+  screen::set_key_table(tool::zorve_key_table());
   fill_menu(8);
   std::strcpy(tool::menu_name, "FULL");
   Registration r;

@@ -10,7 +10,6 @@
 
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
 #include "tests/support/temp_drive.h"
@@ -258,37 +257,7 @@ TEST_F(ConfigFile, QuotesAreDoubledOnlyInTheFileAndCutsKeepThemWhole) {
   EXPECT_STREQ(key_strings[0], "echo \"hi\"");
 }
 
-// The function-key editor's frame, whose bottom rule the messages cover.
-void draw_editor_frame() {
-  screen::draw_box(0, 1, 79, 23, 0x81, 1);
-  screen::draw_vline(11, 1, 23, 0x81, 0);
-  screen::draw_vline(18, 1, 23, 0x81, 0);
-}
-
-TEST_F(ConfigFile, BottomRuleIsRedrawnAfterAWrite) {
-  draw_editor_frame();
-  std::string frame = headless::screen_line(23);
-  hold_standard_definitions();
-  ASSERT_EQ(write_config(), 0);
-  EXPECT_EQ(headless::screen_line(23), frame);
-  EXPECT_EQ(headless::attribute_at(40, 23), 0x81);
-}
-
-TEST_F(ConfigFile, BottomRuleIsRedrawnInAscii) {
-  set_ascii_frames(true);
-  screen::draw_box_ascii(0, 1, 79, 23, 0x81);
-  screen::draw_vline_ascii(11, 1, 23, 0x81);
-  screen::draw_vline_ascii(18, 1, 23, 0x81);
-  std::string frame = headless::screen_line(23);
-  ASSERT_EQ(frame, "+----------+------+" + std::string(60, '-') + "+");
-  hold_standard_definitions();
-  ASSERT_EQ(write_config(), 0);
-  EXPECT_EQ(headless::screen_line(23), frame);
-}
-
-TEST_F(ConfigFile, FailuresShowTheirMessageWaitForAKeyAndRedraw) {
-  draw_editor_frame();
-  std::string frame = headless::screen_line(23);
+TEST_F(ConfigFile, FailuresShowTheirMessageAndWaitForAKey) {
   std::strcpy(config_path, "A:\\NODIR\\ZORVA.CNF");
   std::string shown;
   uint8_t attribute = 0;
@@ -303,7 +272,6 @@ TEST_F(ConfigFile, FailuresShowTheirMessageWaitForAKeyAndRedraw) {
   EXPECT_NE(shown.find("cannot open A:\\NODIR\\ZORVA.CNF file 2  "), std::string::npos) << shown;
   EXPECT_EQ(attribute, 0x41);
   EXPECT_EQ(headless::beep_count(), 1);
-  EXPECT_EQ(headless::screen_line(23), frame);
 }
 
 TEST_F(ConfigFile, HostileLinesStayWithinTheirFields) {

@@ -104,8 +104,8 @@ TEST_F(Zorvx, FieldsTitleAndHeaders) {
 }
 
 TEST_F(Zorvx, ArgumentsUsageAndInputErrors) {
-  const std::string ident = "\a入力メニューファイルの識別レコードが見つかりません\n"_sj;
-  const std::string no_data = "\a入力メニューファイルにデータがありません\n"_sj;
+  const std::string ident = "\a入力メニューファイルの識別レコードが見つかりません"_sj;
+  const std::string no_data = "\a入力メニューファイルにデータがありません"_sj;
   put("EMPTY.MNU", "");
   put("NOREC.MNU", "%%MENU\r\ntitle\r\nitem\r\n");
   put("NOTITLE.MNU", "%%MENU%%\r\n;only\r\n;comments\r\n");
@@ -120,11 +120,11 @@ TEST_F(Zorvx, ArgumentsUsageAndInputErrors) {
               "--------------------------------------------\n"},
       {{"one"}, 1, "パラメータ指定が間違っています\n"_sj},
       {{"a", "b", "c"}, 1, "パラメータ指定が間違っています\n"_sj},
-      {{"missing", "OUT"}, 1, "\a入力メニューファイルが見つかりません\n"_sj},
-      {{"empty", "OUT"}, 1, no_data},
-      {{"norec", "OUT"}, 1, ident},
-      {{"notitle", "OUT"}, 1, no_data},
-      {{"noitems", "OUT"}, 0, no_data},
+      {{"missing", "OUT"}, 1, "\a入力メニューファイルが見つかりません \"MISSING.MNU\"\n"_sj},
+      {{"empty", "OUT"}, 1, no_data + " \"EMPTY.MNU\"\n"},
+      {{"norec", "OUT"}, 1, ident + " \"NOREC.MNU\"\n"},
+      {{"notitle", "OUT"}, 1, no_data + " \"NOTITLE.MNU\"\n"},
+      {{"noitems", "OUT"}, 0, no_data + " \"NOITEMS.MNU\"\n"},
       {{std::string(300, 'X'), "OUT"}, 1, "パラメータ指定が間違っています\n"_sj},
   };
   for (const auto& c : cases) {
@@ -197,37 +197,97 @@ TEST_F(Zorvx, CommandsBeyondThePiecesAreReportedAndStoredEmpty) {
   EXPECT_EQ(menu.item_command_text[19], short_command);
 }
 
-TEST_F(Zorvx, WriteFailuresStopTheChainAndTryOnceMore) {
+// A file that cannot be written ends the chain with status 1 and one
+// message, whether it is the first file or a later one.
+TEST_F(Zorvx, WriteFailuresStopTheChainWithStatusOne) {
   put("IN.MNU", menu_com("T", 45));
   put("OUT2.MNU", "old");
   set_mode("OUT2.MNU", 0444);
-  EXPECT_EQ(run({"IN", "OUT"}), 0);
+  EXPECT_EQ(run({"IN", "OUT"}), 1);
   std::string failure = "\a出力メニューファイルが生成できません \"OUT2.MNU\"\n"_sj;
-  EXPECT_EQ(out(), kBanner + "  menu.com menu files to ZORVA menus\nWRITE OUT.MNU\nWRITE OUT2.MNU\n" + failure + failure);
+  EXPECT_EQ(out(), kBanner + "  menu.com menu files to ZORVA menus\nWRITE OUT.MNU\nWRITE OUT2.MNU\n" + failure);
   EXPECT_FALSE(exists("OUT3.MNU"));
   EXPECT_EQ(get("OUT2.MNU"), "old");
+  headless::install();
+  EXPECT_EQ(run({"IN", "A:\\GONE\\OUT"}), 1);  // a directory that does not exist
+  EXPECT_EQ(out(), kBanner + "  menu.com menu files to ZORVA menus\nWRITE A:\\GONE\\OUT.MNU\n" +
+                       "\a出力メニューファイルが生成できません \"A:\\GONE\\OUT.MNU\"\n"_sj);
 }
 
-TEST_F(Zorvx, LongAndManyLines) {
-  // A title line of 300 bytes: 254 are read as the title (cut to 30), the
-  // other 46 as the first item. Then 10,000 lines, every seventh of 602
-  // bytes, which is read as three lines of 254, 254 and 94 bytes.
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string cut_warning(int line) {
+  return "\a254バイトを超える行の残りを読み飛ばしました \"IN.MNU\" "_sj + std::to_string(line) + "行目\n"_sj;
+}
+
+// A line longer than 254 bytes is one item: what fits, the rest skipped,
+// with a warning that names the line.
+TEST_F(Zorvx, LongLinesAreCutAndReported) {
+  // The title line of 300 bytes, then 10,000 lines, every seventh of 602.
   std::string text = "%%MENU%%\r\n" + std::string(300, 'T') + "\r\n";
   for (int i = 0; i < 10000; ++i) text += std::string(i % 7 == 0 ? 600 : 10, static_cast<char>('a' + i % 26)) + "\x01" "c\r\n";
   put("IN.MNU", text);
   EXPECT_EQ(run({"IN", "BIG"}), 0);
-  int items = 1 + 8571 + 3 * 1429;
-  int files = (items + 19) / 20;
-  size_t writes = 0;
-  for (size_t at = out().find("WRITE"); at != std::string::npos; at = out().find("WRITE", at + 1)) ++writes;
-  EXPECT_EQ(writes, static_cast<size_t>(files));
+  EXPECT_EQ(count_of(out(), "WRITE"), 500u);
+  EXPECT_EQ(count_of(out(), "\a254"), 1u + 1429u);
+  EXPECT_NE(out().find(cut_warning(2)), std::string::npos);
+  EXPECT_LT(out().find(cut_warning(3)), out().find("WRITE BIG.MNU\n"));  // the first item, read before the file is written
+  EXPECT_NE(out().find(cut_warning(3 + 9996)), std::string::npos);
   load("BIG");
   EXPECT_EQ(std::string(menu.file.header.title), std::string(30, 'T'));
-  EXPECT_EQ(std::string(menu.file.body.item_header[0]), std::string(20, 'T'));
-  load("BIG" + std::to_string(files));
+  EXPECT_EQ(std::string(menu.file.body.item_header[0]), std::string(20, 'a'));
+  EXPECT_STREQ(menu.item_command_text[0], "");  // its separator lay beyond the cut
+  EXPECT_STREQ(menu.item_command_text[1], "c");
+  load("BIG500");
   EXPECT_STREQ(menu.file.body.next_menu, "");
-  EXPECT_EQ(std::string(menu.file.body.item_header[items % 20 - 1]), std::string(10, 'a' + 9999 % 26));
-  EXPECT_FALSE(exists("BIG" + std::to_string(files + 1) + ".MNU"));
+  EXPECT_EQ(std::string(menu.file.body.item_header[19]), std::string(10, 'a' + 9999 % 26));
+  EXPECT_FALSE(exists("BIG501.MNU"));
+
+  put("IN.MNU", "%%MENU%%\r\nT\r\n" + std::string(10000, 'X') + "\r\nlast\x01" "cmd\r\n");  // one line of 10,000 bytes
+  headless::install();
+  EXPECT_EQ(run({"IN", "ONE"}), 0);
+  EXPECT_EQ(out(), kBanner + "  menu.com menu files to ZORVA menus\n" + cut_warning(3) + "WRITE ONE.MNU\n");
+  load("ONE");
+  EXPECT_EQ(std::string(menu.file.body.item_header[0]), std::string(20, 'X'));
+  EXPECT_STREQ(menu.file.body.item_header[1], "last");
+  EXPECT_STREQ(menu.item_command_text[1], "cmd");
+  EXPECT_STREQ(menu.file.body.item_header[2], "");
+}
+
+// A UTF-8 menu.com file is converted and said to be; a Shift-JIS one is
+// read as it is.
+TEST_F(Zorvx, Utf8InputIsConvertedAndSaidToBe) {
+  const std::string utf8 = "%%MENU%%\r\n;コメント😀\r\nメインメニュー\r\n日付\x01" "DATE\r\n絵文字😀\x01" "RUN\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string messages;
+  } cases[] = {
+      {"UTF-8", utf8,
+       "UTF-8 の入力メニューファイルを Shift-JIS に変換します \"IN.MNU\"\n"
+       "\aShift-JIS にない文字を ? にしました \"IN.MNU\" 5行目\nWRITE OUT.MNU\n"_sj},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8,
+       "UTF-8 の入力メニューファイルを Shift-JIS に変換します \"IN.MNU\"\n"
+       "\aShift-JIS にない文字を ? にしました \"IN.MNU\" 5行目\nWRITE OUT.MNU\n"_sj},
+      {"Shift-JIS", "%%MENU%%\r\nメインメニュー\r\n日付\x01"_sj + std::string("DATE\r\n絵文字?\x01" "RUN\r\n"_sj),
+       "WRITE OUT.MNU\n"},
+  };
+  for (const Case& c : cases) {
+    put("IN.MNU", c.bytes);
+    headless::install();
+    EXPECT_EQ(run({"IN", "OUT"}), 0) << c.what;
+    EXPECT_EQ(out(), kBanner + "  menu.com menu files to ZORVA menus\n" + c.messages) << c.what;
+    load("OUT");
+    EXPECT_STREQ(menu.file.header.title, "メインメニュー"_sj) << c.what;
+    EXPECT_STREQ(menu.file.body.item_header[0], "日付"_sj) << c.what;
+    EXPECT_STREQ(menu.item_command_text[0], "DATE") << c.what;  // the 0x01 after 付 still separates
+    EXPECT_STREQ(menu.file.body.item_header[1], "絵文字?"_sj) << c.what;
+    EXPECT_STREQ(menu.item_command_text[1], "RUN") << c.what;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "ui/critical_error.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +15,8 @@
 #include "dos/file_copy.h"
 #include "platform/clib.h"
 #include "platform/dos.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/mounts.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 
@@ -28,13 +28,9 @@ class CriticalErrors : public ::testing::Test {
   void SetUp() override {
     src.make_file("MAIN.MNU", "menu");
     src.make_dir("SUB");
-    if (::mount(src.path().c_str(), dst.path().c_str(), nullptr, MS_BIND, nullptr) != 0) {
-      GTEST_SKIP() << "a bind mount was refused (" << std::strerror(errno)
+    if (!mount.read_only(src.path(), dst.path())) {
+      GTEST_SKIP() << "a read-only bind mount was refused (" << std::strerror(errno)
                    << "): the write-protect case needs root with mount rights";
-    }
-    mounted = true;
-    if (::mount(nullptr, dst.path().c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
-      GTEST_SKIP() << "remounting read-only was refused (" << std::strerror(errno) << ")";
     }
     dos_test::map_drives("A=" + dst.path() + ";B=" + src.host("missing") + ";C=" + src.path(), src.path());
     ui::install_critical_handler(1);
@@ -42,7 +38,7 @@ class CriticalErrors : public ::testing::Test {
     ui::clear_critical_error();
   }
   void TearDown() override {
-    if (mounted) ::umount2(dst.path().c_str(), MNT_DETACH);
+    mount.unmount();
     ui::clear_critical_error();
   }
   // Expects that the last call raised the critical error `code`, then clears it.
@@ -54,7 +50,7 @@ class CriticalErrors : public ::testing::Test {
   }
   TempDir src;
   TempDir dst;
-  bool mounted = false;
+  test_support::Mount mount;
 };
 
 TEST_F(CriticalErrors, ReadOnlyFileSystemIsWriteProtected) {

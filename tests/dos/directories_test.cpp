@@ -8,7 +8,7 @@
 
 #include "platform/dos.h"
 #include "sjis/literal.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 

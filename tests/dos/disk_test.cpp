@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "dos/text_parts.h"
 #include "platform/clib.h"
 #include "sjis/literal.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 

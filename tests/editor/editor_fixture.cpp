@@ -7,8 +7,8 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "sjis/literal.h"
-#include "tests/ui/key_script.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/key_script.h"
+#include "tests/support/screen_picture.h"
 
 namespace editor_test {
 

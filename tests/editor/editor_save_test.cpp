@@ -3,7 +3,6 @@
 // overwritten, the refusals, and the file errors: a file that cannot be
 // opened, a full disk, and a write-protected drive, where f1 tries again.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,9 +13,10 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "sjis/literal.h"
-#include "tests/dos/temp_drives.h"
 #include "tests/editor/editor_fixture.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/mounts.h"
+#include "tests/support/screen_picture.h"
+#include "tests/support/temp_drives.h"
 #include "ui/critical_error.h"
 
 namespace {
@@ -228,23 +228,14 @@ TEST_F(EditorSave, FileThatCannotBeOpened) {
 class MountedDrive : public EditorSave {
  protected:
   void TearDown() override {
-    if (mounted) ::umount2(dir.path().c_str(), MNT_DETACH);
+    mount.unmount();
     EditorSave::TearDown();
   }
-  bool mount_tmpfs(const char* size) {
-    mounted = ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, size) == 0;
-    return mounted;
-  }
-  bool mount_read_only() {
-    mounted = ::mount(source.path().c_str(), dir.path().c_str(), nullptr, MS_BIND, nullptr) == 0;
-    return mounted && remount(true);
-  }
-  bool remount(bool read_only) {
-    unsigned long flags = MS_BIND | MS_REMOUNT | (read_only ? MS_RDONLY : 0);
-    return ::mount(nullptr, dir.path().c_str(), nullptr, flags, nullptr) == 0;
-  }
+  bool mount_tmpfs(const char* size) { return mount.tmpfs(dir.path(), size); }
+  bool mount_read_only() { return mount.read_only(source.path(), dir.path()); }
+  bool remount(bool read_only) { return mount.set_read_only(read_only); }
   TempDir source;
-  bool mounted = false;
+  test_support::Mount mount;
 };
 
 TEST_F(MountedDrive, FullDiskIsAFailedWrite) {

@@ -19,8 +19,8 @@
 #include "platform/text_vram.h"
 #include "sjis/literal.h"
 #include "tests/editor/editor_fixture.h"
-#include "tests/ui/failing_allocation.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/failing_allocation.h"
+#include "tests/support/screen_picture.h"
 #include "ui/window.h"
 
 namespace {

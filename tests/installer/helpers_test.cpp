@@ -13,7 +13,7 @@
 #include "platform/headless.h"
 #include "screen/text_screen.h"
 #include "tests/installer/installer_fixture.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/screen_picture.h"
 
 namespace installer_test {
 

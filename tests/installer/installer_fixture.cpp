@@ -11,8 +11,8 @@
 #include "platform/cp932.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "tests/ui/key_script.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/key_script.h"
+#include "tests/support/screen_picture.h"
 
 namespace installer_test {
 

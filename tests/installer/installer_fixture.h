@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/dos/temp_drives.h"
+#include "tests/support/temp_drives.h"
 
 namespace installer_test {
 

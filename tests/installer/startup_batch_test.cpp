@@ -130,6 +130,59 @@ TEST_F(StartupBatch, EveryLineOfTheRewrite) {
   }
 }
 
+// ZORVK run again over the batch file it wrote: the lines an installation
+// writes are there once (the PATH entry, the COPY lines, one ZORVL and one
+// ZORVA line), in the form of the second run, and every line of the user
+// stays.
+TEST_F(StartupBatch, ASecondInstallationReplacesItsOwnLines) {
+  const std::string defaults_tail =
+      copy_lines("A:\\ZORVA\\", "A:\\") + crlf({"ZORVL", "ZORVA A:\\MAIN /H=A:\\ZORVA /S"});
+  const std::string plain_tail = crlf({"ZORVL", "ZORVA A:\\MAIN /S"});
+  auto ram_m = [] { set(install_form.ram_disk_dir, "M:\\"); };
+  struct Case {
+    const char* what;
+    std::string user_file;
+    std::function<void()> first, second;
+    std::string added_between;  // lines the user adds after the first run
+    std::string expected;       // after the second run
+  } cases[] = {
+      {"the defaults over PATH=", crlf({"ECHO OFF", "PATH=A:\\DOS"}), nullptr, nullptr, "",
+       crlf({"ECHO OFF", "PATH=A:\\;A:\\DOS"}) + defaults_tail},
+      {"no batch file before", "", nullptr, nullptr, "", crlf({"PATH=A:\\;%PATH%"}) + defaults_tail},
+      {"no RAM disk", crlf({"PATH A:\\DOS"}), no_ram_disk, no_ram_disk, "",
+       crlf({"PATH A:\\DOS;A:\\ZORVA"}) + plain_tail},
+      {"no RAM disk, no PATH line before", crlf({"ECHO OFF"}), no_ram_disk, no_ram_disk, "",
+       crlf({"ECHO OFF", "PATH=%PATH%;A:\\ZORVA"}) + plain_tail},
+      {"a PATH line without =", crlf({"path a:\\dos"}), ram_m, ram_m, "",
+       crlf({"path a:\\dos", "PATH=M:\\;%PATH%"}) + copy_lines("A:\\ZORVA\\", "M:\\") +
+           crlf({"ZORVL", "ZORVA A:\\MAIN /H=A:\\ZORVA /S"})},
+      {"the user's lines after the installation's", crlf({"ECHO OFF", "PATH=A:\\DOS"}), nullptr, nullptr,
+       crlf({"ECHO ZORVA IS READY", "REM COPY A:\\ZORVA\\ZORVA.COM A:\\", "ZORVAX"}),
+       crlf({"ECHO OFF", "PATH=A:\\;A:\\DOS", "ECHO ZORVA IS READY", "REM COPY A:\\ZORVA\\ZORVA.COM A:\\",
+             "ZORVAX"}) + defaults_tail},
+      {"another directory and options the second time", crlf({"PATH=A:\\DOS"}), ram_m,
+       [] {
+         set(install_form.ram_disk_dir, "M:\\");
+         set(install_form.install_dir, "B:\\ZORVA2");
+         set(install_form.temp_dir, "B:\\TMP");
+       },
+       "",
+       crlf({"PATH=M:\\;A:\\DOS"}) + copy_lines("B:\\ZORVA2\\", "M:\\") +
+           crlf({"ZORVL /T=B:\\TMP", "ZORVA A:\\MAIN /T=B:\\TMP /H=A:\\ZORVA /S"})},
+  };
+  for (const Case& c : cases) {
+    if (c.user_file.empty()) {
+      std::filesystem::remove(disk.host("AUTOEXEC.BAT"));
+    } else {
+      disk.make_file("AUTOEXEC.BAT", c.user_file);
+    }
+    EXPECT_EQ(rewrite(c.first), 0) << c.what;
+    disk.make_file("AUTOEXEC.BAT", disk.content("AUTOEXEC.BAT") + c.added_between);
+    EXPECT_EQ(rewrite(c.second), 0) << c.what;
+    EXPECT_EQ(disk.content("AUTOEXEC.BAT"), c.expected) << c.what;
+  }
+}
+
 TEST_F(StartupBatch, ClosingBoxNamesTheBackup) {
   EXPECT_EQ(rewrite(nullptr), 0);
   EXPECT_EQ(box[0], "インストールは終了しました。");

@@ -5,7 +5,8 @@ the current directory) and an AUTOEXEC.BAT, presses keys and checks the
 screen, its colours and the files the installation leaves.
 
 Scenarios: TAB and Enter with the defaults; the same with the RAM disk
-emptied and an old PATH line; a refused path (a file where a directory is
+emptied and an old PATH line; the defaults twice, the second run over the
+first one's batch file, which it leaves as it was; a refused path (a file where a directory is
 needed) with its red message; a missing system file named in the failure
 box; Ctrl+C and SIGINT ignored, then ESC and Enter to abort.
 
@@ -23,9 +24,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "terminal"))
-from terminal_test import Failure, Pane, style_at
-from tmux_pane import run_test  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from tmux_pane import Failure, Pane, run_test, style_at  # noqa: E402
 
 SYSTEM_FILES = ["ZORVA.COM", "ZORVA.EXE", "ZORVE.EXE", "ZORVL.EXE", "ZORVK.EXE", "ZORVX.EXE",
                 "ZORVA.CNF", "ZORVA.TXT", "ZORVKDOC.TXT", "ZORVABEG.TXT", "ZORVADOC.TXT",
@@ -182,6 +182,38 @@ def scenario_no_ram_disk(zorvk):
                      crlf("ECHO OFF", "PATH A:\\DOS;A:\\ZORVA", "ZORVL", "ZORVA A:\\MAIN /S"))
 
 
+def scenario_twice(zorvk):
+    """ZORVK run a second time over its own batch file: one PATH entry, one
+    set of COPY lines, one ZORVL and one ZORVA line."""
+    disk = Disk(autoexec=crlf("ECHO OFF", "PATH=A:\\DOS"))
+    try:
+        pane = start(zorvk, disk)
+        try:
+            install(pane, '今までのバッチファイルは "A:\\AUTOEXEC.OLD" に保存しました。')
+        finally:
+            pane.close()
+        first = disk.read("AUTOEXEC.BAT")
+        pane = start(zorvk, disk)
+        try:
+            keys(pane, "Tab")
+            pane.wait_for_text("インストールを開始します。条件を確認してください。")
+            keys(pane, "Enter")
+            pane.wait_for_text("メニューファイルが既に存在します。")
+            keys(pane, "Enter")
+            pane.wait_for_text("インストールは終了しました。")
+            keys(pane, "Enter")
+            expect_status(pane, 0)
+        finally:
+            pane.close()
+        expect_equal("AUTOEXEC.BAT after the second run", disk.read("AUTOEXEC.BAT"), first)
+        expect_equal("AUTOEXEC.BAT", first, crlf(
+            "ECHO OFF", "PATH=A:\\;A:\\DOS", "COPY A:\\ZORVA\\ZORVA.COM A:\\", "COPY A:\\ZORVA\\ZORVA.EXE A:\\",
+            "COPY A:\\ZORVA\\ZORVE.EXE A:\\", "COPY A:\\ZORVA\\ZORVA.CNF A:\\", "COPY A:\\ZORVA\\ZORVA.HIS A:\\",
+            "ZORVL", "ZORVA A:\\MAIN /H=A:\\ZORVA /S"))
+    finally:
+        disk.remove()
+
+
 def scenario_refused_path(zorvk):
     disk = Disk()
     disk.write("FILE.TXT", b"a file, not a directory\r\n")
@@ -250,8 +282,8 @@ def scenario_abort(zorvk):
 
 
 def checks(paths, passed):
-    for scenario in (scenario_defaults, scenario_no_ram_disk, scenario_refused_path, scenario_missing_file,
-                     scenario_abort):
+    for scenario in (scenario_defaults, scenario_no_ram_disk, scenario_twice, scenario_refused_path,
+                     scenario_missing_file, scenario_abort):
         scenario(paths[0])
         passed.append(scenario.__name__)
 

@@ -3,7 +3,6 @@
 // (a small tmpfs) in three shapes. Whatever fails, the menu file keeps its
 // old bytes or the backup holds them, and the model keeps the new texts.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,7 +17,8 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "sjis/literal.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/mounts.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 
@@ -72,18 +72,12 @@ class SaveFailures : public ::testing::Test {
     default_colour = kDefaultColour;
   }
   void TearDown() override {
-    if (mounted) ::umount2(drive.path().c_str(), MNT_DETACH);
+    mount.unmount();
     platform::dos::configure_drives(nullptr, nullptr);
   }
   void map() { dos_test::map_drives("A=" + drive.path(), drive.path()); }
-  bool mount_tmpfs(const char* size) {
-    mounted = ::mount("tmpfs", drive.path().c_str(), "tmpfs", 0, size) == 0;
-    return mounted;
-  }
-  bool mount_read_only() {
-    mounted = ::mount(source.path().c_str(), drive.path().c_str(), nullptr, MS_BIND, nullptr) == 0;
-    return mounted && ::mount(nullptr, drive.path().c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  }
+  bool mount_tmpfs(const char* size) { return mount.tmpfs(drive.path(), size); }
+  bool mount_read_only() { return mount.read_only(source.path(), drive.path()); }
   static std::string row23() { return headless::screen_line(23); }
   // The model still holds what the failed save was asked to write.
   static void expect_model(const std::string& title, int long_texts) {
@@ -93,7 +87,7 @@ class SaveFailures : public ::testing::Test {
   }
   TempDir source;
   TempDir drive;
-  bool mounted = false;
+  test_support::Mount mount;
 };
 
 TEST_F(SaveFailures, ReadOnlyFileStaysAndItsCopyBecomesTheBackup) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "menufile/menu_layout.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/temp_drives.h"
 
 namespace zorvt_test {
 

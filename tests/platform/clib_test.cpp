@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ TEST(Cp932Exact, CodesThatComeBackFromUnicode) {
       {'A', true},     {0x5C, true},   {0x7E, true},   {0x09, true},  {0x7F, true},  {0xB1, true},
       {0x8140, true},  {0x8740, true},  // ①, in NEC row 13
       {0x81E0, true},  {0x8790, false},  // ≒ and its NEC copy
-      {0xFA40, true},  {0xEEEF, false},  // ⅰ and its NEC-selected copy
+      {0xEEEF, true},  {0xFA40, false},  // ⅰ in the NEC-selected rows, and its IBM copy
       {0x8540, false},  // NEC row 9 has no Unicode form
       {0xF040, false},  // user-defined: private use only
       {0x80, false},   {0xA0, false},  {0xFD, false},  {0x82, false}, {0, false},

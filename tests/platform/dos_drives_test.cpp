@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 
@@ -95,6 +95,63 @@ TEST(Drives, DosPathOfAHostPathInShortNames) {
   EXPECT_EQ(dos::dos_path_of_host(t.host("bin dir/zorve").c_str(), out, 8), dos::kPathNotFound);
   dos_test::map_drives("B=" + t.host("bin dir"), t.path());
   EXPECT_EQ(dos::dos_path_of_host("/etc", out, sizeof out), dos::kPathNotFound);
+}
+
+// The program's own file: through the drive that holds it, else on a drive
+// of its own after the highest mapped one (or the highest free letter).
+TEST(Drives, TheProgramsDirectoryGetsADriveWhenNoneHoldsIt) {
+  TempDir t;
+  t.make_dir("menus");
+  t.make_file("bin/zorve");
+  std::string exe = t.host("bin/zorve");
+  struct Case {
+    std::string mapping;
+    std::string dos_path;
+    int drives;
+  } cases[] = {
+      {"A=" + t.path(), "A:\\BIN\\ZORVE", 1},                   // held: nothing new
+      {"A=" + t.host("menus"), "B:\\ZORVE", 2},                   // the letter after A:
+      {"A=" + t.host("menus") + ";D=" + t.host("menus"), "E:\\ZORVE", 5},
+      {"A=" + t.host("menus") + ";Z=" + t.host("menus"), "Y:\\ZORVE", 26},  // Z: taken
+  };
+  char out[128];
+  for (const Case& c : cases) {
+    dos_test::map_drives(c.mapping, t.path());
+    ASSERT_EQ(dos::dos_path_of_own_file(exe.c_str(), out, sizeof out), 0) << c.mapping;
+    EXPECT_EQ(out, c.dos_path) << c.mapping;
+    EXPECT_EQ(dos::drive_letter_count(), c.drives) << c.mapping;
+    char host[256];
+    ASSERT_EQ(dos::host_path(out, host, sizeof host), 0);
+    EXPECT_EQ(host, exe);
+  }
+  std::string all;
+  for (char d = 'A'; d <= 'Z'; ++d) all += std::string(all.empty() ? "" : ";") + d + "=" + t.host("menus");
+  dos_test::map_drives(all, t.path());
+  EXPECT_EQ(dos::dos_path_of_own_file(exe.c_str(), out, sizeof out), dos::kPathNotFound);
+}
+
+// The host file a DOS path means, for a message, whether it exists or not.
+TEST(Drives, HostPathForAMessage) {
+  TempDir t;
+  t.make_dir("bin");
+  t.make_file("bin/ZORVA.CNF");
+  dos_test::map_drives("A=" + t.path() + ";B=" + t.host("bin"), t.host("bin"));
+  struct Case {
+    const char* dos_path;
+    std::string host;
+  } cases[] = {
+      {"B:\\ZORVA.CNF", t.host("bin/ZORVA.CNF")},
+      {"B:\\zorva.cnf", t.host("bin/ZORVA.CNF")},       // as the host spells it
+      {"B:\\NONE.CNF", t.host("bin/NONE.CNF")},         // missing: as given
+      {"A:\\GONE\\ZORVA.CNF", t.host("GONE/ZORVA.CNF")},  // a directory that is missing
+      {"ZORVA.CNF", t.host("bin/ZORVA.CNF")},             // the current directory of B:
+  };
+  char out[256];
+  for (const Case& c : cases) {
+    ASSERT_EQ(dos::host_path_for_message(c.dos_path, out, sizeof out), 0) << c.dos_path;
+    EXPECT_EQ(out, c.host) << c.dos_path;
+  }
+  EXPECT_EQ(dos::host_path_for_message("Q:\\ZORVA.CNF", out, sizeof out), dos::kInvalidDrive);
 }
 
 TEST(Drives, VersionIsSevenTen) {

@@ -20,7 +20,7 @@
 #include "platform/dos_listing.h"
 #include "platform/dos_listing_cache.h"
 #include "platform/dos_short_name.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/dos_short_name.h"
 #include "platform/dos_wildcard.h"
 #include "sjis/literal.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 
@@ -69,6 +69,9 @@ TEST(HostName, NamesWithoutCp932FormAreLossyAndStable) {
   EXPECT_EQ(dos_name_of_host("a\xff.txt").text, "a_.txt");  // not UTF-8
   EXPECT_EQ(dos_name_of_host("a\\b:c").text, "a_b_c");     // separators DOS names cannot hold
   EXPECT_TRUE(dos_name_of_host("a\\b").lossy);
+  DosName ibm = dos_name_of_host("山﨑\uE000.txt");  // 﨑 in the NEC-selected row; the user area has none
+  EXPECT_EQ(ibm.text, "\x8E\x52\xED\x95_.txt");
+  EXPECT_TRUE(ibm.lossy);
 }
 
 TEST(HostName, NewNamesAsTheProgramGivesThem) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/temp_drives.h"
 
 namespace {
 

@@ -73,6 +73,36 @@ TEST_F(Keyboard, TypedTextArrivesAsCp932) {
   EXPECT_EQ(platform::headless::beep_count(), 1);
 }
 
+// Every character is stored as a code whose lead byte the PC-98 screen
+// takes: where CP932 has the character twice, the code in the screen's
+// rows; the JIS forms of an input method get CP932's code.
+TEST_F(Keyboard, TypedCharactersAreStoredInTheScreensRows) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+    int beeps;
+  } cases[] = {
+      {"髙", "\xEE\xE0", 0},       // IBM kanji: the NEC-selected row, not 0xFBFC
+      {"﨑", "\xED\x95", 0},       // not 0xFAB1
+      {"①", "\x87\x40", 0},       // NEC row 13 only
+      {"Ⅰ", "\x87\x54", 0},       // NEC row 13, not IBM 0xFA4A
+      {"ⅰ", "\xEE\xEF", 0},       // NEC-selected, not IBM 0xFA40
+      {"∵", "\x81\xE6", 0},       // JIS row 2, not 0x879A or 0xFA5B
+      {"～", "\x81\x60", 0},       // FULLWIDTH TILDE
+      {"〜", "\x81\x60", 0},       // WAVE DASH, as input methods type it
+      {"−", "\x81\x7C", 0},       // MINUS SIGN
+      {"\uE000", "", 1},          // the user-defined area: no code the screen takes
+      {"😀", "", 1},               // nothing in CP932
+      {"a髙😀b", "a\xEE\xE0" "b", 1},
+  };
+  for (const Case& c : cases) {
+    platform::headless::install();
+    platform::headless::type(c.typed);
+    EXPECT_EQ(drain(), c.stored) << c.typed;
+    EXPECT_EQ(platform::headless::beep_count(), c.beeps) << c.typed;
+  }
+}
+
 TEST_F(Keyboard, IgnoredBreakDropsCtrlCUntilReset) {
   platform::headless::type_raw("a\x03" "b");
   EXPECT_EQ(drain(), "a\x03" "b");  // an ordinary key byte

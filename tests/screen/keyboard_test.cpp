@@ -18,7 +18,7 @@ class Keyboard : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::install();
-    set_key_table(zorve_key_table());
+    set_key_table(key_code_table());
   }
 };
 
@@ -98,9 +98,9 @@ TEST_F(Keyboard, TableRoundTripCutsEditingKeysToFiveBytes) {
   EXPECT_STREQ(back.entry[0], "fifteen-bytes!!");
   EXPECT_STREQ(back.entry[20], "abcde");
 
-  ASSERT_EQ(set_key_table(zorve_key_table()), 0);
+  ASSERT_EQ(set_key_table(key_code_table()), 0);
   ASSERT_EQ(get_key_table(&back), 0);
-  for (int k = 0; k < kKeyEntries; ++k) EXPECT_STREQ(back.entry[k], zorve_key_table().entry[k]) << k;
+  for (int k = 0; k < kKeyEntries; ++k) EXPECT_STREQ(back.entry[k], key_code_table().entry[k]) << k;
 }
 
 TEST_F(Keyboard, SingleEntriesAndBadKeyNumbers) {
@@ -120,7 +120,7 @@ TEST_F(Keyboard, UserTableIsPutBack) {
   headless::install();  // DOS's own table
   FunctionKeyTable user{};
   get_key_table(&user);
-  set_key_table(zorve_key_table());
+  set_key_table(key_code_table());
   set_key_table(user);
   FunctionKeyTable back{};
   get_key_table(&back);

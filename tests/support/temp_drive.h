@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/headless.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/temp_drives.h"
 
 namespace test_support {
 

@@ -24,8 +24,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_pane import POLL, TIMEOUT, Failure, check_restored, run_test  # noqa: E402
-from terminal_test import BRIGHT_COLOURS, style_at  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from tmux_pane import BRIGHT_COLOURS, POLL, TIMEOUT, Failure, check_restored, run_test, style_at  # noqa: E402
 from zorve_test import MARKER, Setup, columns  # noqa: E402
 
 FILE_SIZE = 10682

@@ -1,8 +1,9 @@
-// A small full-screen program for the real-terminal test: it draws a known
-// screen through the screen library (a rounded box with a joined divider,
-// kanji across the box's edge, half-width katakana, several colours) and
-// shows the KeyCode, character and shift state of every key it reads, one
-// numbered line per key. 'q' ends it; the test ends it with SIGTERM.
+// A small full-screen program for the real-terminal test: it sets the
+// window title "ZORVA probe", draws a known screen through the screen
+// library (a rounded box with a joined divider, kanji across the box's
+// edge, half-width katakana, several colours) and shows the KeyCode,
+// character and shift state of every key it reads, one numbered line per
+// key. 'q' ends it; the test ends it with signals.
 #include <cstdio>
 
 #include "platform/session.h"
@@ -42,8 +43,9 @@ int main(int argc, char** argv) {
   platform::start(argc, argv, platform::Frontend::Terminal);
   screen::FunctionKeyTable user;
   screen::get_key_table(&user);
-  screen::set_key_table(screen::zorve_key_table());
+  screen::set_key_table(screen::key_code_table());
   screen::console_text(screen::kCursorOff);
+  platform::set_window_title("ZORVA probe");
   draw_known_screen();
   for (int n = 1;;) {
     uint16_t character = 0;

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """The terminal front end in a real terminal: runs the probe program in tmux
 at 80x25, checks the screen it draws, presses keys and checks the KeyCode,
-character and shift state the probe shows for each, resizes the window, and
-checks that SIGTERM, SIGINT, SIGHUP and a normal exit all put the terminal
-back (no alternate screen, the tty in cooked mode with echo).
+character and shift state the probe shows for each (kanji typed in UTF-8
+arrive in the codes the screen takes), resizes the window, and checks that
+SIGTERM, SIGINT, SIGHUP and a normal exit all put the terminal back (no
+alternate screen, the tty in cooked mode with echo, the pane's own title
+again). Without an alternate screen, what the program leaves is cleared in
+the terminal's default colours.
 
 Every wait polls the pane until what is expected appears, with a generous
 timeout; nothing sleeps for a fixed time.
@@ -13,19 +16,17 @@ Exit status 0 when all checks pass, 1 on a failure, 77 when tmux is missing.
 """
 
 import os
+import re
 import signal
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_pane import Failure, Pane, check_restored as check_restored_after, run_test, screen_row  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from tmux_pane import BRIGHT_COLOURS, Failure, Pane, check_restored as check_restored_after, run_test, screen_row, style_at  # noqa: E402
 
 
 BOX_LEFT, BOX_RIGHT = 2, 60
 INNER = BOX_RIGHT - BOX_LEFT - 1
 COLOURS = ["BLUE", "RED", "MAGENTA", "GREEN", "CYAN", "YELLOW", "WHITE"]
-# Terminal colour numbers of the PC-98 colour codes 1-7, in their bright
-# forms (tmux-256color has 256 colours).
-BRIGHT_COLOURS = [12, 9, 13, 10, 14, 11, 15]
 
 
 def expected_screen(ascii_graphics=False):
@@ -53,41 +54,6 @@ def check_screen(pane, ascii_graphics=False):
     want = expected_screen(ascii_graphics)
     pane.wait_for("the probe's screen", lambda: all(
         pane.lines()[row].rstrip() == text for row, text in want.items()))
-
-
-def style_at(styled, word):
-    """The SGR state (foreground, background, flags) where word begins in
-    a line of capture-pane -e."""
-    fg, bg, flags = None, None, set()
-    at = styled.index(word)
-    i = 0
-    while i < at:
-        if not styled.startswith("\x1b[", i):
-            i += 1
-            continue
-        end = styled.index("m", i)
-        params = [int(p or 0) for p in styled[i + 2:end].split(";")]
-        i = end + 1
-        while params:
-            p = params.pop(0)
-            if p == 0:
-                fg, bg, flags = None, None, set()
-            elif p in (38, 48) and len(params) >= 2 and params[0] == 5:
-                fg, bg = (params[1], bg) if p == 38 else (fg, params[1])
-                params = params[2:]
-            elif 30 <= p <= 37 or 90 <= p <= 97:
-                fg = p - 30 if p < 90 else p - 90 + 8
-            elif 40 <= p <= 47 or 100 <= p <= 107:
-                bg = p - 40 if p < 100 else p - 100 + 8
-            elif p == 39:
-                fg = None
-            elif p == 49:
-                bg = None
-            elif 1 <= p <= 9:
-                flags.add(p)
-            elif 21 <= p <= 29:
-                flags.discard(p - 20)
-    return fg, bg, flags
 
 
 def check_colours(pane):
@@ -121,6 +87,8 @@ KEYS = [
     (["Escape"], [("001B", "0000", 0)]),
     (["BSpace"], [("0008", "0000", 0)]),
     (["-l", "漢"], [("FFFF", "008A", 0), ("FFFF", "00BF", 0)]),
+    (["-l", "髙"], [("FFFF", "00EE", 0), ("FFFF", "00E0", 0)]),   # NEC-selected row, not 0xFBFC
+    (["-l", "〜"], [("FFFF", "0081", 0), ("FFFF", "0060", 0)]),   # the wave dash an input method types
     (["-l", "ｱ"], [("FFFF", "00B1", 0)]),
     (["-l", "x"], [("FFFF", "0078", 0)]),
 ]
@@ -143,14 +111,60 @@ def check_resize(pane):
     check_screen(pane)
 
 
+USER_TITLE = "users-own-title"
+PROBE_TITLE = "ZORVA probe"
+
+
 def check_restored(pane, status):
     check_restored_after(pane, "ZORVA-RESTORED", status)
+    title = pane.fmt("#{pane_title}")
+    if title != USER_TITLE:
+        raise Failure("the window title is %r, not the user's %r again" % (title, USER_TITLE))
 
 
-def run_probe(probe, env_extra=None):
-    command = ("env TERM=tmux-256color sh -c '\"$0\"; echo probe-status=$?; stty -a; "
-               "echo ZORVA-RESTORED; exec sleep 600' '%s'" % probe)
+def run_probe(probe, env_extra=None, wait_for_go=False):
+    """The probe in a pane whose shell first sets its own title; with
+    wait_for_go, the probe starts only when the test presses Enter."""
+    go = "read go; " if wait_for_go else ""
+    command = ("env TERM=tmux-256color sh -c '%sprintf \"\\033]2;%s\\007\"; \"$0\"; echo probe-status=$?; "
+               "stty -a; echo ZORVA-RESTORED; exec sleep 600' '%s'" % (go, USER_TITLE, probe))
     return Pane(command, env_extra)
+
+
+def wait_for_probe_title(pane):
+    pane.wait_for("the probe's title", lambda: pane.fmt("#{pane_title}") == PROBE_TITLE)
+
+
+def background_colours(pane):
+    """Background colours set anywhere on the screen (capture-pane -e)."""
+    styled = pane.tmux("capture-pane", "-p", "-e", "-t", "probe")
+    found = set()
+    for params in re.findall(r"\x1b\[([0-9;]*)m", styled):
+        numbers = [int(p or 0) for p in params.split(";")]
+        for i, p in enumerate(numbers):
+            if 40 <= p <= 47 or 100 <= p <= 107 or (p == 48 and i == 0):
+                found.add(params)
+    return found
+
+
+def check_without_alternate_screen(probe, steps):
+    """tmux with its alternate screen off, as GNU screen has it by default:
+    after the probe, nothing of its black background is left."""
+    pane = run_probe(probe, wait_for_go=True)
+    try:
+        pane.tmux("set-option", "-w", "-t", "probe", "alternate-screen", "off")
+        pane.send("Enter")
+        check_screen(pane)
+        if not background_colours(pane):
+            raise Failure("the probe's screen has no black background to clear")
+        pane.send("-l", "q")
+        check_restored(pane, 0)
+        left = background_colours(pane)
+        if left:
+            raise Failure("background colours %s are left on the screen:\n%s" % (sorted(left), "\n".join(pane.lines())))
+        steps.append("cleared in default colours without an alternate screen")
+    finally:
+        pane.close()
 
 
 def checks(paths, steps):
@@ -159,6 +173,7 @@ def checks(paths, steps):
     try:
         check_screen(pane)
         pane.wait_for("the alternate screen", lambda: pane.fmt("#{alternate_on}") == "1")
+        wait_for_probe_title(pane)
         steps.append("screen")
         check_colours(pane)
         steps.append("colours")
@@ -175,6 +190,7 @@ def checks(paths, steps):
         pane = run_probe(probe)
         try:
             check_screen(pane)
+            wait_for_probe_title(pane)
             os.kill(pane.child_pid(), sig)
             check_restored(pane, 128 + sig)
             steps.append("%s restores" % signal.Signals(sig).name)
@@ -183,12 +199,14 @@ def checks(paths, steps):
     pane = run_probe(probe, {"ZORVA_GLYPHS": "ascii"})
     try:
         check_screen(pane, ascii_graphics=True)
+        wait_for_probe_title(pane)
         steps.append("ZORVA_GLYPHS=ascii")
         pane.tmux("send-keys", "-t", "probe", "-l", "q")
         check_restored(pane, 0)
         steps.append("exit restores")
     finally:
         pane.close()
+    check_without_alternate_screen(probe, steps)
 
 if __name__ == "__main__":
     sys.exit(run_test(__doc__, 1, checks))

@@ -6,8 +6,10 @@ what a user sees: the window layout with the menu's name, title, directory,
 next menu and items in place, the full-screen layout after f10 and ASCII
 frames with /K, f8 and f7 along the chain, a name typed at the prompt, f6
 with "..", f5 running the shell named by COMSPEC and the screen coming
-back, f3 ending with status 1 and the terminal restored, and a bad option
-ending with the parameter error and status 1.
+back, f3 ending with status 1 and the terminal restored, a bad option
+ending with the parameter error and status 1, ZORVA.CNF found beside the
+program when ZORVA_DRIVES maps no drive over it, and a missing ZORVA.CNF
+named with its host path on standard error.
 
 Every wait polls the pane until what is expected appears, with a generous
 timeout; nothing sleeps for a fixed time.
@@ -23,6 +25,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from tmux_pane import Failure, Pane, cells, check_restored, run_test, screen_row  # noqa: E402
 
 MARKER = "ZORVE-ENDED"
@@ -110,11 +113,11 @@ class Setup:
         os.chmod(self.shell, 0o755)
         self.mark = os.path.join(self.root, "shell-ran")
 
-    def start(self, zorve, *args):
+    def start(self, zorve, *args, drives=None):
         command = ("env TERM=tmux-256color sh -c 'cd \"$1\" && shift && \"$0\" \"$@\"; echo %s-status=$?; "
                    "stty -a; echo %s; exec sleep 600' '%s' '%s' %s"
                    % (MARKER, MARKER, zorve, self.work, " ".join("'%s'" % a for a in args)))
-        return Pane(command, {"ZORVA_DRIVES": "A=%s;Z=/" % self.root, "COMSPEC": self.shell,
+        return Pane(command, {"ZORVA_DRIVES": drives or "A=%s;Z=/" % self.root, "COMSPEC": self.shell,
                               "ZORVE_TEST_MARK": self.mark})
 
     def close(self):
@@ -209,6 +212,37 @@ def check_bad_option(zorve, setup):
         pane.close()
 
 
+def check_own_drive(zorve, setup):
+    """Only A: is mapped, and not over the program: ZORVA.CNF beside it is
+    found all the same."""
+    pane = setup.start(zorve, "MAIN", drives="A=%s" % setup.root)
+    try:
+        to_prompt(pane)
+        pane.wait_for_rows("MAIN without a drive over the program", {2: window_head("MAIN")})
+        pane.send("F3")
+        check_restored(pane, MARKER, 1)
+    finally:
+        pane.close()
+
+
+def check_missing_config(zorve, setup):
+    """A copy of the program without ZORVA.CNF beside it, on a drive of its
+    own: the error names the host file after the terminal is back."""
+    bin_dir = tempfile.mkdtemp(prefix="zorve-no-config-")
+    try:
+        shutil.copy(zorve, bin_dir)
+        pane = setup.start(os.path.join(bin_dir, os.path.basename(zorve)), "MAIN", drives="A=%s" % setup.root)
+        try:
+            check_restored(pane, MARKER, 1)
+            want = "B:\\ZORVA.CNF ファイル読み込みエラー 2 (%s/ZORVA.CNF)" % os.path.realpath(bin_dir)
+            if want not in pane.lines():
+                raise Failure("no %r after the exit:\n%s" % (want, "\n".join(pane.lines())))
+        finally:
+            pane.close()
+    finally:
+        shutil.rmtree(bin_dir, ignore_errors=True)
+
+
 def checks(paths, steps):
     zorve, examples = paths
     setup = Setup(examples)
@@ -231,6 +265,10 @@ def checks(paths, steps):
         steps.append("/K")
         check_bad_option(zorve, setup)
         steps.append("bad option")
+        check_own_drive(zorve, setup)
+        steps.append("ZORVA.CNF beside the program on a drive of its own")
+        check_missing_config(zorve, setup)
+        steps.append("missing ZORVA.CNF named with its host path")
     finally:
         setup.close()
 

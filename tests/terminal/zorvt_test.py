@@ -23,6 +23,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from tmux_pane import POLL, TIMEOUT, Failure, check_restored, run_test  # noqa: E402
 from zorve_test import MARKER, Setup  # noqa: E402
 

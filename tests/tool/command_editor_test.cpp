@@ -14,7 +14,7 @@
 #include "platform/headless.h"
 #include "sjis/literal.h"
 #include "tests/tool/command_keys_fixture.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/screen_picture.h"
 #include "tool/zorve_state.h"
 
 namespace cmdkeys_test {

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "screen/keyboard.h"
 #include "sjis/literal.h"
 #include "tests/tool/command_keys_fixture.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/screen_picture.h"
 
 namespace cmdkeys_test {
 
@@ -86,6 +88,48 @@ TEST_F(CommandImport, LinesJoined) {
     then("IN.TXT<RET>");
     EXPECT_EQ(imported("OLD"), c.command) << c.what;
   }
+}
+
+// A UTF-8 file is converted, and row 23 says so until the next key; a
+// character without a Shift-JIS code becomes "?" and the first line that
+// had one is named, with a beep. A Shift-JIS file is taken as it is.
+TEST_F(CommandImport, Utf8FilesAreConvertedAndSaidToBe) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string command;
+    std::string message;
+    int beeps;
+  } cases[] = {
+      {"UTF-8", crlf({"ECHO 日付", "DIR"}), "ECHO 日付&DIR"_sj, "UTF-8 のファイルを Shift-JIS に変換しました", 0},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + crlf({"髙橋"}), "\xEE\xE0\x8B\xB4",  // 髙 in the NEC-selected row
+       "UTF-8 のファイルを Shift-JIS に変換しました", 0},
+      {"one line without codes", crlf({"A", "", "B😀"}), "A&B?", "UTF-8 から変換、Shift-JIS にない文字は ? に（3行目）", 1},
+      {"two lines without codes", crlf({"A", "B😀", "C", "😀"}), "A&B?&C&?",
+       "UTF-8 から変換、Shift-JIS にない文字は ? に（2行目ほか）", 1},
+  };
+  for (const Case& c : cases) {
+    put("IN.TXT", c.file);
+    std::string message;
+    int beeps = -1;
+    then("IN.TXT<RET>");
+    then([&] {
+      message = rows(23, 23);
+      beeps = headless::beep_count();
+    });
+    then("x");  // the next key, which the field editor would read
+    int before = headless::beep_count();
+    EXPECT_EQ(imported("OLD"), c.command) << c.what;
+    EXPECT_EQ(message.substr(0, message.find_last_not_of(" \n") + 1), c.message) << c.what;
+    EXPECT_EQ(beeps - before, c.beeps) << c.what;
+    uint16_t left;
+    while (screen::poll_key(&left) != 0) {
+    }  // the key that the field editor would have read
+  }
+  put("IN.TXT", crlf({"ECHO 日付"_sj}));
+  then("IN.TXT<RET>");
+  EXPECT_EQ(imported("OLD"), "ECHO 日付"_sj);
+  EXPECT_EQ(rows(23, 23), std::string(80, ' ') + "\n") << "nothing to say about a Shift-JIS file";
 }
 
 TEST_F(CommandImport, AMissingFileIsAskedForAgain) {

@@ -9,6 +9,7 @@
 #include "platform/cp932.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
+#include "tool/key_table.h"
 #include "tool/menu_display.h"
 #include "tool/zorve_state.h"
 
@@ -23,7 +24,7 @@ std::string utf8(const std::string& cp932) {
 void CommandKeysTest::SetUp() {
   ZorveTest::SetUp();
   screen::select_text_page(0);
-  screen::set_key_table(screen::zorve_key_table());
+  screen::set_key_table(tool::zorve_key_table());
   std::strcpy(config::config_path, "ZORVA.CNF");
   config::settings = config::Settings{};
   config::set_ascii_frames(false);

@@ -11,9 +11,10 @@
 #include "platform/headless.h"
 #include "screen/keyboard.h"
 #include "tests/tool/zorve_fixture.h"
-#include "tests/ui/failing_allocation.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/failing_allocation.h"
+#include "tests/support/screen_picture.h"
 #include "tool/command_line.h"
+#include "tool/key_table.h"
 #include "tool/zorve_state.h"
 
 namespace tool_test {
@@ -179,7 +180,7 @@ TEST_F(CommandLine, LongestNameAndDirectoryAreTaken) {
 TEST_F(CommandLine, QuitPutsTheUsersKeysBackAndClearsTheScreen) {
   screen::FunctionKeyTable users = key_table();
   bool own_keys = false;
-  then([&] { own_keys = same(key_table(), screen::zorve_key_table()); });
+  then([&] { own_keys = same(key_table(), tool::zorve_key_table()); });
   then("<F3><F3>");
   EXPECT_EQ(run({"MAIN"}), 1);
   EXPECT_TRUE(own_keys);

@@ -10,9 +10,9 @@
 #include "platform/headless.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/temp_drives.h"
 #include "tests/tool/zorve_fixture.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/screen_picture.h"
 #include "tool/menu_display.h"
 #include "tool/zorve_state.h"
 

@@ -12,7 +12,7 @@
 #include "platform/headless.h"
 #include "screen/text_screen.h"
 #include "tests/tool/zorve_fixture.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/screen_picture.h"
 #include "tool/directory_shell.h"
 #include "tool/menu_display.h"
 #include "tool/title_line.h"

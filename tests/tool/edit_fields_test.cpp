@@ -13,8 +13,8 @@
 #include "platform/headless.h"
 #include "sjis/literal.h"
 #include "tests/tool/zorve_fixture.h"
-#include "tests/ui/key_script.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/key_script.h"
+#include "tests/support/screen_picture.h"
 #include "tool/zorve_state.h"
 
 namespace tool_test {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "dos/sjis_text.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "platform/headless.h"
+#include "sjis/text.h"
 #include "tests/tool/zorve_fixture.h"
-#include "tests/ui/key_script.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/key_script.h"
+#include "tests/support/screen_picture.h"
 #include "tool/edit_menu.h"
 #include "tool/zorve_state.h"
 

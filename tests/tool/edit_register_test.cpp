@@ -5,7 +5,6 @@
 // holds. After each failure the menu in memory is as it was and f1 can be
 // pressed again.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,11 +17,12 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "sjis/literal.h"
-#include "tests/dos/temp_drives.h"
+#include "tests/support/key_script.h"
+#include "tests/support/mounts.h"
+#include "tests/support/screen_picture.h"
+#include "tests/support/temp_drives.h"
 #include "tests/tool/edit_paths.h"
 #include "tests/tool/zorve_fixture.h"
-#include "tests/ui/key_script.h"
-#include "tests/ui/screen_picture.h"
 #include "tool/zorve_state.h"
 #include "ui/critical_error.h"
 
@@ -62,30 +62,21 @@ class Register : public ZorveTest {
     old_file = get("MENU.MNU");
   }
   void TearDown() override {
-    if (!mount_point.empty()) ::umount2(mount_point.c_str(), MNT_DETACH);
+    mount.unmount();
     ZorveTest::TearDown();
   }
   bool mount_tmpfs(const char* dos_dir, const char* size) {
     make_dir(dos_dir + 3);
-    mount_point = host(dos_dir);
-    if (::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, size) == 0) return true;
-    mount_point.clear();
-    return false;
+    return mount.tmpfs(host(dos_dir), size);
   }
   // A read-only bind mount of `source` at a directory of drive A:.
   bool mount_read_only(const std::string& source, const char* dos_dir) {
     make_dir(dos_dir + 3);
-    mount_point = host(dos_dir);
-    if (::mount(source.c_str(), mount_point.c_str(), nullptr, MS_BIND, nullptr) == 0 && remount(true)) return true;
-    mount_point.clear();
-    return false;
+    return mount.read_only(source, host(dos_dir));
   }
-  bool remount(bool read_only) {
-    unsigned long flags = MS_BIND | MS_REMOUNT | (read_only ? MS_RDONLY : 0);
-    return ::mount(nullptr, mount_point.c_str(), nullptr, flags, nullptr) == 0;
-  }
+  bool remount(bool read_only) { return mount.set_read_only(read_only); }
   std::string old_file;
-  std::string mount_point;
+  test_support::Mount mount;
 };
 
 TEST_F(Register, F1WritesEveryEditAndKeepsTheOldFileAsBackup) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "tests/tool/command_keys_fixture.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/screen_picture.h"
 #include "tool/zorve_state.h"
 
 namespace cmdkeys_test {
@@ -179,6 +180,42 @@ TEST_F(FunctionKeyEditor, EnterStoresAndF1Writes) {
     EXPECT_EQ(key_line(0), c.line) << c.what;
     if (c.keys.starts_with("<CLR>漢")) {
       EXPECT_EQ(label_cells, "漢字書\n");
+    }
+  }
+}
+
+// The messages of a write cover the bottom rule on row 23: the editor draws
+// it again after the write, and after a failure once a key was pressed.
+TEST_F(FunctionKeyEditor, F1DrawsTheBottomRuleAgain) {
+  struct Case {
+    const char* what;
+    bool ascii;
+    bool fails;
+  } cases[] = {
+      {"a write", false, false},
+      {"a write with ASCII frames", true, false},
+      {"a failed write", false, true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    config::set_ascii_frames(c.ascii);
+    std::string frame, message, after;
+    then([&] {
+      frame = rows(23, 23);
+      if (c.fails) std::strcpy(config::config_path, "A:\\NODIR\\ZORVA.CNF");
+    });
+    then("<F1>");
+    if (c.fails) {
+      then([&] { message = rows(23, 23); });
+      then("<RET>");
+    }
+    then([&] { after = rows(23, 23); });
+    edit();
+    config::set_ascii_frames(false);
+    EXPECT_TRUE(frame.starts_with(c.ascii ? "+----------+------+-" : "╰──────────┴──────┴─")) << frame;
+    EXPECT_EQ(after, frame) << c.what;
+    if (c.fails) {
+      EXPECT_NE(message.find("cannot open A:\\NODIR\\ZORVA.CNF file 2"), std::string::npos) << message;
     }
   }
 }

@@ -8,7 +8,7 @@
 
 #include "platform/headless.h"
 #include "tests/tool/zorve_fixture.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/screen_picture.h"
 #include "tool/zorve_state.h"
 
 namespace tool_test {

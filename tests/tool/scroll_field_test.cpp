@@ -15,8 +15,8 @@
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
-#include "tests/ui/key_script.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/key_script.h"
+#include "tests/support/screen_picture.h"
 #include "tests/ui/ui_fixture.h"
 #include "tool/zorve_state.h"
 
@@ -27,6 +27,17 @@ using test::keys;
 using test::picture;
 using tool::scroll_field;
 namespace headless = platform::headless;
+
+// A field on row 23 with its counter right after it, as the menu tool edits
+// directories and commands there, and a field in the middle of the screen.
+tool::ScrollFieldOptions row23(char* text, int maxlen, int width) {
+  return {.row = 23, .maxlen = maxlen, .width = width, .attr = 0xE5, .text = text, .counter_col = width + 1,
+          .counter_row = 23};
+}
+tool::ScrollFieldOptions at_row5(char* text, int width) {
+  return {.col = 10, .row = 5, .maxlen = 80, .width = width, .attr = 0xE5, .text = text, .counter_col = 60,
+          .counter_row = 5};
+}
 
 class ScrollField : public test::UiTest {
  protected:
@@ -119,7 +130,9 @@ TEST_F(ScrollField, Keys) {
     char buffer[600] = {};
     std::memcpy(buffer, c.start.data(), c.start.size());
     keys(c.script);
-    EXPECT_EQ(scroll_field(0, 23, c.maxlen, 20, 0xE5, buffer, 78, 23, nullptr), c.result) << c.what;
+    tool::ScrollFieldOptions o = row23(buffer, c.maxlen, 20);
+    o.counter_col = 78;
+    EXPECT_EQ(scroll_field(o), c.result) << c.what;
     EXPECT_EQ(std::string(buffer), c.stored) << c.what;
     EXPECT_EQ(headless::beep_count(), c.beeps) << c.what;
   }
@@ -147,7 +160,7 @@ TEST_F(ScrollField, CounterHasTheDigitsOfTheMaximum) {
       counter = picture(77, 23, 79, 23);
       keys("<RET>");
     });
-    scroll_field(0, 23, c.maxlen, 76, 0xE5, buffer, 77, 23, nullptr);
+    scroll_field(row23(buffer, c.maxlen, 76));
     EXPECT_EQ(counter, std::string(c.shown) + std::string(3 - std::strlen(c.shown), 'x') + "\n") << c.script;
   }
 }
@@ -156,7 +169,14 @@ TEST_F(ScrollField, CounterLeavesTheAttributesAlone) {
   char buffer[81] = "abc";
   screen::set_attr_run(65, 2, 0xA5, 2);
   keys("<RET>");
-  scroll_field(48, 2, 80, 16, 0x81, buffer, 65, 2, nullptr);
+  scroll_field({.col = 48,
+                .row = 2,
+                .maxlen = 80,
+                .width = 16,
+                .attr = 0x81,
+                .text = buffer,
+                .counter_col = 65,
+                .counter_row = 2});
   EXPECT_EQ(picture(65, 2, 66, 2), "00\n");
   EXPECT_EQ(headless::attribute_at(65, 2), 0xA5);
   EXPECT_EQ(headless::attribute_at(66, 2), 0xA5);
@@ -172,7 +192,7 @@ TEST_F(ScrollField, ShiftRightShowsTheEndOfALongCommand) {
     shown = picture(0, 23, 79, 23);
     keys("<RET>");
   });
-  scroll_field(0, 23, 496, 76, 0xE5, buffer, 77, 23, nullptr);
+  scroll_field(row23(buffer, 496, 76));
   // The first byte shown is byte 25; the cursor sits after the last byte,
   // in the field's last cell. Column 76 keeps the background.
   EXPECT_EQ(shown, text.substr(25) + " x100\n");
@@ -191,7 +211,7 @@ TEST_F(ScrollField, ScrollsWithTheCursorAndBackToTheStart) {
            after_left = picture(10, 5, 29, 5);
            keys("<RET>");
          }});
-  scroll_field(10, 5, 80, 20, 0xE5, buffer, 60, 5, nullptr);
+  scroll_field(at_row5(buffer, 20));
   EXPECT_EQ(after_typing, letters(22).substr(3) + " \n");  // the cursor's cell after the last byte
   EXPECT_EQ(after_left, letters(20) + "\n");
   EXPECT_EQ(std::string(buffer), letters(22));
@@ -203,7 +223,7 @@ TEST_F(ScrollField, EndShowsTheCallersTextFromItsStart) {
   std::string text = letters(30);
   std::memcpy(buffer, text.data(), text.size());
   keys("<SR>xyz<TAB>");
-  EXPECT_EQ(scroll_field(10, 5, 80, 20, 0xE5, buffer, 60, 5, nullptr), 0x09);
+  EXPECT_EQ(scroll_field(at_row5(buffer, 20)), 0x09);
   EXPECT_EQ(picture(10, 5, 29, 5), text.substr(0, 20) + "\n");
   EXPECT_EQ(std::string(buffer), text);
 }
@@ -211,14 +231,14 @@ TEST_F(ScrollField, EndShowsTheCallersTextFromItsStart) {
 TEST_F(ScrollField, InsSwitchesEveryLaterInput) {
   char first[81] = "abc";
   keys("<INS><RET>");
-  scroll_field(0, 23, 80, 77, 0xE5, first, 78, 23, nullptr);
+  scroll_field(row23(first, 80, 77));
   EXPECT_EQ(tool::insert_mode, 0);
   char second[81] = "abc";
   keys("xy<RET>");
-  scroll_field(0, 23, 80, 77, 0xE5, second, 78, 23, nullptr);
+  scroll_field(row23(second, 80, 77));
   EXPECT_STREQ(second, "xyc");
   keys("<INS>z<RET>");
-  scroll_field(0, 23, 80, 77, 0xE5, second, 78, 23, nullptr);
+  scroll_field(row23(second, 80, 77));
   EXPECT_STREQ(second, "zxyc");
   EXPECT_EQ(tool::insert_mode, 1);
 }
@@ -228,7 +248,7 @@ TEST_F(ScrollField, KanjiCutByTheRightEdgeIsNotDrawn) {
   std::string text = std::string("abc") + "漢字"_sj;
   std::memcpy(buffer, text.data(), text.size());
   keys("<RET>");
-  scroll_field(10, 5, 80, 4, 0xE5, buffer, 60, 5, nullptr);
+  scroll_field(at_row5(buffer, 4));
   EXPECT_EQ(picture(10, 5, 14, 5), "abc f\n");
 }
 
@@ -237,7 +257,9 @@ TEST_F(ScrollField, IdleRoutineRunsWhileNoKeyIsWaiting) {
   calls = 0;
   char buffer[81] = "abc";
   steps({[] { keys("<RET>"); }});
-  scroll_field(0, 23, 80, 77, 0xE5, buffer, 78, 23, [] { return ++calls, 0; });
+  tool::ScrollFieldOptions o = row23(buffer, 80, 77);
+  o.idle = [] { return ++calls, 0; };
+  scroll_field(o);
   EXPECT_GT(calls, 0);
 }
 

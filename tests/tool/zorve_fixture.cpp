@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "dos/sjis_text.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "platform/clock.h"
@@ -13,9 +12,10 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "tests/ui/failing_allocation.h"
-#include "tests/ui/key_script.h"
-#include "tests/ui/screen_picture.h"
+#include "sjis/text.h"
+#include "tests/support/failing_allocation.h"
+#include "tests/support/key_script.h"
+#include "tests/support/screen_picture.h"
 #include "tool/main_program.h"
 #include "ui/window.h"
 
@@ -81,13 +81,13 @@ void ZorveTest::put_example(const std::string& name, const std::string& as) cons
 void ZorveTest::write_menu(const std::string& name, const TestMenu& t) {
   using namespace menufile;
   set_up_empty_menu();
-  dos::copy_text(menu.file.header.title, kTitleSize, sj(t.title).c_str());
-  dos::copy_text(menu.file.header.menu_dir, kMenuDirSize, sj(t.dir).c_str());
-  dos::copy_text(menu.file.body.next_menu, kNameSize, sj(t.next).c_str());
+  sjis::copy_text(menu.file.header.title, kTitleSize, sj(t.title).c_str());
+  sjis::copy_text(menu.file.header.menu_dir, kMenuDirSize, sj(t.dir).c_str());
+  sjis::copy_text(menu.file.body.next_menu, kNameSize, sj(t.next).c_str());
   set_menu_colour(t.colour);
   for (size_t i = 0; i < t.items.size() && i < kItemCount; ++i) {
-    dos::copy_text(menu.file.body.item_header[i], kItemHeaderSize, sj(t.items[i].first).c_str());
-    dos::copy_text(menu.item_command_text[i], kCommandTextSize, sj(t.items[i].second).c_str());
+    sjis::copy_text(menu.file.body.item_header[i], kItemHeaderSize, sj(t.items[i].first).c_str());
+    sjis::copy_text(menu.item_command_text[i], kCommandTextSize, sj(t.items[i].second).c_str());
   }
   ASSERT_EQ(save_menu(name.c_str()), 0) << name;
 }

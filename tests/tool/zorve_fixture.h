@@ -42,7 +42,7 @@ class ZorveTest : public test_support::TempDrive {
   static void write_menu(const std::string& name, const TestMenu& menu);
 
   // Steps run in order, each when the program waits with no key left; a
-  // string step is a key script (tests/ui/key_script.h).
+  // string step is a key script (tests/support/key_script.h).
   void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
   void then(const std::string& script);
   // Runs the menu tool with the arguments (CP932) and the steps; fails the
@@ -56,7 +56,7 @@ class ZorveTest : public test_support::TempDrive {
   std::vector<std::function<void()>> steps_;
 };
 
-// Rows of the screen as text (tests/ui/screen_picture.h).
+// Rows of the screen as text (tests/support/screen_picture.h).
 std::string rows(int top, int bottom);
 // Row 0 with the disk figure and its unit (columns 48-54, which follow the
 // host's free space) shown as #######.

@@ -14,8 +14,8 @@
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
-#include "tests/ui/key_script.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/key_script.h"
+#include "tests/support/screen_picture.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/window.h"
 
@@ -181,6 +181,14 @@ TEST_F(Dialogs, InputBoxTextIsAtMost79Bytes) {
   keys(std::string(100, 'x') + "<RET>");
   EXPECT_EQ(input_box(0, 0, 5, 200, 30, buffer, "", 0xA5, nullptr), 0);
   EXPECT_EQ(std::strlen(buffer), 79u);
+  // A longer text comes in cut between characters: a kanji across byte 79
+  // is left out whole, never stored back as its first half.
+  reset();
+  std::string old = std::string(78, 'A') + "漢"_sj;
+  std::memcpy(buffer, old.c_str(), old.size() + 1);
+  keys("<RET>");
+  EXPECT_EQ(input_box(0, 0, 5, 200, 30, buffer, "", 0xA5, nullptr), 0);
+  EXPECT_EQ(std::string(buffer), std::string(78, 'A'));
 }
 
 TEST_F(Dialogs, InputBoxOtherFrameTypes) {

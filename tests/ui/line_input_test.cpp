@@ -13,8 +13,8 @@
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
-#include "tests/ui/key_script.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/key_script.h"
+#include "tests/support/screen_picture.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/window.h"
 
@@ -27,6 +27,11 @@ using test::picture;
 namespace headless = platform::headless;
 
 class LineInput : public test::UiTest {};
+
+// A field of ten bytes at the screen's top left, left at 0 ending it.
+LineInputOptions ten_bytes(char* buffer, int16_t* insert) {
+  return {.maxlen = 10, .attr = 0xE1, .buffer = buffer, .insert = insert, .bs_exits = true};
+}
 
 struct LineCase {
   const char* what;
@@ -85,7 +90,15 @@ TEST_F(LineInput, LineInputKeys) {
     std::strcpy(buffer, c.start);
     int16_t insert = c.insert;
     keys(c.script);
-    EXPECT_EQ(line_input(5, 3, c.maxlen, 0xC1, c.mode, buffer, &insert, c.keep_empty, c.bs_exits, nullptr),
+    EXPECT_EQ(line_input({.col = 5,
+                          .row = 3,
+                          .maxlen = c.maxlen,
+                          .attr = 0xC1,
+                          .numeric = c.mode == 1,
+                          .buffer = buffer,
+                          .insert = &insert,
+                          .keep_empty = c.keep_empty != 0,
+                          .bs_exits = c.bs_exits != 0}),
               c.result)
         << c.what;
     EXPECT_STREQ(buffer, c.stored) << c.what;
@@ -97,10 +110,10 @@ TEST_F(LineInput, InsertFlagIsTheCallers) {
   char buffer[16] = "abc";
   int16_t insert = 1;
   keys("<INS><RET>");
-  line_input(0, 0, 10, 0xE1, 0, buffer, &insert, 1, 1, nullptr);
+  line_input(ten_bytes(buffer, &insert));
   EXPECT_EQ(insert, 0);
   keys("x<INS>y<RET>");  // the next field starts in overwrite mode
-  line_input(0, 0, 10, 0xE1, 0, buffer, &insert, 1, 1, nullptr);
+  line_input(ten_bytes(buffer, &insert));
   EXPECT_STREQ(buffer, "xybc");
   EXPECT_EQ(insert, 1);
 }
@@ -110,7 +123,7 @@ TEST_F(LineInput, MaxlenAbove512IsTaken512) {
   std::memset(buffer, 'a', 511);
   int16_t insert = 1;
   keys("<SR>xyz<RET>");
-  line_input(0, 0, 600, 0xE1, 0, buffer, &insert, 1, 1, nullptr);
+  line_input({.maxlen = 600, .attr = 0xE1, .buffer = buffer, .insert = &insert, .bs_exits = true});
   EXPECT_EQ(std::strlen(buffer), 512u);
   EXPECT_EQ(buffer[511], 'x');
   EXPECT_EQ(headless::beep_count(), 2);
@@ -121,7 +134,7 @@ TEST_F(LineInput, FieldIsDrawnAndWrapsPastColumn79) {
   int16_t insert = 1;
   when_waiting([] { keys("<RET>"); });
   keys("<SR>");
-  line_input(70, 3, 20, 0xC1, 0, buffer, &insert, 1, 1, nullptr);
+  line_input({.col = 70, .row = 3, .maxlen = 20, .attr = 0xC1, .buffer = buffer, .insert = &insert, .bs_exits = true});
   EXPECT_EQ(picture(66, 3, 79, 3) + picture(0, 4, 12, 4),
             "dddd0123456789\n"
             "ABCDEF    eee\n");
@@ -141,7 +154,7 @@ TEST_F(LineInput, FieldShowsTheStoredTextAtTheEnd) {
     keys("<ESC>");
   });
   keys("xyz");
-  line_input(2, 2, 10, 0xC1, 0, buffer, &insert, 1, 1, nullptr);
+  line_input({.col = 2, .row = 2, .maxlen = 10, .attr = 0xC1, .buffer = buffer, .insert = &insert, .bs_exits = true});
   EXPECT_EQ(during, "ccxyz漢字ab cccc\n");
   EXPECT_EQ(picture(0, 2, 15, 2), "cc漢字ab    cccc\n");
 }
@@ -157,9 +170,11 @@ TEST_F(LineInput, IdleRoutineRunsOnlyWhileNoKeyWaits) {
   int16_t insert = 1;
   g_idle_calls = 0;
   keys("<RET>");
-  line_input(0, 0, 10, 0xE1, 0, buffer, &insert, 1, 1, count_idle);
+  LineInputOptions o = ten_bytes(buffer, &insert);
+  o.idle = count_idle;
+  line_input(o);
   EXPECT_EQ(g_idle_calls, 0);  // a key was waiting at the first poll
-  EXPECT_EQ(line_input(0, 0, 10, 0xE1, 0, buffer, &insert, 1, 1, count_idle), 0x0D);
+  EXPECT_EQ(line_input(o), 0x0D);
   EXPECT_EQ(g_idle_calls, 3);
 }
 
@@ -175,6 +190,13 @@ struct FieldCase {
 };
 
 constexpr KeyCode kEscapeList[] = {27, 0};
+
+// A field_input of 16 cells on row 5 with the counter at (0, 10), ended by
+// the keys of kEscapeList.
+FieldInputOptions field16(char* buffer, int16_t* insert) {
+  return {.col = 10, .row = 5, .maxlen = 80, .width = 16, .attr = 0xC1, .buffer = buffer, .insert = insert,
+          .keys = kEscapeList, .counter_row = 10};
+}
 
 TEST_F(LineInput, FieldInputKeys) {
   const FieldCase cases[] = {
@@ -205,10 +227,10 @@ TEST_F(LineInput, FieldInputKeys) {
     std::strcpy(buffer, c.start);
     int16_t insert = 1;
     keys(c.script);
-    EXPECT_EQ(field_input(10, 5, 80, 16, 0xC1, 0, buffer, &insert, 1, c.exit_flags,
-                          c.with_list ? kEscapeList : nullptr, 0, 10, nullptr),
-              c.result)
-        << c.what;
+    FieldInputOptions o = field16(buffer, &insert);
+    o.exits = static_cast<FieldExits>(c.exit_flags);
+    o.keys = c.with_list ? kEscapeList : nullptr;
+    EXPECT_EQ(field_input(o), c.result) << c.what;
     EXPECT_STREQ(buffer, c.stored) << c.what;
     EXPECT_EQ(headless::beep_count(), c.beeps) << c.what;
   }
@@ -243,7 +265,7 @@ TEST_F(LineInput, FieldScrollsOneBytePerKeyWithTheCounter) {
       keys("<ESC>");
     });
     for (int i = 0; i < c.rights; ++i) keys("<1C>");
-    field_input(10, 5, 80, 16, 0xC1, 0, buffer, &insert, 1, 0, kEscapeList, 0, 10, nullptr);
+    field_input(field16(buffer, &insert));
     EXPECT_EQ(field, c.field) << c.rights;
     EXPECT_EQ(counter, std::string(c.counter) + "\n") << c.rights;
     EXPECT_EQ(cursor, c.cursor) << c.rights;
@@ -263,7 +285,9 @@ TEST_F(LineInput, FieldStartsScrolledToTheEnd) {
     cursor = platform::console_state().cursor_col;
     keys("<ESC>");
   });
-  field_input(10, 5, 80, 16, 0xC1, 0, buffer, &insert, 0, 0, kEscapeList, 0, 10, nullptr);
+  FieldInputOptions o = field16(buffer, &insert);
+  o.keep_empty = false;
+  field_input(o);
   EXPECT_EQ(field, "pqrstuvwxyzABCD \n");
   EXPECT_EQ(cursor, 25);
 }
@@ -278,7 +302,7 @@ TEST_F(LineInput, FieldShiftRightShowsTheEnd) {
     keys("<ESC>");
   });
   keys("<S1C>");
-  field_input(10, 5, 80, 16, 0xC1, 0, buffer, &insert, 1, 0, kEscapeList, 0, 10, nullptr);
+  field_input(field16(buffer, &insert));
   EXPECT_EQ(field, "pqrstuvwxyzABCD \n");
 }
 
@@ -292,7 +316,9 @@ TEST_F(LineInput, FieldCursorStaysInsideOverKanji) {
     keys("<ESC>");
   });
   keys("<1C><1C><1C>");  // six bytes through a field of five
-  field_input(10, 5, 80, 5, 0xC1, 0, buffer, &insert, 1, 0, kEscapeList, 0, 10, nullptr);
+  FieldInputOptions o = field16(buffer, &insert);
+  o.width = 5;
+  field_input(o);
   EXPECT_EQ(cursor, 14);
 }
 
@@ -301,14 +327,25 @@ TEST_F(LineInput, WindowFormsUseTheWindowOrigin) {
   char buffer[32] = "ab";
   int16_t insert = 1;
   keys("<RET>");
-  win_line_input(id, 2, 1, 8, 0xC1, 0, buffer, &insert, 1, 0, nullptr);
+  win_line_input(id, {.col = 2, .row = 1, .maxlen = 8, .attr = 0xC1, .buffer = buffer, .insert = &insert});
   EXPECT_EQ(picture(11, 8, 16, 8), "  ab  \n");
   EXPECT_EQ(screen::attr_at(13, 8), 0xC1);
   keys("<RET>");
-  win_field_input(id, 0, 0, 20, 10, 0xC1, 0, buffer, &insert, 1, 0, nullptr, 5, -1, nullptr);
+  win_field_input(id, {.maxlen = 20,
+                       .width = 10,
+                       .attr = 0xC1,
+                       .buffer = buffer,
+                       .insert = &insert,
+                       .counter_col = 5,
+                       .counter_row = -1});
   EXPECT_EQ(picture(11, 6, 23, 7), "     00      \nab           \n");  // counter at window (5,-1)
   keys("<RET>");
-  win_line_input(id + 1, 2, 1, 4, 0xC1, 0, buffer, &insert, 1, 0, nullptr);  // not open: screen positions
+  win_line_input(id + 1, {.col = 2,
+                          .row = 1,
+                          .maxlen = 4,
+                          .attr = 0xC1,
+                          .buffer = buffer,
+                          .insert = &insert});  // not open: screen positions
   EXPECT_EQ(picture(0, 1, 7, 1), "bbab  bb\n");
 }
 

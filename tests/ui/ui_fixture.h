@@ -10,8 +10,8 @@
 #include "platform/headless.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
-#include "tests/ui/failing_allocation.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/failing_allocation.h"
+#include "tests/support/screen_picture.h"
 #include "ui/window.h"
 
 namespace test {
@@ -28,7 +28,7 @@ class UiTest : public ::testing::Test {
   static void reset() {
     platform::headless::install();
     screen::select_text_page(0);
-    screen::set_key_table(screen::zorve_key_table());
+    screen::set_key_table(screen::key_code_table());
     fill_background();
   }
   // Runs `then` the first time the program waits with no key left: the

@@ -14,8 +14,8 @@
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
-#include "tests/ui/failing_allocation.h"
-#include "tests/ui/screen_picture.h"
+#include "tests/support/failing_allocation.h"
+#include "tests/support/screen_picture.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Temporary drive directories for the tests.
-#include "tests/dos/temp_drives.h"
+#include "tests/support/temp_drives.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // The names of the key script.
-#include "tests/ui/key_script.h"
+#include "tests/support/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 """Helpers of the real-terminal tests: a tmux server of our own with one
-pane at 80x25 running a command, its screen as text and with styles, the
-process that the pane's shell started, and waits that poll the pane until
+pane at 80x25 running a command, its screen as text and with styles (and
+the SGR state at a word), the process that the pane's shell started, and waits that poll the pane until
 what is expected appears, with a generous timeout (nothing sleeps for a
 fixed time)."""
 
@@ -13,6 +13,9 @@ import unicodedata
 
 TIMEOUT = 30.0
 POLL = 0.05
+# Terminal colour numbers of the PC-98 colour codes 1-7, in their bright
+# forms (tmux-256color has 256 colours).
+BRIGHT_COLOURS = [12, 9, 13, 10, 14, 11, 15]
 
 
 class Failure(Exception):
@@ -92,6 +95,41 @@ class Pane:
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True, env=self.env)
 
 
+def style_at(styled, word):
+    """The SGR state (foreground, background, flags) where word begins in
+    a line of capture-pane -e."""
+    fg, bg, flags = None, None, set()
+    at = styled.index(word)
+    i = 0
+    while i < at:
+        if not styled.startswith("\x1b[", i):
+            i += 1
+            continue
+        end = styled.index("m", i)
+        params = [int(p or 0) for p in styled[i + 2:end].split(";")]
+        i = end + 1
+        while params:
+            p = params.pop(0)
+            if p == 0:
+                fg, bg, flags = None, None, set()
+            elif p in (38, 48) and len(params) >= 2 and params[0] == 5:
+                fg, bg = (params[1], bg) if p == 38 else (fg, params[1])
+                params = params[2:]
+            elif 30 <= p <= 37 or 90 <= p <= 97:
+                fg = p - 30 if p < 90 else p - 90 + 8
+            elif 40 <= p <= 47 or 100 <= p <= 107:
+                bg = p - 40 if p < 100 else p - 100 + 8
+            elif p == 39:
+                fg = None
+            elif p == 49:
+                bg = None
+            elif 1 <= p <= 9:
+                flags.add(p)
+            elif 21 <= p <= 29:
+                flags.discard(p - 20)
+    return fg, bg, flags
+
+
 def cells(text):
     """Columns a string takes in the terminal."""
     return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
@@ -103,6 +141,20 @@ def screen_row(*pieces, width=80):
     for col, text in pieces:
         row += " " * (col - cells(row)) + text
     return (row + " " * (width - cells(row))).rstrip()
+
+
+def wait_for_zorve_on_main(pane, what):
+    """ZORVE with the example MAIN loaded: its title in the window layout."""
+    pane.wait_for(what, lambda: "メインメニュー" in pane.lines()[2])
+
+
+def leave_zorve(pane, marker):
+    """From ZORVE's editor on a menu's title: f3 to the prompt, f3 to quit,
+    then the marker that the pane's shell prints."""
+    pane.send("F3")
+    pane.wait_for("the prompt", lambda: pane.lines()[24].startswith(" ﾌｧｲﾙ"))
+    pane.send("F3")
+    pane.wait_for_text(marker)
 
 
 def check_restored(pane, marker, status):

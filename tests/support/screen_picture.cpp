@@ -1,5 +1,5 @@
 // The dump of page 0 is UTF-8; a glyph takes one or two columns.
-#include "tests/ui/screen_picture.h"
+#include "tests/support/screen_picture.h"
 
 #include "platform/headless.h"
 #include "screen/text_screen.h"

@@ -1,6 +1,6 @@
 // Replaces the array forms of operator new and delete for the whole test
 // binary; the single-object forms stay the library's.
-#include "tests/ui/failing_allocation.h"
+#include "tests/support/failing_allocation.h"
 
 #include <cstdlib>
 #include <new>

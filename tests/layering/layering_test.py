@@ -1,0 +1,196 @@
+"""The layers of the source tree: a file includes only its own folder and the
+folders below it, host headers only in platform/, and each library lists in
+its DEPENDS exactly the folders that its files include.
+
+Usage: layering_test.py SOURCE_ROOT. Checks the tree, and first checks that
+the checker itself catches each kind of fault in a small tree of its own.
+Prints one line a fault; exits 1 when there is any."""
+
+import os
+import re
+import sys
+import tempfile
+
+# The folders from the bottom up: a file may include its own folder and any
+# folder of a lower level; folders of one level never include each other.
+# A new folder goes into this table at the level above everything it uses.
+LEVELS = {
+    "sjis": 0,         # Shift-JIS byte rules and literals
+    "zorva": 0,        # the generated version header
+    "platform": 1,     # the host: terminal, keyboard, DOS services, C library
+    "screen": 2,       # text screen, boxes, key reader
+    "dos": 2,          # DOS file services
+    "ui": 3,           # line editors, windows, dialogs
+    "editor": 4,       # the full-screen text editor
+    "config": 4,       # ZORVA.CNF
+    "menufile": 5,     # menu files
+    "tool": 6,         # ZORVE
+    "installer": 6,    # ZORVK
+    "converter": 6,    # ZORVX
+    "initializer": 6,  # ZORVL
+    "menutext": 6,     # ZORVT
+    "examples": 7,     # the example files, written with the programs' code
+}
+
+# Headers included without a folder (generated ones), and the folder each
+# stands for.
+LOOSE_HEADERS = {"cp932_table.h": "sjis"}
+
+# Libraries whose names are not their folders'; names outside the tree
+# (PkgConfig::NCURSESW) are not ours and are left out of the comparison.
+LIBRARY_FOLDERS = {"zorva_version": "zorva", "example_files": "examples"}
+
+# Only platform/ talks to the host: elsewhere an angle include is a standard
+# C++ header (a plain name: <cstring>, <string_view>, <new>), or the header
+# of a Debian library that does no I/O of its own, in the folders named here.
+HOST_FOLDER = "platform"
+STANDARD_HEADER = re.compile(r"^[a-z_]+$")
+LIBRARY_HEADERS = {"toml++/toml.h": {"menutext"}}  # the TOML parser of ZORVT's text form
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+LIBRARY = re.compile(r"zorva_library\(\s*(\w+)(.*?)\)", re.S)
+
+
+def source_files(root, folder):
+    for dirpath, _, names in os.walk(os.path.join(root, folder)):
+        for name in sorted(names):
+            if name.endswith((".h", ".cpp", ".h.in")):
+                yield os.path.join(dirpath, name)
+
+
+def included_folder(header):
+    if "/" in header:
+        return header.split("/", 1)[0]
+    return LOOSE_HEADERS.get(header)
+
+
+def check_includes(root, folder, faults):
+    """Returns the folders that the folder's files include."""
+    used = set()
+    for path in source_files(root, folder):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        where = os.path.relpath(path, root)
+        for kind, header in INCLUDE.findall(text):
+            if kind == "<":
+                allowed = STANDARD_HEADER.match(header) or folder in LIBRARY_HEADERS.get(header, ())
+                if folder != HOST_FOLDER and not allowed:
+                    faults.append("%s: host header <%s> outside %s/" % (where, header, HOST_FOLDER))
+                continue
+            target = included_folder(header)
+            if target is None or target not in LEVELS:
+                faults.append('%s: "%s" is not in a folder of the layer table' % (where, header))
+                continue
+            if target != folder:
+                used.add(target)
+                if LEVELS[target] >= LEVELS[folder]:
+                    faults.append('%s: "%s" is not below %s/' % (where, header, folder))
+    return used
+
+
+def declared_libraries(root, folder):
+    """The zorva_library calls of the folder's CMakeLists.txt: name -> DEPENDS."""
+    path = os.path.join(root, folder, "CMakeLists.txt")
+    if not os.path.exists(path):
+        return {}
+    with open(path, encoding="utf-8") as f:
+        text = re.sub(r"#[^\n]*", "", f.read())
+    libraries = {}
+    for name, body in LIBRARY.findall(text):
+        depends = body.split("DEPENDS", 1)[1].split() if "DEPENDS" in body else []
+        libraries[name] = depends
+    return libraries
+
+
+def check_depends(root, folder, used, faults):
+    libraries = declared_libraries(root, folder)
+    for name, depends in libraries.items():
+        linked = set()
+        for d in depends:
+            target = LIBRARY_FOLDERS.get(d, d)
+            if target in LEVELS:
+                linked.add(target)
+        linked.discard(folder)
+        for missing in sorted(used - linked):
+            faults.append("%s/CMakeLists.txt: %s includes %s/ but does not link it" % (folder, name, missing))
+        for extra in sorted(linked - used):
+            faults.append("%s/CMakeLists.txt: %s links %s but includes nothing of it" % (folder, name, extra))
+
+
+def check_tree(root):
+    faults = []
+    for entry in sorted(os.listdir(root)):
+        cmake = os.path.join(root, entry, "CMakeLists.txt")
+        if os.path.exists(cmake) and declared_libraries(root, entry) and entry not in LEVELS:
+            faults.append("%s/: a library folder missing from the layer table" % entry)
+    for folder in LEVELS:
+        if not os.path.isdir(os.path.join(root, folder)):
+            continue
+        used = check_includes(root, folder, faults)
+        check_depends(root, folder, used, faults)
+    return faults
+
+
+def write(root, path, text):
+    full = os.path.join(root, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+# A small tree with one fault of each kind, and the lines they must give.
+FIXTURE = {
+    "platform/term.cpp": '#include <unistd.h>\n#include "sjis/text.h"\n',
+    "platform/CMakeLists.txt": "zorva_library(platform SOURCES term.cpp DEPENDS sjis PkgConfig::NCURSESW)\n",
+    "screen/draw.cpp": '#include "platform/term.h"\n#include "ui/window.h"\n',
+    "screen/CMakeLists.txt": "zorva_library(screen SOURCES draw.cpp DEPENDS ui platform)\n",
+    "dos/files.cpp": '#include <sys/stat.h>\n#include "screen/draw.h"\n#include "platform/term.h"\n',
+    "dos/CMakeLists.txt": "# DEPENDS screen in a comment does not count\nzorva_library(dos SOURCES files.cpp DEPENDS platform sjis)\n",
+    "initializer/zorvl.cpp": '#include "dos/files.h"\n#include "zorva/version.h"\n#include <cstring>\n'
+                             '#include <toml++/toml.h>\n',
+    "menutext/reader.cpp": '#include <toml++/toml.h>\n#include "sjis/text.h"\n',
+    "menutext/CMakeLists.txt": "zorva_library(menutext SOURCES reader.cpp DEPENDS sjis)\n",
+    "initializer/CMakeLists.txt": "zorva_library(initializer SOURCES zorvl.cpp DEPENDS platform zorva_version)\n",
+    "extras/more.cpp": '#include "tests/helper.h"\n',
+    "extras/CMakeLists.txt": "zorva_library(extras SOURCES more.cpp)\n",
+}
+FIXTURE_FAULTS = {
+    "extras/: a library folder missing from the layer table",
+    'screen/draw.cpp: "ui/window.h" is not below screen/',
+    "dos/files.cpp: host header <sys/stat.h> outside platform/",
+    'dos/files.cpp: "screen/draw.h" is not below dos/',
+    "dos/CMakeLists.txt: dos includes screen/ but does not link it",
+    "dos/CMakeLists.txt: dos links sjis but includes nothing of it",
+    "initializer/CMakeLists.txt: initializer includes dos/ but does not link it",
+    "initializer/CMakeLists.txt: initializer links platform but includes nothing of it",
+    "initializer/zorvl.cpp: host header <toml++/toml.h> outside platform/",
+}
+
+
+def check_checker():
+    """The checker on its own small tree: the faults it must find, and no
+    others (a host header in platform/, a standard header, a library header
+    where it is allowed, the version header and a link that is used are no
+    faults)."""
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in FIXTURE.items():
+            write(root, path, text)
+        faults = set(check_tree(root))
+    wrong = ["the checker missed: " + f for f in sorted(FIXTURE_FAULTS - faults)]
+    wrong += ["the checker wrongly found: " + f for f in sorted(faults - FIXTURE_FAULTS)]
+    return wrong
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: layering_test.py SOURCE_ROOT")
+        return 2
+    faults = check_checker() + check_tree(sys.argv[1])
+    for f in faults:
+        print(f)
+    print("layering: %d faults" % len(faults))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
