@@ -21,11 +21,11 @@ int waiting_on(int fd) {
   return n;
 }
 
-size_t drain(int fd) {
+std::string drain(int fd) {
   char sink[4096];
-  size_t n = 0;
-  for (ssize_t got; (got = read(fd, sink, sizeof sink)) > 0;) n += static_cast<size_t>(got);
-  return n;
+  std::string bytes;
+  for (ssize_t got; (got = read(fd, sink, sizeof sink)) > 0;) bytes.append(sink, static_cast<size_t>(got));
+  return bytes;
 }
 
 }  // namespace
@@ -47,11 +47,12 @@ void ScriptedTerminal::pump_input(int max_ms) {
 
 void ScriptedTerminal::next_key() {
   if (waiting_on(slave_) > 0) return;  // the last key is not read yet
-  size_t bytes = drain(master_);
+  std::string bytes = drain(master_);
   if (next_ == 0) {
-    first_frame = bytes;
+    first_frame = bytes.size();
   } else {
-    frames.push_back(bytes);
+    frames.push_back(bytes.size());
+    frame_bytes.push_back(std::move(bytes));
   }
   if (next_ >= keys.size()) return;
   const std::string& key = keys[next_++];

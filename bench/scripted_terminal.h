@@ -26,6 +26,7 @@ class ScriptedTerminal : public platform::FrontendOps {
   std::vector<std::string> keys;  // as the terminal sends them
   size_t first_frame = 0;         // the bytes before the first key
   std::vector<size_t> frames;     // frames[i]: the bytes after keys[i]
+  std::vector<std::string> frame_bytes;  // and the bytes themselves
 
  private:
   void next_key();

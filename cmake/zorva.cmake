@@ -11,13 +11,21 @@ function(zorva_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# zorva_program(name SOURCES... DEPENDS...): one of the programs, put into
-# the build's bin/ folder beside the default ZORVA.CNF, and installed into
-# <prefix>/bin beside it (the programs find ZORVA.CNF in their own directory).
+# zorva_program(name [SMALL] SOURCES... DEPENDS...): one of the programs,
+# put into the build's bin/ folder beside the default ZORVA.CNF, and
+# installed into <prefix>/bin beside it (the programs find ZORVA.CNF in
+# their own directory). A SMALL program (a command-line tool that runs
+# beside the shell's own) links the C++ runtime statically, which keeps the
+# shared library's pages out of its memory (a megabyte, as much as the
+# whole of such a tool's work); not under the sanitizers, which bring their
+# own runtime.
 function(zorva_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "SMALL" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  if(ARG_SMALL AND NOT ZORVA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

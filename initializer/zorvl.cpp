@@ -57,10 +57,12 @@ size_t directory_length(const char* pattern) {
   return last;
 }
 
-void delete_file(const char* path) {
-  pd::set_attributes(path, 0);
-  int handle;
-  if (pd::create(path, 0, &handle) == 0) pd::close(handle);  // emptied first
+// Deletes a found file: read-only ones lose that attribute first, as DOS
+// deletes no read-only file. The file is not emptied first: on DOS that
+// left nothing behind, but on the host it would empty every other link to
+// the file, and it costs three calls more per file.
+void delete_file(const char* path, int attributes) {
+  if (attributes & pd::kReadOnly) pd::set_attributes(path, 0);
   pd::remove(path);
 }
 
@@ -72,7 +74,7 @@ void delete_matches(const char* pattern) {
     if (found.attribute & pd::kDirectory) continue;
     char path[kPathSize];
     std::snprintf(path, sizeof path, "%.*s\\%s", dir_len, pattern, found.name);
-    delete_file(path);
+    delete_file(path, found.attribute);
   }
 }
 

@@ -33,7 +33,7 @@ bool copy_out(const std::string& text, char* out, size_t size) {
 int resolve_directory(const char* path, Access access, Resolved* r) {
   if (int rc = resolve_path(path, LastPart::Name, access, r)) return rc;
   HostInfo info;
-  if (!r->exists || host_info(r->host, r->host_name, &info) != 0 || !info.is_dir) return fail(kPathNotFound);
+  if (!r->exists || resolved_info(*r, &info) != 0 || !info.is_dir) return fail(kPathNotFound);
   return 0;
 }
 
@@ -74,7 +74,7 @@ int remove_dir(const char* path) {
   if (r.is_root()) return fail(kAccessDenied);
   if (holds_current_dir(r.host)) return fail(kRemoveCurrentDir);
   HostInfo info;
-  if (host_info(r.host, r.host_name, &info) != 0 || info.read_only) return fail(kAccessDenied);
+  if (resolved_info(r, &info) != 0 || info.read_only) return fail(kAccessDenied);
   forget_listing(r.host);
   DirChange change = begin_change(r.host_dir);
   int rc = ::rmdir(r.host.c_str());

@@ -28,7 +28,7 @@ int resolve_existing(const char* path, Access access, Resolved* r, HostInfo* inf
   if (int rc = resolve_path(path, LastPart::Name, access, r)) return rc;
   if (!r->exists) return fail(kFileNotFound);
   if (r->is_root()) return fail(kAccessDenied);
-  if (host_info(r->host, r->host_name, info) != 0) return fail(kFileNotFound);
+  if (resolved_info(*r, info) != 0) return fail(kFileNotFound);
   return 0;
 }
 
@@ -87,7 +87,7 @@ int get_attributes(const char* path, int* attributes) {
   if (int rc = resolve_path(path, LastPart::Name, Access::Read, &r)) return rc;
   if (!r.exists) return fail(kFileNotFound);
   HostInfo info;
-  if (host_info(r.host, r.host_name, &info) != 0) return fail(kFileNotFound);
+  if (resolved_info(r, &info) != 0) return fail(kFileNotFound);
   *attributes = info.attributes;
   return 0;
 }

@@ -72,7 +72,7 @@ int create_file(const char* path, int attributes, bool must_be_new, int* handle)
   if (r.exists) {
     if (must_be_new) return fail(kFileExists);
     HostInfo info;
-    if (host_info(r.host, r.host_name, &info) != 0) return fail(kAccessDenied);
+    if (resolved_info(r, &info) != 0) return fail(kAccessDenied);
     if (int rc = refuse_write(info)) return rc;
   } else if (r.host_name.empty()) {
     return fail(kPathNotFound);
@@ -103,7 +103,7 @@ int open(const char* path, int mode, int* handle) {
   if (int rc = resolve_path(path, LastPart::Name, access, &r)) return rc;
   if (!r.exists) return fail(kFileNotFound);
   HostInfo info;
-  if (host_info(r.host, r.host_name, &info) != 0) return fail(kFileNotFound);
+  if (resolved_info(r, &info) != 0) return fail(kFileNotFound);
   if (info.is_dir || !info.is_regular) return fail(kAccessDenied);
   if (mode != kRead) {
     if (int rc = refuse_write(info)) return rc;

@@ -73,7 +73,7 @@ int lfn_find_first(const char* pattern, int allowed, int required, LfnFindRecord
   while (i < kSearches && g_searches[i].used) ++i;
   if (i == kSearches) return fail(kTooManyOpenFiles);
   LfnSearch s;
-  if (int rc = search_set(pattern, &s.set)) return rc;
+  if (int rc = search_set(pattern, NameRule::LongOrShort, &s.set)) return rc;
   s.allowed = allowed & 0xFF;
   s.required = required & 0xFF;
   if (int rc = advance(&s, record)) return rc;

@@ -41,8 +41,7 @@ Key key_of(const Stamp& s) { return {s.dev, s.ino}; }
 
 struct Kept {
   Stamp stamp;
-  bool sure = false;  // read after its stamp's tick was over
-  bool own = false;   // our own changes since the last reading
+  bool sure = false;  // read after its stamp's tick was over, and no change of ours since
   uint64_t used = 0;
   DirListing listing;
 };
@@ -76,13 +75,24 @@ bool in_tick(const Stamp& s, int64_t at) {
   return at < latest + (fine(s) ? kFineTick : kCoarseTick);
 }
 
-bool usable(const Kept& k, const Stamp& s, int64_t at) {
-  return k.stamp == s && (k.sure || (k.own && in_tick(s, at)));
+// A listing stands while the directory's stamp is the one it was read or
+// last changed with: for good once that stamp's tick was over when it was
+// read, else only while the tick lasts (a change by another program in the
+// same tick would not have moved the stamp), after which it is read again.
+bool usable(const Kept& k, const Stamp& s, int64_t at) { return k.stamp == s && (k.sure || in_tick(s, at)); }
+
+// About how many entries a directory of this size holds: ext4 takes some
+// 32 bytes a name of a dozen bytes, tmpfs 20.
+size_t entries_of_size(off_t size) {
+  constexpr off_t kBytesPerEntry = 32;
+  constexpr off_t kMostReserved = 1 << 22;
+  return static_cast<size_t>(std::min(size / kBytesPerEntry, kMostReserved));
 }
 
-int read_host_names(const std::string& dir, DirListing* listing) {
+int read_host_names(const std::string& dir, off_t size, DirListing* listing) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return errno;
+  listing->reserve(entries_of_size(size));
   int err = 0;
   for (;;) {
     errno = 0;
@@ -111,12 +121,13 @@ void make_room() {
 // and its stamp's tick was over before (`started`).
 int read_listing(const std::string& dir, const Stamp& before, int64_t started, Kept* k) {
   k->listing = DirListing();
-  k->sure = k->own = false;
+  k->sure = false;
   k->stamp = before;
-  if (int err = read_host_names(dir, &k->listing)) {
+  if (int err = read_host_names(dir, before.size, &k->listing)) {
     g_kept.erase(key_of(before));
     return err;
   }
+  k->listing.settle();
   Stamp after{};
   k->sure = stamp_of(dir, &after) == 0 && after == before && !in_tick(before, started);
   return 0;
@@ -143,12 +154,17 @@ int current(const std::string& dir, DirListing** listing) {
 
 }  // namespace
 
-int list_directory(const std::string& host_dir, std::vector<DosEntry>* entries) {
+int select_entries(const std::string& host_dir, const std::function<bool(const DosEntry&)>& keep,
+                   std::vector<DosEntry>* entries) {
   entries->clear();
   DirListing* listing;
   if (int err = current(host_dir, &listing)) return err;
-  for (const DosEntry* e : listing->in_order()) entries->push_back(*e);
+  listing->select(keep, entries);
   return 0;
+}
+
+int list_directory(const std::string& host_dir, std::vector<DosEntry>* entries) {
+  return select_entries(host_dir, [](const DosEntry&) { return true; }, entries);
 }
 
 int find_in_directory(const std::string& host_dir, std::string_view dos_name, DosEntry* found) {
@@ -156,7 +172,8 @@ int find_in_directory(const std::string& host_dir, std::string_view dos_name, Do
   if (int err = current(host_dir, &listing)) return err;
   const DosEntry* e = listing->find(dos_name);
   if (!e) return -1;
-  *found = *listing->find_host(e->host);
+  std::string host = e->host;
+  *found = *listing->find_host(host);
   return 0;
 }
 
@@ -213,7 +230,6 @@ void end_change(const DirChange& change, const std::string& added, const std::st
   if (changed) {
     k.stamp = s;
     k.sure = false;
-    k.own = true;
   }
 }
 

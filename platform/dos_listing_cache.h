@@ -5,24 +5,26 @@
 // A kept listing is used only while it is sure to be exact. Every use stats
 // the directory first: the listing stands only while the directory is the
 // same one (device and inode) with the same size, modification and change
-// times (nanoseconds). A time stamp only moves once per tick of the file
-// system's clock, so a change made in the same tick as the stamp would go
-// unseen: a listing read while its directory's stamp was still in the
-// current tick (20 ms for stamps with sub-millisecond digits, 3 s for
-// coarser ones) serves that one call and is not kept.
+// times (nanoseconds), so a change by another program that moves the stamp
+// is seen by the next call, which reads the directory again.
 //
-// The layer's own creates, deletes and renames change the kept listing
-// with them (begin_change before, end_change after), on file systems with
-// fine stamps. Such a listing stands while its stamp is in the current tick
-// (the changes are coming from this program); once the tick is over the
-// next call reads the directory again, and that listing is sure. A change
-// that another program makes to the same directory in the very tick of one
-// of ours (a few milliseconds; only during our own call on kernels that
-// stamp a change after a stat finely) may thus go unseen until the next
-// reading. Running another program (the shell escape) forgets every
-// listing.
+// A stamp only moves once per tick of the file system's clock (20 ms is
+// allowed for stamps with sub-millisecond digits, 3 s for coarser ones), so
+// a change made in the very tick of the stamp could leave it as it is. A
+// listing read while its stamp was still in the current tick, or changed
+// by the layer itself, therefore stands only while that tick lasts; the
+// first call after it reads the directory again, and that listing stands
+// for good. The layer's own creates, deletes and renames change the kept
+// listing with them (begin_change before, end_change after) and move its
+// stamp, so a program that changes a directory every few milliseconds
+// never reads it again. What can go unseen: a change that another program
+// makes to the directory in the same tick as one of our readings or
+// changes, until the tick is over (at most 20 ms after the stamp, on the
+// next call) or the stamp moves again. Running another program (the shell
+// escape) forgets every listing.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +33,11 @@
 
 namespace platform::dos {
 
-// Copies the entries of a host directory in listing order; 0 or the host errno.
+// Copies the entries of a host directory in listing order (those that
+// `keep` keeps, which sees each with its short name); 0 or the host errno.
 int list_directory(const std::string& host_dir, std::vector<DosEntry>* entries);
+int select_entries(const std::string& host_dir, const std::function<bool(const DosEntry&)>& keep,
+                   std::vector<DosEntry>* entries);
 
 // The entry that a DOS name names in a host directory (see DirListing::find):
 // 0 and the entry, -1 when there is none, or the host errno.

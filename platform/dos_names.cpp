@@ -1,8 +1,8 @@
 // Host names to DOS names and back.
 #include "platform/dos_names.h"
 
+#include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/cp932.h"
 #include "platform/dos_short_name.h"
@@ -13,13 +13,33 @@ namespace platform::dos {
 namespace {
 
 // Single bytes that no DOS name holds.
-bool is_forbidden_byte(uint8_t b) { return b < 0x20 || b == 0x7F || std::strchr("\"*/:<>?\\|", b); }
+constexpr std::array<bool, 256> kForbiddenBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int b = 0; b < 0x20; ++b) bytes[b] = true;
+  bytes[0x7F] = true;
+  for (const char* c = "\"*/:<>?\\|"; *c; ++c) bytes[static_cast<uint8_t>(*c)] = true;
+  return bytes;
+}();
+
+bool is_forbidden_byte(uint8_t b) { return kForbiddenBytes[b]; }
+
+bool is_ascii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<uint8_t>(c) >= 0x80) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 DosName dos_name_of_host(std::string_view host) {
   DosName name;
-  name.lossy = !utf8_to_cp932(host.data(), host.size(), name.text, '_');
+  if (is_ascii(host)) {  // the same bytes in CP932
+    name.text.assign(host);
+    name.lossy = false;
+  } else {
+    name.lossy = !utf8_to_cp932(host.data(), host.size(), name.text, '_');
+  }
   for (size_t i = 0; i < name.text.size();) {
     size_t len = sjis::pair_length(name.text, i);
     if (len == 1 && is_forbidden_byte(static_cast<uint8_t>(name.text[i]))) {

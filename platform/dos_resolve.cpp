@@ -1,7 +1,6 @@
 // DOS paths to host paths, component by component.
 #include "platform/dos_resolve.h"
 
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -69,9 +68,11 @@ int enter(const Drive& drive, const std::string& name, std::vector<std::string>*
   }
   std::string host;
   std::string dir = host_dir_of(drive, *stack, stack->size());
-  if (lookup_name(dir, name, &host) != 0) return fail(kPathNotFound);
   HostInfo info;
-  if (host_info(join_host(dir, host), host, &info) != 0 || !info.is_dir) return fail(kPathNotFound);
+  bool have_info = false;
+  if (lookup_name(dir, name, &host, &info, &have_info) != 0) return fail(kPathNotFound);
+  if (!have_info && host_info(join_host(dir, host), host, &info) != 0) return fail(kPathNotFound);
+  if (!info.is_dir) return fail(kPathNotFound);
   stack->push_back(host);
   return 0;
 }
@@ -99,7 +100,7 @@ int look_up_last(const std::string& last, LastPart mode, Resolved* out) {
     if (host_info(out->host_dir, "", &info) != 0 || !info.is_dir) return fail(kPathNotFound);
     return 0;
   }
-  int rc = lookup_name(out->host_dir, last, &out->host_name);
+  int rc = lookup_name(out->host_dir, last, &out->host_name, &out->info, &out->have_info);
   if (rc == 0) {
     out->exists = true;
   } else if (rc == kFileNotFound) {
@@ -113,17 +114,28 @@ int look_up_last(const std::string& last, LastPart mode, Resolved* out) {
 
 }  // namespace
 
-int lookup_name(const std::string& host_dir, const std::string& name, std::string* host_name) {
+int lookup_name(const std::string& host_dir, const std::string& name, std::string* host_name, HostInfo* info,
+                bool* have_info) {
   std::string direct;
-  struct stat st;
-  if (host_name_of_dos(name, &direct) && ::lstat(join_host(host_dir, direct).c_str(), &st) == 0) {
+  bool is_link = false;
+  *have_info = false;
+  if (host_name_of_dos(name, &direct) && host_link_info(join_host(host_dir, direct), direct, info, &is_link) == 0) {
     *host_name = direct;
+    *have_info = !is_link;
     return 0;
   }
   int rc = find_host_name(host_dir, name, host_name);
   if (rc < 0) return kFileNotFound;
   if (rc > 0) return rc == ENOENT || rc == ENOTDIR ? kPathNotFound : kAccessDenied;
   return 0;
+}
+
+int resolved_info(const Resolved& r, HostInfo* info) {
+  if (r.have_info) {
+    *info = r.info;
+    return 0;
+  }
+  return host_info(r.host, r.host_name, info);
 }
 
 int resolve_path(const char* path, LastPart mode, Access access, Resolved* out) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_stat.h"
 
 namespace platform::dos {
 
@@ -32,6 +33,8 @@ struct Resolved {
   bool exists = false;           // the last part names an existing entry (a root always does)
   std::string host_name;         // its host name, or the host form of a new name ("" when it has none)
   std::string host;              // the whole host path (host_dir for a root)
+  bool have_info = false;        // `info` holds what the lookup saw of an existing last part
+  HostInfo info{};
   bool is_root() const { return last.empty() && exists; }
 };
 
@@ -42,7 +45,14 @@ struct Resolved {
 int resolve_path(const char* path, LastPart mode, Access access, Resolved* out);
 
 // The host name of what `name` names in a host directory: 0, kFileNotFound,
-// or another DOS error when the directory cannot be read.
-int lookup_name(const std::string& host_dir, const std::string& name, std::string* host_name);
+// or another DOS error when the directory cannot be read. When the name
+// was found as it is spelled and is no symbolic link, `info` gets its
+// metadata and *have_info is set.
+int lookup_name(const std::string& host_dir, const std::string& name, std::string* host_name, HostInfo* info,
+                bool* have_info);
+
+// The metadata of the existing entry that a path resolved to: what the
+// lookup saw, or a stat; 0 or the host errno.
+int resolved_info(const Resolved& r, HostInfo* info);
 
 }  // namespace platform::dos

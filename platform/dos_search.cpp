@@ -79,7 +79,7 @@ int find_first(const char* pattern, int attributes, FindRecord* record) {
   g_next_slot = (g_next_slot + 1) % kSlots;
   Search& s = g_searches[slot];
   s = Search();
-  if (int rc = search_set(pattern, &s.set)) return rc;
+  if (int rc = search_set(pattern, NameRule::Short, &s.set)) return rc;
   if (attributes == kVolumeLabel) s.set.candidates.clear();
   s.generation = ++g_generation;
   s.pattern = fcb_form(s.set.pattern);

@@ -5,6 +5,7 @@
 #include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
 #include "platform/dos_resolve.h"
+#include "platform/dos_wildcard.h"
 
 namespace platform::dos {
 
@@ -25,7 +26,7 @@ void add_dot_entries(const Resolved& r, const std::string& which, std::vector<Ca
 
 }  // namespace
 
-int search_set(const char* pattern_path, SearchSet* set) {
+int search_set(const char* pattern_path, NameRule rule, SearchSet* set) {
   Resolved r;
   if (int rc = resolve_path(pattern_path, LastPart::Pattern, Access::Read, &r)) return rc;
   set->drive = r.drive;
@@ -44,8 +45,13 @@ int search_set(const char* pattern_path, SearchSet* set) {
     if (rc == 0) set->candidates.push_back(candidate_of(r.host_dir, e));
     return 0;
   }
+  FcbName fcb = fcb_form(r.last);
+  auto keep = [&](const DosEntry& e) {
+    if (rule == NameRule::Short) return fcb_match(fcb, e.short_name);
+    return long_name_match(r.last, e.long_name) || long_name_match(r.last, e.short_name);
+  };
   std::vector<DosEntry> entries;
-  if (list_directory(r.host_dir, &entries) != 0) return fail(kPathNotFound);
+  if (select_entries(r.host_dir, keep, &entries) != 0) return fail(kPathNotFound);
   add_dot_entries(r, "", &set->candidates);
   for (const DosEntry& e : entries) set->candidates.push_back(candidate_of(r.host_dir, e));
   return 0;

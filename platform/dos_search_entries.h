@@ -26,8 +26,13 @@ struct SearchSet {
   std::vector<Candidate> candidates;
 };
 
-// 0 (the set may be empty) or the DOS error of the pattern's directory.
-int search_set(const char* pattern_path, SearchSet* set);
+// How a pattern with wildcards picks names: the 8.3 rule against short
+// names, or the long-name rule against long or short names.
+enum class NameRule { Short, LongOrShort };
+
+// 0 (the set may be empty) or the DOS error of the pattern's directory. A
+// pattern with wildcards takes only the entries that it matches.
+int search_set(const char* pattern_path, NameRule rule, SearchSet* set);
 
 // The DOS metadata of a candidate; false when it has gone.
 bool candidate_info(const Candidate& c, HostInfo* info);

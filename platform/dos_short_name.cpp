@@ -1,8 +1,8 @@
 // Valid 8.3 names and the BASIS~N.EXT aliases of the others.
 #include "platform/dos_short_name.h"
 
+#include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "sjis/text.h"
 
@@ -12,14 +12,19 @@ namespace {
 
 constexpr size_t kBaseBytes = 8;
 constexpr size_t kExtBytes = 3;
-constexpr int kMaxAliasNumber = 999999;
 
-// Single bytes that a short name may hold besides letters and digits.
-bool is_short_name_byte(uint8_t b) {
-  if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')) return true;
-  if (b >= 0xA1 && b <= 0xDF) return true;  // half-width katakana
-  return b != 0 && std::strchr("!#$%&'()-@^_`{}~", b) != nullptr;
-}
+// Single bytes that a short name may hold: letters, digits, half-width
+// katakana and these symbols.
+constexpr std::array<bool, 256> kShortNameBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int b = 0; b < 256; ++b) {
+    bytes[b] = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || (b >= 0xA1 && b <= 0xDF);
+  }
+  for (const char* c = "!#$%&'()-@^_`{}~"; *c; ++c) bytes[static_cast<uint8_t>(*c)] = true;
+  return bytes;
+}();
+
+bool is_short_name_byte(uint8_t b) { return kShortNameBytes[b]; }
 
 uint8_t upper(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 32) : b; }
 
@@ -93,15 +98,47 @@ std::string upper_dos_name(std::string_view name) {
   return out;
 }
 
+AliasStem alias_stem(std::string_view long_name) {
+  AliasStem stem;
+  alias_parts(long_name, &stem.base, &stem.ext);
+  return stem;
+}
+
+std::string alias_prefix(const std::string& base, uint32_t n) {
+  size_t tail = 2;  // '~' and the first digit
+  for (uint32_t rest = n / 10; rest != 0; rest /= 10) ++tail;
+  std::string prefix = cut_to(base, kBaseBytes - tail);
+  return prefix.empty() ? "_" : prefix;
+}
+
+std::string alias_text(const std::string& prefix, uint32_t n, const std::string& ext) {
+  std::string alias = prefix + "~" + std::to_string(n);
+  if (!ext.empty()) alias += "." + ext;
+  return alias;
+}
+
+bool split_alias(std::string_view short_name, std::string* prefix, uint32_t* n, std::string* ext) {
+  size_t dot = short_name.find('.');
+  std::string_view base = short_name.substr(0, dot);
+  size_t tilde = base.rfind('~');
+  if (tilde == std::string_view::npos || tilde == 0) return false;
+  std::string_view digits = base.substr(tilde + 1);
+  if (digits.empty() || digits.size() > 6 || digits[0] == '0') return false;
+  uint32_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  *prefix = std::string(base.substr(0, tilde));
+  *n = value;
+  *ext = dot == std::string_view::npos ? std::string() : std::string(short_name.substr(dot + 1));
+  return true;
+}
+
 std::string make_alias(std::string_view long_name, const std::set<std::string>& taken) {
-  std::string base;
-  std::string ext;
-  alias_parts(long_name, &base, &ext);
-  for (int n = 1; n <= kMaxAliasNumber; ++n) {
-    std::string tail = "~" + std::to_string(n);
-    std::string basis = cut_to(base, kBaseBytes - tail.size());
-    if (basis.empty()) basis = "_";
-    std::string alias = basis + tail + (ext.empty() ? "" : "." + ext);
+  AliasStem stem = alias_stem(long_name);
+  for (uint32_t n = 1; n <= kMaxAliasNumber; ++n) {
+    std::string alias = alias_of(stem, n);
     if (!taken.count(alias)) return alias;
   }
   return "";

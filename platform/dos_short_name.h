@@ -12,6 +12,7 @@
 // character is never split), N the smallest number not yet taken.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +26,29 @@ bool is_valid_short_name(std::string_view name);
 
 // The name with its single-byte letters upper-cased (trail bytes untouched).
 std::string upper_dos_name(std::string_view name);
+
+inline constexpr uint32_t kMaxAliasNumber = 999999;
+
+// What an alias is made of: the long name's basis (mapped, not yet cut)
+// and its extension (cut to three bytes).
+struct AliasStem {
+  std::string base;
+  std::string ext;
+};
+AliasStem alias_stem(std::string_view long_name);
+
+// The part of an alias before "~N": the basis cut so that "~N" fits in
+// eight bytes, or "_" when nothing of it fits.
+std::string alias_prefix(const std::string& base, uint32_t n);
+// PREFIX~N.EXT (no dot when the extension is empty).
+std::string alias_text(const std::string& prefix, uint32_t n, const std::string& ext);
+// The alias of a stem with the number n.
+inline std::string alias_of(const AliasStem& stem, uint32_t n) { return alias_text(alias_prefix(stem.base, n), n, stem.ext); }
+
+// Whether a short name has the form of an alias, PREFIX~N or PREFIX~N.EXT
+// with N written as alias_text writes it (1-999999, no leading zero), and
+// its parts; such a name takes that number from the names of that prefix.
+bool split_alias(std::string_view short_name, std::string* prefix, uint32_t* n, std::string* ext);
 
 // The alias of a long name with the smallest N that `taken` does not hold;
 // "" when every N up to 999999 is taken.

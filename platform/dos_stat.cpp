@@ -42,6 +42,14 @@ int host_info(const std::string& host_path, std::string_view name, HostInfo* inf
   return 0;
 }
 
+int host_link_info(const std::string& host_path, std::string_view name, HostInfo* info, bool* is_link) {
+  struct stat st;
+  if (::lstat(host_path.c_str(), &st) != 0) return errno;
+  *is_link = S_ISLNK(st.st_mode);
+  fill_info(st, name, info);
+  return 0;
+}
+
 void dos_date_time(time_t t, uint16_t* date, uint16_t* time) {
   tm local;
   if (!localtime_r(&t, &local) || local.tm_year + 1900 < 1980) {

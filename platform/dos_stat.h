@@ -29,6 +29,10 @@ struct HostInfo {
 // 0 or the host errno. `name` decides the hidden bit.
 int host_info(const std::string& host_path, std::string_view name, HostInfo* info);
 
+// lstat of a host path: 0 or the host errno, and whether it is a symbolic
+// link (whose own data `info` then holds, not its target's).
+int host_link_info(const std::string& host_path, std::string_view name, HostInfo* info, bool* is_link);
+
 // Local DOS date and time of a host time.
 void dos_date_time(time_t t, uint16_t* date, uint16_t* time);
 // The host time of a DOS date and time; false when they name no valid moment.

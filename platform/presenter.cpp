@@ -4,6 +4,7 @@
 #include "platform/presenter.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/cp932.h"
 
@@ -192,13 +193,38 @@ int Presenter::rewrite_cost(int col, const Look* shadow) const {
   return cost;
 }
 
+// The shortest of the relative moves from the cursor to (row, col) that
+// the terminal offers ("" when none applies).
+// (The output is raw, so the terminal takes a line feed, which cud1 often
+// is, for a move down alone.)
+std::string Presenter::relative_move(int row, int col) const {
+  // A move of n in one direction: by the one-step string or the parameter one.
+  auto step = [](int n, const std::string& one, const std::string& many) {
+    return n == 1 && !one.empty() ? one : cap_with(many, n);
+  };
+  std::string move;
+  if (row != cursor_row_) {
+    int n = std::abs(row - cursor_row_);
+    move = row < cursor_row_ ? step(n, caps_.cuu1, caps_.cuu) : step(n, caps_.cud1, caps_.cud);
+    if (move.empty()) return "";
+  }
+  if (col != cursor_col_) {
+    int n = std::abs(col - cursor_col_);
+    std::string across = col > cursor_col_ ? step(n, caps_.cuf1, caps_.cuf) : step(n, caps_.cub1, caps_.cub);
+    if (across.empty()) return "";
+    move += across;
+  }
+  return move;
+}
+
 void Presenter::move_to(int row, int col, const Look* shadow, std::string& out) {
   if (cursor_known_ && cursor_row_ == row && cursor_col_ == col) return;
   std::string jump = cap_with(caps_.cup, row, col);
+  if (cursor_known_) {
+    std::string relative = relative_move(row, col);
+    if (!relative.empty() && relative.size() < jump.size()) jump = relative;
+  }
   if (cursor_known_ && cursor_row_ == row && col > cursor_col_) {
-    int gap = col - cursor_col_;
-    std::string right = gap == 1 && !caps_.cuf1.empty() ? caps_.cuf1 : cap_with(caps_.cuf, gap);
-    if (!right.empty() && right.size() < jump.size()) jump = right;
     int rewrite = rewrite_cost(col, shadow);
     if (rewrite >= 0 && static_cast<size_t>(rewrite) <= jump.size()) {
       for (int c = cursor_col_; c < col; ++c) append_utf8(out, shadow[c].cp);
@@ -222,27 +248,61 @@ bool Presenter::pen_shows(uint8_t bits) const {
 
 void Presenter::set_pen(uint8_t bits, std::string& out) {
   if (pen_shows(bits)) return;
-  if (bits == kPlainBlank) {
-    reset_pen(out);
-    return;
+  bool plain = bits == kPlainBlank;
+  Pen want = plain ? Pen{true, pen_.fg, false, false, pen_.blink}  // any colour draws a plain blank
+                   : Pen{true, bits & kFgMask, bool(bits & kRev), bool(bits & kUl), bool(bits & kBlink)};
+  // Either what goes off is turned off attribute by attribute, or all of
+  // it at once; whichever the terminal does in fewer bytes.
+  std::string by_reset;
+  Pen after_reset = reset_sequence(by_reset);
+  if (!plain) turn_on(after_reset, want, by_reset);
+  std::string stepwise;
+  if (pen_.known && turn_off(want, stepwise)) {
+    turn_on(pen_, want, stepwise);
+    if (stepwise.size() <= by_reset.size()) {
+      out += stepwise;
+      pen_ = want;
+      return;
+    }
   }
-  bool rev = bits & kRev, ul = bits & kUl, blink = bits & kBlink;
-  if (!pen_.known || (pen_.rev && !rev) || (pen_.ul && !ul) || (pen_.blink && !blink)) reset_pen(out);
-  if (rev && !pen_.rev) append_cap(out, caps_.rev);
-  if (ul && !pen_.ul) append_cap(out, caps_.smul);
-  if (blink && !pen_.blink) append_cap(out, caps_.blink);
-  int fg = bits & kFgMask;
-  if (pen_.fg != fg) append_cap(out, cap_with(caps_.setaf, fg));
-  pen_ = Pen{true, fg, rev, ul, blink};
+  out += by_reset;
+  pen_ = plain ? after_reset : want;
 }
 
-// All attributes off, black background.
-void Presenter::reset_pen(std::string& out) {
+// Appends what turns on, from the pen `from`, the attributes and the
+// colour of `to` that it lacks.
+void Presenter::turn_on(const Pen& from, const Pen& to, std::string& out) const {
+  if (to.rev && !from.rev) append_cap(out, caps_.rev);
+  if (to.ul && !from.ul) append_cap(out, caps_.smul);
+  if (to.blink && !from.blink) append_cap(out, caps_.blink);
+  if (to.fg != from.fg && to.fg >= 0) append_cap(out, cap_with(caps_.setaf, to.fg));
+}
+
+// Appends what turns off, one by one, the attributes of the current pen
+// that `to` lacks; false when the terminal cannot turn one of them off
+// alone (blink never can; reverse only where standout is reverse).
+bool Presenter::turn_off(const Pen& to, std::string& out) const {
+  if (pen_.rev && !to.rev) {
+    if (caps_.rmso.empty() || caps_.smso != caps_.rev) return false;
+    append_cap(out, caps_.rmso);
+  }
+  if (pen_.ul && !to.ul) {
+    if (caps_.rmul.empty()) return false;
+    append_cap(out, caps_.rmul);
+  }
+  return !(pen_.blink && !to.blink);
+}
+
+// All attributes off, black background: the sequence, and the pen it leaves.
+Presenter::Pen Presenter::reset_sequence(std::string& out) const {
   append_cap(out, caps_.sgr0);
   append_cap(out, cap_with(caps_.setab, 0));
-  pen_ = Pen{true, -1, false, false, false};
-  if (caps_.setaf.empty() || caps_.colors < 8) pen_.fg = 7;  // colours are not drawn at all
+  Pen pen{true, -1, false, false, false};
+  if (caps_.setaf.empty() || caps_.colors < 8) pen.fg = 7;  // colours are not drawn at all
+  return pen;
 }
+
+void Presenter::reset_pen(std::string& out) { pen_ = reset_sequence(out); }
 
 void Presenter::place_cursor(const ConsoleState& console, std::string& out) {
   bool inside = console.cursor_row >= 0 && console.cursor_row < vram_rows_ && console.cursor_col >= 0 &&

@@ -4,9 +4,13 @@
 // It keeps a shadow of what the terminal shows, cell by cell (glyph, pen,
 // which half of a wide glyph), and compares each new frame with it: an
 // unchanged cell costs nothing, so a frame that changes nothing sends no
-// byte at all. Cursor moves pick the cheapest of a direct move, a move right,
-// or writing the unchanged cells in between again; the pen (colour, reverse,
-// underline, blink) changes only where the next glyph needs another.
+// byte at all. Cursor moves pick the cheapest of a direct move, a relative
+// move (up, down, left, right), or writing the unchanged cells in between
+// again; the pen (colour, reverse,
+// underline, blink) changes only where the next glyph needs another, by the
+// shortest of what the terminal offers: turning an attribute off alone
+// (exit underline, exit standout where standout is reverse) or resetting
+// all and setting what stays.
 //
 // It writes through the terminfo layer of ncursesw (term_caps.h: cup, sgr0,
 // setaf, ...), not through the curses window layer: curses measures glyphs
@@ -65,6 +69,9 @@ class Presenter {
     int fg = -1;  // -1: the terminal's default
     bool rev = false, ul = false, blink = false;
   };
+  Pen reset_sequence(std::string& out) const;
+  void turn_on(const Pen& from, const Pen& to, std::string& out) const;
+  bool turn_off(const Pen& to, std::string& out) const;
 
   void start_full_redraw(std::string& out);
   void compose_vram_row(int row, const uint16_t* codes, const uint16_t* attrs);
@@ -73,6 +80,7 @@ class Presenter {
   void spread_marks(const Look* shadow, bool* mark) const;
   void draw_look(int terminal_row, int col, Look* shadow, std::string& out);
   void move_to(int row, int col, const Look* shadow, std::string& out);
+  std::string relative_move(int row, int col) const;
   int rewrite_cost(int col, const Look* shadow) const;
   void set_pen(uint8_t bits, std::string& out);
   void reset_pen(std::string& out);

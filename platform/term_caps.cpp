@@ -34,6 +34,9 @@ struct StringCap {
 
 constexpr StringCap kStringCaps[] = {
     {"cup", &TermCaps::cup},     {"cuf", &TermCaps::cuf},     {"cuf1", &TermCaps::cuf1},
+    {"cuu", &TermCaps::cuu},     {"cud", &TermCaps::cud},     {"cub", &TermCaps::cub},
+    {"cuu1", &TermCaps::cuu1},   {"cud1", &TermCaps::cud1},   {"cub1", &TermCaps::cub1},
+    {"smso", &TermCaps::smso},   {"rmso", &TermCaps::rmso},   {"rmul", &TermCaps::rmul},
     {"sgr0", &TermCaps::sgr0},   {"setaf", &TermCaps::setaf}, {"setab", &TermCaps::setab},
     {"rev", &TermCaps::rev},     {"smul", &TermCaps::smul},   {"blink", &TermCaps::blink},
     {"civis", &TermCaps::civis}, {"cnorm", &TermCaps::cnorm}, {"clear", &TermCaps::clear},

@@ -1,42 +1,70 @@
 #!/usr/bin/env bash
-# ZORVX converting a generated menu.com file of 100,000 items (5,000 output
-# files of twenty items) and, on the same input in the same run, `split -l
-# 20` as the floor: the time of writing that many small files at all. The
-# goal is within twice the floor.
+# ZORVX converting generated menu.com files of 10,000, 100,000 and
+# 1,000,000 items (output files of twenty items each) beside `split -l 20`
+# on the same input in the same run, the floor: the time of writing that
+# many small files at all. Each starts right after its output directory was
+# made, and again after a pause of 100 ms; wall time and peak memory,
+# medians of alternating runs. The goal: within 1.2x of split in time,
+# memory within 2x.
 #
-#   bench/converter/zorvx_vs_split.sh [path to zorvx] [items]
+#   bench/converter/zorvx_vs_split.sh [path to zorvx] [runs] [sizes...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 zorvx=$(realpath "${1:-build/gcc/bin/zorvx}")
-items=${2:-100000}
+runs=${2:-3}
+shift 2 2>/dev/null || shift $#
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000)
 [ -x "$zorvx" ] || { echo "build zorvx first ($zorvx)"; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/zorvx" "$work/split"
 
 # The input in CP932 with CR LF: a title, then items "項目N" 0x01 and a
 # command of three parts.
-awk -v n="$items" 'BEGIN {
-  printf "%%%%MENU%%%%\r\n; generated for the benchmark\r\n\203\170\203\223\203\140\203\175\201\133\203\116\r\n"
-  for (i = 1; i <= n; i++)
-    printf "\215\200\226\332%d\001cd \\apps\\prog%d & prog%d /opt /x & cd \\\r\n", i, i, i
-}' > "$work/IN.MNU"
+make_input() {
+  awk -v n="$1" 'BEGIN {
+    printf "%%%%MENU%%%%\r\n; generated for the benchmark\r\n\203\170\203\223\203\140\203\175\201\133\203\116\r\n"
+    for (i = 1; i <= n; i++)
+      printf "\215\200\226\332%d\001cd \\apps\\prog%d & prog%d /opt /x & cd \\\r\n", i, i, i
+  }' > "$work/IN.MNU"
+}
 
-now() { date +%s.%N; }
-t0=$(now)
-# In the output directory, so that the names (M, M2 ... M5000) fit the
-# twelve bytes of a next-menu link.
-(cd "$work/zorvx" && ZORVA_DRIVES="A=$work" "$zorvx" 'A:\IN.MNU' M > "$work/zorvx.log")
-t1=$(now)
-split -l 20 "$work/IN.MNU" "$work/split/x"
-t2=$(now)
+# Peak resident memory (KB) and wall time (s) of a command, "kb seconds",
+# appended to the file $1; the command runs in $2, made just before (and
+# after a pause when $3 is set).
+measure() {
+  local out=$1 dir=$2 pause=$3
+  shift 3
+  rm -rf "$dir"
+  mkdir "$dir"
+  [ -z "$pause" ] || sleep 0.1
+  local t0=$EPOCHREALTIME
+  (cd "$dir" && /usr/bin/time -f "%M" -o "$work/time" "$@" > /dev/null)
+  local t1=$EPOCHREALTIME
+  echo "$(cat "$work/time") $(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')" >> "$out"
+}
 
-files=$(ls "$work/zorvx" | wc -l)
-awk -v a="$t0" -v b="$t1" -v c="$t2" -v items="$items" -v files="$files" 'BEGIN {
-  z = b - a; s = c - b
-  printf "items %d, ZORVA menu files written %d\n", items, files
-  printf "zorvx       %8.3f s\n", z
-  printf "split -l 20 %8.3f s\n", s
-  printf "ratio       %8.1f (goal: at most 2)\n", z / s
-}'
+median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+printf "%-22s %10s %10s %7s %9s %9s %7s\n" "items, start" "zorvx s" "split s" "ratio" "zorvx MB" "split MB" "ratio"
+for items in "${sizes[@]}"; do
+  make_input "$items"
+  for pause in "" 1; do
+    : > "$work/z"; : > "$work/s"
+    for ((r = 0; r < runs; r++)); do
+      # In the output directory, so that the names (M, M2 ...) fit the
+      # twelve bytes of a next-menu link.
+      measure "$work/z" "$work/zorvx" "$pause" env ZORVA_DRIVES="A=$work" "$zorvx" 'A:\IN.MNU' M
+      measure "$work/s" "$work/split" "$pause" split -l 20 "$work/IN.MNU" x
+    done
+    [ "$(ls "$work/zorvx" | wc -l)" -eq $(((items + 19) / 20)) ] || { echo "zorvx wrote too few files"; exit 1; }
+    zt=$(awk '{ print $2 }' "$work/z" | median); zm=$(awk '{ print $1 }' "$work/z" | median)
+    st=$(awk '{ print $2 }' "$work/s" | median); sm=$(awk '{ print $1 }' "$work/s" | median)
+    awk -v n="$items" -v p="${pause:+after a pause}" -v zt="$zt" -v zm="$zm" -v st="$st" -v sm="$sm" 'BEGIN {
+      printf "%-22s %10.3f %10.3f %7.2f %9.1f %9.1f %7.2f\n", n ", " (p == "" ? "at once" : p), zt, st,
+        zt / (st > 0 ? st : 0.01), zm / 1024, sm / 1024, zm / sm
+    }'
+  done
+done
+echo "goal: time ratio at most 1.2, memory ratio at most 2"

@@ -12,9 +12,17 @@
 // - BM_IdleCpu: processor time of the waiting program over 5 s, the clock
 //   running for ZORVE (counter: cpu_percent of one core; the goal is under 1).
 //
+// - BM_FirstFrame/zorve_big_directory and BM_LoadOtherCase: ZORVE in a
+//   directory of 100,000 files (half with long names, half 8.3, and MAIN.MNU):
+//   the first frame, to compare with the one in examples/ (goal: within
+//   1.2x), and the time from Return to the last byte of the frame after
+//   "main" is typed at the prompt (the file is MAIN.MNU), the first time
+//   (goal: within 2x of one `ls -U` of the directory, measured beside it:
+//   counter ls_ms) and the later times (counter later_ms; goal: under 5 ms).
+//
 // A frame is everything that arrives until the terminal has been quiet for
 // a while; the programs run in examples/ (menu MAIN and the ZORVA.CNF the
-// build put beside ZORVE).
+// build put beside ZORVE), or in the big directory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,6 +35,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,11 +58,11 @@ double now_seconds() {
 // One program on a pseudo-terminal.
 class Session {
  public:
-  Session(const std::vector<std::string>& argv, const char* glyphs) {
+  Session(const std::vector<std::string>& argv, const char* glyphs, const std::string& dir = ZORVA_EXAMPLES_DIR) {
     winsize size = {25, 80, 0, 0};
     started_ = now_seconds();
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) exec_child(argv, glyphs);
+    if (pid_ == 0) exec_child(argv, glyphs, dir);
     if (pid_ > 0) fcntl(master_, F_SETFL, O_NONBLOCK);
   }
   ~Session() { finish(); }
@@ -116,8 +126,9 @@ class Session {
   }
 
  private:
-  [[noreturn]] static void exec_child(const std::vector<std::string>& argv, const char* glyphs) {
-    if (chdir(ZORVA_EXAMPLES_DIR) != 0) _exit(126);
+  [[noreturn]] static void exec_child(const std::vector<std::string>& argv, const char* glyphs,
+                                      const std::string& dir) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
@@ -150,6 +161,7 @@ class Session {
 // whether a clock ticks on its screen.
 struct Program {
   std::vector<std::string> argv;
+  std::string dir;  // where it runs
   const char* glyphs;
   std::string quit;
   std::string clear;   // empties the field before typing
@@ -158,17 +170,17 @@ struct Program {
 };
 
 // A loaded menu starts the editor on its title: f3 there gives the prompt.
-const Program kZorveWindow = {{ZORVE_PROGRAM, "MAIN"}, "narrow", "\x1b[13~" /* F3 */,
+const Program kZorveWindow = {{ZORVE_PROGRAM, "MAIN"}, ZORVA_EXAMPLES_DIR, "narrow", "\x1b[13~" /* F3 */,
                               "\x1b[13~\x1b[F" /* F3 to the prompt, End: CLR */, "\x1b[3~" /* Delete */, true};
-const Program kZorveFull = {{ZORVE_PROGRAM, "/F", "MAIN"}, "narrow", "\x1b[13~", "\x1b[13~\x1b[F", "\x1b[3~",
+const Program kZorveFull = {{ZORVE_PROGRAM, "/F", "MAIN"}, ZORVA_EXAMPLES_DIR, "narrow", "\x1b[13~", "\x1b[13~\x1b[F", "\x1b[3~",
                             false};
-const Program kDialog = {{"dialog", "--inputbox", "Menu file name", "8", "40", ""}, nullptr, "\x1b", "", "\x7f",
+const Program kDialog = {{"dialog", "--inputbox", "Menu file name", "8", "40", ""}, ZORVA_EXAMPLES_DIR, nullptr, "\x1b", "", "\x7f",
                          false};
 
 void BM_FirstFrame(benchmark::State& state, const Program& program) {
   size_t bytes = 0;
   for (auto _ : state) {
-    Session s(program.argv, program.glyphs);
+    Session s(program.argv, program.glyphs, program.dir);
     if (!s.ok()) return state.SkipWithError("no pseudo-terminal");
     bytes = s.frame(kFirstFrameQuietMs);
     state.SetIterationTime(s.last_byte() - s.started());
@@ -188,7 +200,7 @@ void BM_BytesPerKey(benchmark::State& state, const Program& program) {
   keys.insert(keys.end(), kTypedLetters, program.erase);
   double per_key = 0, per_tick = 0;
   for (auto _ : state) {
-    Session s(program.argv, program.glyphs);
+    Session s(program.argv, program.glyphs, program.dir);
     if (!s.ok()) return state.SkipWithError("no pseudo-terminal");
     s.frame(kFrameQuietMs);
     if (!program.clear.empty()) {
@@ -212,7 +224,7 @@ void BM_BytesPerKey(benchmark::State& state, const Program& program) {
 void BM_IdleCpu(benchmark::State& state, const Program& program) {
   double percent = 0;
   for (auto _ : state) {
-    Session s(program.argv, program.glyphs);
+    Session s(program.argv, program.glyphs, program.dir);
     if (!s.ok()) return state.SkipWithError("no pseudo-terminal");
     s.frame(kFrameQuietMs);
     double cpu0 = s.cpu_seconds(), wall0 = now_seconds();
@@ -221,6 +233,65 @@ void BM_IdleCpu(benchmark::State& state, const Program& program) {
     s.finish(program.quit);
   }
   state.counters["cpu_percent"] = percent;
+}
+
+// A directory of 100,000 files and the examples' MAIN.MNU, made once.
+const std::string& big_directory() {
+  static std::string dir;
+  if (!dir.empty()) return dir;
+  char pattern[] = "/tmp/zorva_bench_big_XXXXXX";
+  if (!mkdtemp(pattern)) abort();
+  dir = pattern;
+  for (int i = 0; i < 50000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/DATA%05d.TXT", i);
+    std::ofstream(dir + name);
+    std::snprintf(name, sizeof name, "/DAT%05d.TXT", i);
+    std::ofstream(dir + name);
+  }
+  std::filesystem::copy_file(std::string(ZORVA_EXAMPLES_DIR) + "/MAIN.MNU", dir + "/MAIN.MNU");
+  std::atexit([] { std::filesystem::remove_all(dir); });
+  return dir;
+}
+
+// Milliseconds of one `ls -U` of a directory, its output thrown away.
+double ls_milliseconds(const std::string& dir) {
+  double t0 = now_seconds();
+  std::string command = "ls -U " + dir + " > /dev/null";
+  if (std::system(command.c_str()) != 0) return 0;
+  return (now_seconds() - t0) * 1000;
+}
+
+// "main" typed at the prompt and Return, the first time and then four more.
+void BM_LoadOtherCase(benchmark::State& state) {
+  const std::string& dir = big_directory();
+  double first = 0, later = 0, ls = 0;
+  for (auto _ : state) {
+    Session s({ZORVE_PROGRAM, "/F", "MAIN"}, "narrow", dir);
+    if (!s.ok()) return state.SkipWithError("no pseudo-terminal");
+    s.frame(kFrameQuietMs);
+    s.send("\x1b[13~\x1b[F");  // F3 to the prompt, End: CLR
+    s.frame(kFrameQuietMs);
+    later = 0;
+    for (int i = 0; i < 5; ++i) {
+      s.send("main");
+      s.frame(kFrameQuietMs);
+      double sent = now_seconds();
+      s.send("\r");
+      s.frame(kFrameQuietMs);
+      double ms = (s.last_byte() - sent) * 1000;
+      if (i == 0) first = ms; else later += ms / 4;
+      s.send("\x1b[13~\x1b[F");
+      s.frame(kFrameQuietMs);
+    }
+    s.finish("\x1b[13~");
+    ls = ls_milliseconds(dir);
+    state.SetIterationTime(first / 1000);
+  }
+  state.counters["first_ms"] = first;
+  state.counters["ls_ms"] = ls;
+  state.counters["ratio"] = first / ls;
+  state.counters["later_ms"] = later;
 }
 
 bool dialog_installed() {
@@ -251,6 +322,16 @@ void register_program(const char* name, const Program& program, bool idle) {
 int main(int argc, char** argv) {
   register_program("zorve_window", kZorveWindow, true);
   register_program("zorve_full_screen", kZorveFull, false);
+  static Program big = kZorveFull;
+  big.dir = big_directory();
+  benchmark::RegisterBenchmark("BM_FirstFrame/zorve_full_screen_big_directory", BM_FirstFrame, big)
+      ->Iterations(10)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_LoadOtherCase/zorve_big_directory", BM_LoadOtherCase)
+      ->Iterations(3)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   if (dialog_installed()) {
     register_program("dialog_inputbox", kDialog, true);
   } else {

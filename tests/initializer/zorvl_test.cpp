@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ TEST_F(Zorvl, ReadOnlyFilesGoToo) {
   set_mode("TEMP/ZORVA123.$A$", 0444);
   EXPECT_EQ(run({"/t=A:\\TEMP"}), 0);
   EXPECT_FALSE(exists("TEMP/ZORVA123.$A$"));
+}
+
+TEST_F(Zorvl, AnotherLinkToADeletedFileKeepsItsData) {
+  put("ZORVA1.BAT", "keep me");
+  std::filesystem::create_hard_link(host_path("ZORVA1.BAT"), host_path("SAVED.TXT"));
+  EXPECT_EQ(run({}), 0);
+  EXPECT_FALSE(exists("ZORVA1.BAT"));
+  EXPECT_EQ(get("SAVED.TXT"), "keep me");
 }
 
 TEST_F(Zorvl, TrailingBackslashMakesNoDifference) {

@@ -8,7 +8,9 @@
 // every check here holds either way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -19,6 +21,7 @@
 #include "platform/dos.h"
 #include "platform/dos_listing.h"
 #include "platform/dos_listing_cache.h"
+#include "platform/dos_names.h"
 #include "platform/dos_short_name.h"
 #include "tests/support/temp_drives.h"
 
@@ -56,6 +59,102 @@ std::string reference_find(DirListing& listing, std::string name) {
     }
   }
   return "(none)";
+}
+
+// The short names of a set of host names as the rule spells them out name
+// by name: listing order, valid 8.3 names take their own first, then each
+// other name the first BASIS~N.EXT that no earlier name holds.
+std::vector<std::string> rule_of(const std::set<std::string>& hosts) {
+  std::vector<DosEntry> entries;
+  for (const std::string& h : hosts) {
+    dos::DosName n = dos::dos_name_of_host(h);
+    entries.push_back(DosEntry{h, n.text, "", n.lossy, false});
+  }
+  std::sort(entries.begin(), entries.end(), dos::listed_before);
+  std::set<std::string> taken;
+  for (DosEntry& e : entries) {
+    if (e.lossy || !dos::is_valid_short_name(e.long_name)) continue;
+    std::string own = dos::upper_dos_name(e.long_name);
+    if (taken.insert(own).second) {
+      e.short_name = own;
+      e.own_short = true;
+    }
+  }
+  std::vector<std::string> out;
+  for (DosEntry& e : entries) {
+    if (!e.own_short) {
+      e.short_name = dos::make_alias(e.long_name, taken);
+      taken.insert(e.short_name);
+    }
+    out.push_back(e.host + "=" + e.short_name);
+  }
+  return out;
+}
+
+// n names made from a pattern with one %d.
+std::vector<std::string> numbered(const char* pattern, int from, int n) {
+  std::vector<std::string> out;
+  char name[64];
+  for (int i = from; i < from + n; ++i) {
+    std::snprintf(name, sizeof name, pattern, i);
+    out.push_back(name);
+  }
+  return out;
+}
+
+TEST(DirListing, AliasesAreTheRulesNameByNameThroughEveryChange) {
+  struct Step {
+    bool add;
+    std::vector<std::string> names;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  auto plus = [](std::vector<std::string> n) { return Step{true, std::move(n)}; };
+  auto minus = [](std::vector<std::string> n) { return Step{false, std::move(n)}; };
+  const std::string kanji = "\u65e5\u672c\u8a9e\u306e\u30d5\u30a1\u30a4\u30eb";  // 日本語のファイル
+  const Case cases[] = {
+      {"one basis past 9, 99 and 999",
+       {plus(numbered("data%05d.txt", 0, 1005)), minus(numbered("data%05d.txt", 3, 5)),
+        plus(numbered("DATA%05d.TXT", 0, 4)), minus(numbered("data%05d.txt", 990, 15)),
+        plus(numbered("data%05d.txt", 3, 5))}},
+      {"bases that part within six bytes share the shorter prefixes",
+       {plus(numbered("longfa%02d.txt", 0, 15)), plus(numbered("longfb%02d.txt", 0, 15)),
+        plus(numbered("longf%d.txt", 0, 3)), minus(numbered("longfa%02d.txt", 0, 4)),
+        plus(numbered("longfa%02d.txt", 20, 6))}},
+      {"names that are aliases of others",
+       {plus(numbered("longfilename%d.txt", 0, 12)), plus({"LONGFI~1.TXT", "longfi~3.txt", "LONGF~10.TXT", "ab~1"}),
+        plus({"ab cd", "a b", "ab~2"}), minus({"LONGFI~1.TXT", "ab~1"}), plus({"Longfi~1.txt", "LONGFI~01.TXT"}),
+        minus(numbered("longfilename%d.txt", 0, 3))}},
+      {"one name in several letter cases",
+       {plus({"MAIN.MNU", "Main.mnu", "main.mnu", "main~1.mnu"}), minus({"MAIN.MNU"}), minus({"Main.mnu"}),
+        plus({"MAIN.MNU", "mAIN.MNU"})}},
+      {"lossy names, double-byte bases and odd names",
+       {plus({"a\u2603", "a_", "\u2603\u2603.txt", "__.txt", "...", ".bashrc", "my file.tar.gz", "a.", "x.abcdef"}),
+        plus(numbered((kanji + "%d.txt").c_str(), 0, 12)), plus(numbered("_%d.txt", 0, 12)),
+        minus({"a_", "..."}), plus({"a_", "..."})}},
+  };
+  for (const Case& c : cases) {
+    DirListing listing;
+    std::set<std::string> hosts;
+    int step = 0;
+    for (const Step& s : c.steps) {
+      for (const std::string& n : s.names) {
+        s.add ? listing.add(n) : listing.remove(n);
+        s.add ? (void)hosts.insert(n) : (void)hosts.erase(n);
+      }
+      std::vector<std::string> want = rule_of(hosts);
+      ASSERT_EQ(shown(listing), want) << c.what << ", step " << step;
+      for (const std::string& line : want) {  // every short name names its entry
+        std::string host = line.substr(0, line.rfind('='));
+        std::string alias = line.substr(line.rfind('=') + 1);
+        EXPECT_EQ(host_of(listing.find(alias)), host) << c.what << ": " << alias;
+        EXPECT_EQ(listing.find_host(host)->short_name, alias) << c.what << ": " << host;
+      }
+      ++step;
+    }
+  }
 }
 
 void let_the_tick_pass() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }

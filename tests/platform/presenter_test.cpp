@@ -269,6 +269,45 @@ TEST_F(PresenterTest, ColoursAndAttributes) {
   }
 }
 
+// The pen from one glyph to the next: an attribute that goes off is turned
+// off alone where that is shorter than resetting everything (xterm: exit
+// underline, exit standout, which is reverse there); blink has no such
+// sequence.
+TEST_F(PresenterTest, AttributesGoOffByTheShortestSequence) {
+  const std::string reset = "\x1b(B\x1b[m\x1b[40m";
+  struct Case {
+    uint16_t from, to;
+    std::string pen;  // what is sent between the two glyphs
+  } cases[] = {
+      {0xA9, 0xA1, "\x1b[24m"},                     // underline off
+      {0xAD, 0xA9, "\x1b[27m"},                     // reverse off, underline stays
+      {0xA5, 0xE1, "\x1b[27m\x1b[97m"},             // reverse off, another colour
+      {0xAD, 0xE1, "\x1b[27m\x1b[24m\x1b[97m"},     // both off: still shorter than a reset
+      {0xA1, 0xAD, "\x1b[7m\x1b[4m"},               // on: nothing goes off
+      {0xE3, 0xE1, reset + "\x1b[97m"},              // blink off: only a reset does it
+      {0xE3, 0xED, reset + "\x1b[7m\x1b[4m\x1b[97m"},  // and what stays on is set again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.from << " to " << c.to);
+    SetUp();
+    console.cursor_visible = false;  // the cursor stays after the glyph
+    put(10, 5, c.from, 'A');
+    Presenter p(xterm(), style_for(false), 80, 25);
+    TerminalModel m(80, 25, false);
+    m.feed(frame(p));
+    put(11, 5, c.to, 'B');
+    std::string second = frame(p);
+    EXPECT_EQ(second, c.pen + "B");
+    m.feed(second);
+    EXPECT_TRUE(m.errors().empty());
+    const auto& cell = m.cell(11, 5);
+    EXPECT_EQ(cell.rev, (c.to & 0x04) != 0);
+    EXPECT_EQ(cell.ul, (c.to & 0x08) != 0);
+    EXPECT_EQ(cell.blink, (c.to & 0x02) != 0);
+    EXPECT_EQ(cell.bg, 0);
+  }
+}
+
 TEST_F(PresenterTest, CursorFollowsTheConsole) {
   Presenter p(xterm(), style_for(false), 80, 25);
   TerminalModel m(80, 25, false);

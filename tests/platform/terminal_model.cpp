@@ -101,6 +101,13 @@ void TerminalModel::byte(uint8_t b) {
     seq_ = "\x1b";
   } else if (b == '\r') {
     col_ = 0;
+  } else if (b == '\b') {
+    col_ = std::max(std::min(col_, cols_ - 1) - 1, 0);
+  } else if (b == '\n') {  // raw output: down one line, the column kept
+    if (++row_ >= rows_) {
+      error("the screen scrolled");
+      row_ = rows_ - 1;
+    }
   } else if (b == 0x07 || b == 0x0F) {
     // the bell; SI (shift in) of some sgr0 strings
   } else if (b < 0x20 || b == 0x7F) {
@@ -145,6 +152,12 @@ void TerminalModel::csi(const std::string& params, char final) {
     col_ = std::min(arg(1, 1), cols_) - 1;
   } else if (final == 'C') {
     col_ = std::min(col_ + arg(0, 1), cols_ - 1);
+  } else if (final == 'D') {
+    col_ = std::max(std::min(col_, cols_ - 1) - arg(0, 1), 0);
+  } else if (final == 'A') {
+    row_ = std::max(row_ - arg(0, 1), 0);
+  } else if (final == 'B') {
+    row_ = std::min(row_ + arg(0, 1), rows_ - 1);
   } else if (final == 'm') {
     sgr(params);
   } else if (final == 'J' || final == 'K') {
@@ -169,6 +182,8 @@ void TerminalModel::sgr(const std::string& params) {
     else if (p == 4) pen_.ul = true;
     else if (p == 5) pen_.blink = true;
     else if (p == 7) pen_.rev = true;
+    else if (p == 24) pen_.ul = false;
+    else if (p == 27) pen_.rev = false;
     else if (p >= 30 && p <= 37) pen_.fg = p - 30;
     else if (p >= 90 && p <= 97) pen_.fg = p - 90 + 8;
     else if (p >= 40 && p <= 47) pen_.bg = p - 40;

@@ -25,6 +25,7 @@ class TempDrive : public ::testing::Test {
   void put(const std::string& name, const std::string& bytes) const { dir_->make_file(name, bytes); }
   std::string get(const std::string& name) const { return dir_->content(name); }
   bool exists(const std::string& name) const { return dir_->exists(name); }
+  std::string host_path(const std::string& name) const { return dir_->host(name); }
   void make_dir(const std::string& name) const { dir_->make_dir(name); }
   void set_mode(const std::string& name, unsigned mode) const { dir_->set_mode(name, mode); }
 
