@@ -60,7 +60,9 @@ int copy_file(const char* source, const char* target, int buffer_size) {
     if (stamp == 0xFFFFFFFFu || set_file_time(to, stamp) != 0) rc = -5;
   }
   pd::close(from);
-  pd::close(to);
+  // The close is where the bytes take the target's name (platform/dos.h):
+  // one that fails has left the target as it was.
+  if (pd::close(to) != 0 && rc == 0) rc = -4;
   return rc;
 }
 

@@ -15,8 +15,10 @@ int set_file_time(int handle, uint32_t date_time);
 // buffer_size bytes (0: 16384) and gives the target the source's date and
 // time. 0 copied; -1 no memory for the buffer; -2 source not opened; -3
 // target not opened or created, or the same file as the source (which is
-// then left as it was); -4 a write wrote fewer bytes than asked; -5 the time
-// stamp was not set. Everything opened is closed on every path.
+// then left as it was); -4 a write wrote fewer bytes than asked (or the
+// close could not give the bytes the target's name); -5 the time stamp was
+// not set. The target is replaced whole or not at all: after -4 it is as it
+// was before the copy. Everything opened is closed on every path.
 int copy_file(const char* source, const char* target, int buffer_size);
 
 }  // namespace dos

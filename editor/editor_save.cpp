@@ -8,6 +8,9 @@
 // close of the stream cannot be repeated by itself (a buffered stream drops
 // what it could not write), so trying again writes the whole file afresh.
 // A close that fails is a failed write: the last bytes reach the disk there.
+// The file is replaced whole or not at all (platform/dos.h): after a failed
+// or abandoned save an existing file keeps its old lines and a new one is
+// not made.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -66,10 +69,10 @@ void tell(const EditorSession& s, const Place& p, const char* message) {
   ask(s, p, message, nullptr);
 }
 
-// Closes a stream after the save was given up; what the close meets is
-// not reported any more.
+// Drops a stream after the save was given up or failed (the file stays as
+// it was); what that meets is not reported any more.
 void close_quietly(clib::Stream* f) {
-  if (f) clib::fclose(f);
+  if (f) clib::fabandon(f);
   ui::clear_critical_error();
 }
 

@@ -13,6 +13,7 @@
 
 #include "dos/directories.h"
 #include "dos/file_names.h"
+#include "fuzz/fuzz_drive.h"
 #include "platform/dos.h"
 
 namespace {
@@ -29,8 +30,7 @@ void touch(const std::string& rel) {
 // end in 0x5C, a hidden and a read-only file; A: is all of it, B: a
 // subdirectory, C: a directory that does not exist.
 void make_tree() {
-  char base[] = "/tmp/zorva-fuzz-XXXXXX";
-  g_root = mkdtemp(base);
+  g_root = fuzz_drive::make_scratch_dir("zorva-fuzz-");
   std::atexit([] { std::filesystem::remove_all(g_root); });
   for (const char* d : {"sub", "sub/deeper", "Long Name Dir", "\xe8\xa1\xa8", "snow\xe2\x98\x83"}) {
     mkdir((g_root + "/" + d).c_str(), 0777);

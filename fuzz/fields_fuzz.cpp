@@ -18,6 +18,7 @@
 #include "dos/text_lines.h"
 #include "dos/text_parts.h"
 #include "platform/clib.h"
+#include "fuzz/fuzz_drive.h"
 #include "platform/dos.h"
 
 namespace {
@@ -49,8 +50,7 @@ void fields(const std::string& text, int count) {
 void read_file(const uint8_t* data, size_t size, int n, int count) {
   static std::string dir;
   if (dir.empty()) {
-    char base[] = "/tmp/zorva-fields-XXXXXX";
-    dir = mkdtemp(base);
+    dir = fuzz_drive::make_scratch_dir("zorva-fields-");
     std::atexit([] { std::filesystem::remove_all(dir); });
     pd::configure_drives(("A=" + dir).c_str(), dir.c_str());
   }

@@ -1,5 +1,7 @@
 // The temporary drive of the file fuzz targets: drive A: mapped to a fresh
 // host directory, the headless front end, and the input put into a file.
+// The directory lies in memory (/dev/shm) where there is one, so that the
+// flushes of replaced files cost the runs nothing.
 #pragma once
 
 #include <stddef.h>
@@ -16,13 +18,20 @@
 
 namespace fuzz_drive {
 
+// A fresh directory "<base>/<name>XXXXXX" in memory when possible, else in /tmp.
+inline std::string make_scratch_dir(const char* name) {
+  for (const char* base : {"/dev/shm", "/tmp"}) {
+    std::string pattern = std::string(base) + "/" + name + "XXXXXX";
+    if (access(base, W_OK) == 0 && mkdtemp(pattern.data())) return pattern;
+  }
+  abort();
+}
+
 // Kept for the whole run (never destroyed, so that the exit handler that
 // removes the directory can still use it).
 inline const std::string& root() {
   static const std::string* dir = [] {
-    char pattern[] = "/tmp/zorva_fuzz_XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    auto* d = new std::string(pattern);
+    auto* d = new std::string(make_scratch_dir("zorva_fuzz_"));
     std::string drives = "A=" + *d;
     if (platform::dos::configure_drives(drives.c_str(), d->c_str()) != 0) abort();
     atexit([] { std::filesystem::remove_all(root()); });

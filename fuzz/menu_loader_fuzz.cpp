@@ -1,6 +1,8 @@
-// Fuzzing the menu loader and saver: any file of any length loads into
-// bounded texts; when it is saved, the file has exactly the written length
-// of its pieces (or the save is refused) and loads back to the same texts.
+// Fuzzing the menu loader and saver: any file of any length (up to 12,000
+// bytes, past the longest menu of 10,682; run with -max_len=12000) loads
+// into bounded texts; when it is saved, the file has exactly the written
+// length of its pieces (or the save is refused) and loads back, never taken
+// for a damaged file, to the same texts.
 #include <cstring>
 #include <string>
 
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (saved != 0) return 0;
   fuzz_drive::check(fuzz_drive::file_size("OUT.MNU") == static_cast<size_t>(written_length(2 * pieces)));
   fuzz_drive::check(load_menu("OUT") == 0);
+  fuzz_drive::check(!last_loaded().damaged);
   for (int i = 0; i < kItemCount; ++i) {
     fuzz_drive::check(std::strcmp(menu.item_command_text[i], before.item_command_text[i]) == 0);
     fuzz_drive::check(std::strcmp(menu.item_dir_text[i], before.item_dir_text[i]) == 0);

@@ -1,5 +1,6 @@
 // Fuzzing the converter on any menu.com file: it ends with status 0 or 1,
-// and every menu file it writes has the written length of a menu and loads.
+// and every menu file it writes has the written length of a menu and loads
+// as a whole one.
 #include <filesystem>
 #include <string>
 
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_drive::check(n >= menufile::kBaseLength && (n - menufile::kBaseLength) % 64 == 0 &&
                       n <= static_cast<size_t>(menufile::written_length(menufile::kMaxCounter)));
     fuzz_drive::check(menufile::load_menu(name.c_str()) == 0);
+    fuzz_drive::check(!menufile::last_loaded().damaged);
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 // Copying one file with its time stamp. A target that is the source itself
-// is refused before it could be emptied.
+// is refused before it could be emptied. The target's bytes take its name
+// at its close, which is therefore checked like every write.
 #include "installer/file_copy.h"
 
 #include <memory>
@@ -27,6 +28,7 @@ int copy_bytes(int from, int to, char* buffer, int size, OnDiskError on_error) {
     if (got < 0) return kCopied;
     if (got > 0) {
       int put = retrying_count([&] { return clib::write(to, buffer, static_cast<unsigned>(got)); }, got, on_error);
+      if (put >= 0 && put < got) clib::errno_ref() = clib::kENOSPC;  // the library leaves errno as it was
       if (put != got) return kCopyShortWrite;
     }
     if (got < size || installer_ended()) return kCopied;
@@ -42,9 +44,15 @@ int copy_time(int from, int to, OnDiskError on_error) {
   return rc == 0 ? kCopied : kCopyTimeNotSet;
 }
 
+int create_target(const char* target, bool fresh) {
+  if (!fresh) return clib::creat(target);
+  int handle;
+  return clib::set_errno_from_dos(platform::dos::create_new(target, 0, &handle)) ? -1 : handle;
+}
+
 }  // namespace
 
-int copy_file_retrying(const char* source, const char* target, int size, OnDiskError on_error) {
+int copy_file_retrying(const char* source, const char* target, int size, OnDiskError on_error, CopyTarget how) {
   if (size == 0) size = kDefaultSize;
   if (size < 0) return kCopyNoMemory;
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[static_cast<size_t>(size)]);
@@ -54,7 +62,7 @@ int copy_file_retrying(const char* source, const char* target, int size, OnDiskE
   if (from < 0) return kCopySourceNotOpened;
   int to = -1;
   if (!platform::dos::same_file(source, target)) {
-    to = retrying_call([&] { return clib::creat(target); }, [](int h) { return h < 0; }, on_error);
+    to = retrying_call([&] { return create_target(target, how.fresh); }, [](int h) { return h < 0; }, on_error);
   }
   if (to < 0) {
     retrying_status([&] { return clib::close(from); }, on_error);
@@ -62,8 +70,23 @@ int copy_file_retrying(const char* source, const char* target, int size, OnDiskE
   }
   int rc = copy_bytes(from, to, buffer.get(), size, on_error);
   if (rc == kCopied && !installer_ended()) rc = copy_time(from, to, on_error);
+  // Whole bytes are kept (also without their time stamp); anything else,
+  // and a copy the user quit, leaves the target as it was.
+  bool keep = (rc == kCopied || rc == kCopyTimeNotSet) && !installer_ended();
+  if (keep && how.flush && retrying_status([&] { return clib::commit(to); }, on_error) != 0) {
+    keep = false;
+    rc = kCopyShortWrite;
+  }
+  int failure = clib::last_errno();
   retrying_status([&] { return clib::close(from); }, on_error);
-  retrying_status([&] { return clib::close(to); }, on_error);
+  if (!keep) {
+    clib::abandon(to);
+    clib::errno_ref() = failure;
+    return rc == kCopied ? kCopyShortWrite : rc;
+  }
+  // The close gives the bytes the target's name; one that fails (once: the
+  // handle is gone then) has left the target as it was.
+  if (clib::close(to) != 0) return kCopyShortWrite;
   return rc;
 }
 

@@ -1,5 +1,8 @@
 // The installer's file copy: byte for byte through DOS handles, keeping the
-// source's date and time, every DOS call made through retrying_call.
+// source's date and time, every DOS call made through retrying_call. The
+// target is replaced whole or not at all (platform/dos.h): after any
+// failure but kCopyTimeNotSet it is as it was before the copy, and errno
+// says why (ENOSPC for a full disk).
 #pragma once
 
 #include "installer/disk_errors.h"
@@ -16,7 +19,14 @@ enum CopyResult : int {
   kCopyTimeNotSet = -5,
 };
 
+// How the target is made.
+struct CopyTarget {
+  bool fresh = false;  // only as a new file: kCopyTargetNotCreated (EEXIST) when the name is taken
+  bool flush = false;  // on the disk when the copy returns, even a new file
+};
+
 // size 0: 16384 bytes a read.
-int copy_file_retrying(const char* source, const char* target, int size, OnDiskError on_error);
+int copy_file_retrying(const char* source, const char* target, int size, OnDiskError on_error,
+                       CopyTarget how = CopyTarget());
 
 }  // namespace installer

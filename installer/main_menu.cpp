@@ -95,15 +95,18 @@ void create_main_menu() {
   if (handle < 0) return menu_failure("メニューファイルが生成できません。"_sj, name);
   int written = retrying_count([&] { return clib::write(handle, image, sizeof image); },
                                static_cast<int>(sizeof image), retry_or_quit);
-  close_handle(handle);
-  if (written != static_cast<int>(sizeof image)) {
-    // A partial menu would stop a later installation from writing it.
-    int failure = clib::last_errno();
-    retrying_status([&] { return clib::set_errno_from_dos(platform::dos::remove(name)); }, retry_or_quit);
+  if (written != static_cast<int>(sizeof image) || installer_ended()) {
+    // Dropped whole: a partial menu would stop a later installation from
+    // writing it.
+    int failure = written >= 0 ? clib::kENOSPC : clib::last_errno();
+    clib::abandon(handle);
     clib::errno_ref() = failure;
     if (!installer_ended()) menu_failure("メニューファイルが作成できません。"_sj, name);
     return;
   }
+  // The close gives the bytes the file's name; once it fails the handle is
+  // gone, so it is not tried again.
+  if (clib::close(handle) != 0) return menu_failure("メニューファイルが作成できません。"_sj, name);
   if (installer_ended()) return;
   show_and_wait("メインメニューの枠のみを作成しました。"_sj,
                 "ＺＯＲＶＡ立ち上げ後にメニューの内容を登録してください。"_sj, "", "", kYellow, false,

@@ -1,8 +1,16 @@
 // The batch-file rewrite: backup, the old lines with their PATH lines
-// changed, the new lines, and putting the old file back when the new one
-// cannot be written whole.
+// changed, the new lines, and leaving the old file as it was when the new
+// one cannot be written whole.
+//
+// The new batch file is a DOS create, whose bytes replace the old file only
+// when it is closed whole (platform/dos.h); the old file therefore stays in
+// place through any failure, and only the backup that this run made is
+// removed then. The backup never takes the place of a file that is there:
+// a backup left by an earlier installation is kept, and this one takes the
+// next free name (AUTOEXEC.OLD, then .OL1-.OL9, .O10-.O99).
 #include "installer/startup_batch.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "dos/file_names.h"
@@ -30,6 +38,30 @@ constexpr int kPieceSize = 255;
 
 const char* const kStopped = "インストールを中断します。"_sj;
 
+// The backup's extensions in the order they are tried: the base (OLD or
+// BAK), then its first two letters and 1-9, then its first letter and
+// 10-99.
+constexpr int kBackupNames = 100;
+void numbered_extension(char* out, const char* base, int n) {
+  if (n == 0) std::snprintf(out, 4, "%s", base);
+  else if (n < 10) std::snprintf(out, 4, "%.2s%d", base, n);
+  else std::snprintf(out, 4, "%.1s%02d", base, n);
+}
+
+bool is_batch_file(const char* name, const char* batch_file) {
+  return equal_ignoring_case(name, batch_file) || pd::same_file(name, batch_file);
+}
+
+bool name_taken(const char* path) {
+  int attributes;
+  return pd::get_attributes(path, &attributes) == 0;
+}
+
+// Removes the backup that this run made.
+void remove_backup(BatchRewrite& r) {
+  retrying_status([&] { return clib::set_errno_from_dos(pd::remove(r.backup_file)); }, retry_or_quit);
+}
+
 clib::Stream* open_stream(const char* path, const char* mode) {
   return retrying_pointer([&] { return clib::fopen(path, mode); }, retry_or_quit);
 }
@@ -48,15 +80,13 @@ void batch_failure(const char* what, const char* reason, const char* file) {
   wait_for_enter();
 }
 
-// Puts the old batch file back in place of a new one that is not whole.
+// Drops a new batch file that is not whole: the old one stays in place, and
+// the backup made for it goes.
 void abandon_rewrite(BatchRewrite& r) {
-  const char* batch = install_form.batch_file;
   close_stream(r.old_stream);
-  close_stream(r.new_stream);
-  retrying_status([&] { return clib::set_errno_from_dos(pd::remove(batch)); }, retry_or_quit);
-  if (r.has_old) {
-    retrying_status([&] { return clib::set_errno_from_dos(pd::rename(r.backup_file, batch)); }, retry_or_quit);
-  }
+  if (r.new_stream) clib::fabandon(r.new_stream);
+  r.new_stream = nullptr;
+  if (r.has_old) remove_backup(r);
 }
 
 // The failure of a rewrite under way: the old file back, then the report.
@@ -159,12 +189,20 @@ int finish_rewrite(BatchRewrite& r) {
   return rewrite_failed(r);
 }
 
-// Makes the backup and opens it for reading: 0, or -1 after the report.
+// Makes the backup (a new file, on the disk before the batch file is
+// touched) and opens it for reading: 0, or -1 after the report.
 int open_backup(BatchRewrite& r) {
   const char* batch = install_form.batch_file;
-  backup_name(r.backup_file, sizeof r.backup_file, batch);
-  if (copy_file_retrying(batch, r.backup_file, 0, retry_or_quit) != kCopied) {
+  if (!backup_name(r.backup_file, sizeof r.backup_file, batch)) {
+    clib::errno_ref() = clib::kEEXIST;
     batch_failure("バッチファイルが作成できません。"_sj, disk_error_text(), r.backup_file);
+    return -1;
+  }
+  int copied = copy_file_retrying(batch, r.backup_file, 0, retry_or_quit, CopyTarget{true, true});
+  if (copied != kCopied) {
+    const char* reason = disk_error_text();
+    if (copied == kCopyTimeNotSet) remove_backup(r);  // whole, but not the old file's copy in every respect
+    batch_failure("バッチファイルが作成できません。"_sj, reason, r.backup_file);
     return -1;
   }
   r.old_stream = open_stream(r.backup_file, "r");
@@ -191,11 +229,17 @@ void show_finished(const BatchRewrite& r) {
 
 }  // namespace
 
-void backup_name(char* destination, size_t size, const char* batch_file) {
+bool backup_name(char* destination, size_t size, const char* batch_file) {
   dos::replace_extension(destination, size, batch_file, "OLD");
-  if (equal_ignoring_case(destination, batch_file) || pd::same_file(destination, batch_file)) {
-    dos::replace_extension(destination, size, batch_file, "BAK");
+  const char* base = is_batch_file(destination, batch_file) ? "BAK" : "OLD";
+  for (int n = 0; n < kBackupNames; ++n) {
+    char extension[4];
+    numbered_extension(extension, base, n);
+    dos::replace_extension(destination, size, batch_file, extension);
+    if (!is_batch_file(destination, batch_file) && !name_taken(destination)) return true;
   }
+  dos::replace_extension(destination, size, batch_file, base);
+  return false;
 }
 
 int write_batch_line(const char* text, BatchRewrite& r) {

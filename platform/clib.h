@@ -43,9 +43,15 @@ int set_errno_from_dos(int dos_error);
 struct Stream;
 
 // fopen modes: "r", "w", "a", "r+", "w+", "a+", each with 'b' for binary and
-// 't' or nothing for text.
+// 't' or nothing for text. "w" and "w+" (and "a" on a new file) create the
+// file as DOS does: the bytes take its name at fclose, whole, and a write
+// that failed makes fclose leave the old file as it was (dos.h).
 Stream* fopen(const char* path, const char* mode);
 int fclose(Stream* stream);
+// Closes a stream without writing what it still holds; a created file
+// stays as it was before the fopen (dos::abandon). 0, or -1 for a stream
+// that is not open.
+int fabandon(Stream* stream);
 char* fgets(char* buffer, int n, Stream* stream);
 int fputs(const char* text, Stream* stream);
 int fputc(int c, Stream* stream);
@@ -66,6 +72,8 @@ int read(int handle, void* buffer, unsigned n);  // bytes or -1
 int write(int handle, const void* buffer, unsigned n);
 long lseek(int handle, long offset, int from);
 int close(int handle);
+int commit(int handle);                          // _commit: flushes the file to the disk; 0 or -1
+int abandon(int handle);                         // dos::abandon; 0 or -1
 
 // getcwd: "A:\DIR\SUB" of the current drive (short names), at most n bytes
 // with the NUL (ERANGE when it does not fit).

@@ -52,6 +52,7 @@ int errno_of_dos_error(int dos_error) {
     case kNotEnoughMemory: return kENOMEM;
     case kNotSameDevice: return kEXDEV;
     case kFileExists: return kEEXIST;
+    case kDiskFull: return kENOSPC;
     default: break;
   }
   // Access denied, the current directory, and everything DOS reports after

@@ -46,6 +46,10 @@ long lseek(int handle, long offset, int from) {
 
 int close(int handle) { return set_errno_from_dos(dos::close(handle)) ? -1 : 0; }
 
+int commit(int handle) { return set_errno_from_dos(dos::commit(handle)) ? -1 : 0; }
+
+int abandon(int handle) { return set_errno_from_dos(dos::abandon(handle)) ? -1 : 0; }
+
 char* getdcwd(int drive, char* buffer, int n) {
   if (!buffer || n <= 0) {
     errno_ref() = kEINVAL;

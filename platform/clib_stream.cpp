@@ -198,6 +198,16 @@ int fclose(Stream* s) {
   return rc;
 }
 
+int fabandon(Stream* s) {
+  if (!s || !s->used) {
+    errno_ref() = kEBADF;
+    return -1;
+  }
+  dos::abandon(s->handle);
+  s->used = false;
+  return 0;
+}
+
 char* fgets(char* buffer, int n, Stream* s) {
   if (!buffer || n <= 0 || !s) return nullptr;
   int i = 0;

@@ -42,6 +42,7 @@ enum Error : int {
   kWriteFault = 29,
   kReadFault = 30,
   kGeneralFailure = 31,
+  kDiskFull = 39,  // DOS 4+: insufficient disk space
   kFileExists = 80,
   kCannotMake = 82,
   kFailedCritical = 83,
@@ -129,14 +130,48 @@ int host_path_for_message(const char* dos_path, char* out, size_t size);
 bool same_file(const char* a, const char* b);
 
 // --- handles ---------------------------------------------------------------
+//
+// A file is written whole or not at all. This is a rule of these DOS
+// services, whatever lies behind a drive:
+//
+// - A create (3Ch, and 5Bh) gives a handle whose bytes take the file's
+//   name only when the handle is closed, in one step. Until then the path
+//   names what it named before: the old file, or nothing for a new one. A
+//   program killed before the close leaves the old file as it was.
+// - A write or truncate through that handle that failed (the disk full, so
+//   a short count; an I/O error) makes the close discard the new bytes and
+//   return the failure (kDiskFull for a full disk); the old file stays as it
+//   was. A failed close has the same effect. abandon() drops the new bytes
+//   on purpose (a rewrite given up half way).
+// - The created file keeps what DOS programs and users rely on: a
+//   read-only file is refused at the create (access denied), as are a
+//   directory and a device; an old file's owner and mode are carried over
+//   (a file that this program could not give them is refused, access
+//   denied); a path through a symbolic link writes the file the link points
+//   to; a time set through the handle (5701h) is the committed file's time,
+//   whatever is written after it.
+// - A replaced file's new bytes reach the disk before they take its name,
+//   and the name reaches the disk after it (a power cut leaves the old file
+//   or the new one). A new file is not flushed at its close; commit (68h)
+//   flushes any handle when the bytes must be on the disk before the next
+//   step (a backup before the file it keeps).
+// - A handle of open (3Dh) for writing writes into the file itself, as
+//   DOS always did.
+//
+// On a host drive the bytes go to a hidden temporary file beside the file,
+// which DOS never sees (see dos_pending.h).
 
 enum OpenMode : int { kRead = 0, kWrite = 1, kReadWrite = 2 };
 enum SeekFrom : int { kFromStart = 0, kFromCurrent = 1, kFromEnd = 2 };
 
-int create(const char* path, int attributes, int* handle);  // 3Ch: truncates
-int create_new(const char* path, int attributes, int* handle);  // 5Bh
+int create(const char* path, int attributes, int* handle);  // 3Ch: the old file is replaced at the close
+int create_new(const char* path, int attributes, int* handle);  // 5Bh: kFileExists when the name is taken
 int open(const char* path, int mode, int* handle);  // 3Dh (low bits of AL)
-int close(int handle);                               // 3Eh
+int close(int handle);                               // 3Eh: commits a create
+int commit(int handle);                              // 68h: flushes the handle's bytes to the disk
+// Closes a create's handle without committing: the file stays as it was
+// (for any other handle, a close).
+int abandon(int handle);
 int read(int handle, void* buffer, int n, int* done);         // 3Fh
 int write(int handle, const void* buffer, int n, int* done);  // 40h (n = 0 truncates)
 int seek(int handle, long offset, int from, long* position);  // 42h

@@ -21,7 +21,7 @@ constexpr ErrorRow kErrorRows[] = {
     {ENOENT, kFileNotFound},      {ENOTDIR, kPathNotFound},     {ENAMETOOLONG, kPathNotFound},
     {ELOOP, kPathNotFound},       {EACCES, kAccessDenied},      {EPERM, kAccessDenied},
     {EISDIR, kAccessDenied},      {ENOTEMPTY, kAccessDenied},   {EBUSY, kAccessDenied},
-    {ETXTBSY, kAccessDenied},     {ENOSPC, kAccessDenied},      {EDQUOT, kAccessDenied},
+    {ETXTBSY, kAccessDenied},     {ENOSPC, kDiskFull},          {EDQUOT, kDiskFull},
     {EEXIST, kFileExists},        {EMFILE, kTooManyOpenFiles},  {ENFILE, kTooManyOpenFiles},
     {EXDEV, kNotSameDevice},      {ENOMEM, kNotEnoughMemory},   {EBADF, kInvalidHandle},
     {EINVAL, kInvalidFunction},

@@ -16,6 +16,7 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
+#include "platform/dos_pending.h"
 #include "platform/dos_resolve.h"
 #include "platform/dos_stat.h"
 
@@ -39,7 +40,7 @@ int rename_target(const Resolved& from, const char* to, Resolved* t) {
   if (t->is_root()) return fail(kAccessDenied);
   bool same = t->exists && t->host == from.host;
   if (t->exists && !same) return fail(kAccessDenied);
-  if (!host_name_of_dos(t->last, &t->host_name)) return fail(kPathNotFound);
+  if (!host_name_of_dos(t->last, &t->host_name) || is_temporary_name(t->host_name)) return fail(kPathNotFound);
   t->host = join_host(t->host_dir, t->host_name);
   return 0;
 }

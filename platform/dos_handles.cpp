@@ -1,19 +1,25 @@
-// DOS file handles (INT 21h 3Ch, 3Dh, 3Eh, 3Fh, 40h, 42h, 5700h, 5701h, 5Bh)
-// over host file descriptors.
+// DOS file handles (INT 21h 3Ch, 3Dh, 3Eh, 3Fh, 40h, 42h, 5700h, 5701h, 5Bh,
+// 68h, and the extension that abandons a create) over host file
+// descriptors.
 //
-// As on DOS, a read-only file cannot be opened for writing or created over,
-// whoever runs the program: the owner's write bit is checked here, because
-// the host would let root write anyway. Handles 0-4 belong to the standard
-// devices; the process has 20 handles, as DOS gives it by default.
+// A create writes into a temporary file that takes the file's name when the
+// handle is closed (dos_pending.h); a handle of 3Dh writes into the file
+// itself. As on DOS, a read-only file cannot be opened for writing or
+// created over, whoever runs the program: the owner's write bit is checked
+// here, because the host would let root write anyway. Handles 0-4 belong to
+// the standard devices; the process has 20 handles, as DOS gives it by
+// default.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/dos.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_listing_cache.h"
+#include "platform/dos_pending.h"
 #include "platform/dos_resolve.h"
 #include "platform/dos_stat.h"
 
@@ -29,6 +35,8 @@ struct OpenFile {
   int fd = -1;
   int drive = 0;
   int mode = kRead;
+  bool pending = false;  // a create: the bytes take the name at the close
+  PendingFile file;
 };
 
 OpenFile g_files[kHandleCount];
@@ -54,9 +62,15 @@ int open_host(const Resolved& r, int flags, int mode, int* handle) {
   Access access = mode == kRead ? Access::Read : Access::Write;
   int fd = ::open(r.host.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return fail_host(errno, r.drive, access);
-  g_files[h] = OpenFile{true, fd, r.drive, mode};
+  g_files[h] = OpenFile{true, fd, r.drive, mode, false, PendingFile()};
   *handle = h;
   return 0;
+}
+
+// A write through a create's handle failed: its bytes will not take the name.
+int failed_write(OpenFile* f, int error) {
+  if (f->pending && f->file.failure == 0) f->file.failure = error;
+  return error;
 }
 
 // What DOS refuses before a file is opened for writing or created over.
@@ -77,19 +91,16 @@ int create_file(const char* path, int attributes, bool must_be_new, int* handle)
   } else if (r.host_name.empty()) {
     return fail(kPathNotFound);
   }
-  int flags = O_RDWR | O_CREAT | (must_be_new ? O_EXCL : O_TRUNC);
-  if (r.exists) {
-    if (int rc = open_host(r, flags, kReadWrite, handle)) return rc;
-  } else {
-    DirChange change = begin_change(r.host_dir);
-    int rc = open_host(r, flags, kReadWrite, handle);
-    end_change(change, rc == 0 ? r.host_name : std::string(), std::string());
-    if (rc) return rc;
-  }
+  int h = free_handle();
+  if (h < 0) return fail(kTooManyOpenFiles);
+  OpenFile f{true, -1, r.drive, kReadWrite, true, PendingFile()};
+  if (int rc = open_pending(r.host_dir, r.host_name, r.exists, must_be_new, r.drive, &f.file, &f.fd)) return rc;
   if (attributes & kReadOnly) {
     struct stat st;
-    if (::fstat(g_files[*handle].fd, &st) == 0) ::fchmod(g_files[*handle].fd, st.st_mode & ~0222);
+    if (::fstat(f.fd, &st) == 0) ::fchmod(f.fd, st.st_mode & ~0222);
   }
+  g_files[h] = std::move(f);
+  *handle = h;
   return 0;
 }
 
@@ -120,11 +131,34 @@ int create_new(const char* path, int attributes, int* handle) {
 int close(int handle) {
   OpenFile* f = file_of(handle);
   if (!f) return fail(kInvalidHandle);
-  int drive = f->drive;
-  int rc = ::close(f->fd);
-  int err = errno;
+  OpenFile closing = std::move(*f);
   *f = OpenFile();
-  return rc == 0 || err == EINTR ? 0 : fail_host(err, drive, Access::Write);
+  if (closing.pending) return commit_pending(closing.file, closing.fd, closing.drive);
+  int rc = ::close(closing.fd);
+  int err = errno;
+  return rc == 0 || err == EINTR ? 0 : fail_host(err, closing.drive, Access::Write);
+}
+
+int abandon(int handle) {
+  OpenFile* f = file_of(handle);
+  if (!f) return fail(kInvalidHandle);
+  OpenFile closing = std::move(*f);
+  *f = OpenFile();
+  if (closing.pending) {
+    discard_pending(closing.file, closing.fd);
+    return 0;
+  }
+  ::close(closing.fd);
+  return 0;
+}
+
+int commit(int handle) {
+  OpenFile* f = file_of(handle);
+  if (!f) return fail(kInvalidHandle);
+  if (f->mode == kRead) return 0;
+  if (::fsync(f->fd) != 0) return failed_write(f, fail_host(errno, f->drive, Access::Write));
+  if (f->pending) f->file.flushed = true;
+  return 0;
 }
 
 int read(int handle, void* buffer, int n, int* done) {
@@ -150,17 +184,21 @@ int write(int handle, const void* buffer, int n, int* done) {
   if (!f) return fail(kInvalidHandle);
   if (f->mode == kRead) return fail(kAccessDenied);
   if (n < 0) return fail(kInvalidFunction);
+  f->file.flushed = false;
   if (n == 0) {  // DOS: a write of 0 bytes cuts the file at the file pointer
     off_t at = ::lseek(f->fd, 0, SEEK_CUR);
-    if (at < 0 || ::ftruncate(f->fd, at) != 0) return fail_host(errno, f->drive, Access::Write);
+    if (at < 0 || ::ftruncate(f->fd, at) != 0) return failed_write(f, fail_host(errno, f->drive, Access::Write));
     return 0;
   }
   const char* p = static_cast<const char*>(buffer);
   while (*done < n) {
     ssize_t put = ::write(f->fd, p + *done, static_cast<size_t>(n - *done));
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && (errno == ENOSPC || errno == EDQUOT)) break;  // disk full: a short count
-    if (put < 0) return fail_host(errno, f->drive, Access::Write);
+    if (put < 0 && (errno == ENOSPC || errno == EDQUOT)) {  // disk full: a short count
+      failed_write(f, kDiskFull);
+      break;
+    }
+    if (put < 0) return failed_write(f, fail_host(errno, f->drive, Access::Write));
     *done += static_cast<int>(put);
   }
   return 0;
@@ -193,6 +231,10 @@ int set_file_time(int handle, uint16_t date, uint16_t time) {
   if (!host_time(date, time, &t)) return fail(kInvalidFunction);
   timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
   if (::futimens(f->fd, times) != 0) return fail_host(errno, f->drive, Access::Write);
+  if (f->pending) {  // the time the file keeps, whatever is written after it
+    f->file.time_set = true;
+    f->file.time = times[1];
+  }
   return 0;
 }
 

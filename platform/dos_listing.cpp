@@ -6,6 +6,7 @@
 
 #include "platform/dos_alias_pass.h"
 #include "platform/dos_names.h"
+#include "platform/dos_pending.h"
 #include "platform/dos_short_name.h"
 #include "sjis/text.h"
 
@@ -138,7 +139,7 @@ uint32_t DirListing::owner_of(std::string_view upper, uint32_t except) const {
 // --- adding and removing -----------------------------------------------------
 
 void DirListing::add(std::string_view host) {
-  if (host.empty() || host == "." || host == ".." || host.size() > kMaxHostName) return;
+  if (host.empty() || host == "." || host == ".." || host.size() > kMaxHostName || is_temporary_name(host)) return;
   DosName name = dos_name_of_host(host);
   std::string upper = upper_dos_name(name.text);
   bool there = false;

@@ -39,7 +39,8 @@ bool listed_before(const DosEntry& a, const DosEntry& b);
 class DirListing {
  public:
   // Adds a host name ("." and ".." are never entries, nor names longer than
-  // 255 bytes); nothing when it is there.
+  // 255 bytes, nor the temporary files of dos_pending.h); nothing when it is
+  // there.
   void add(std::string_view host);
   void remove(std::string_view host);
 

@@ -9,6 +9,7 @@
 #include "platform/dos_drives.h"
 #include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
+#include "platform/dos_pending.h"
 #include "platform/dos_short_name.h"
 #include "platform/dos_stat.h"
 #include "sjis/text.h"
@@ -104,7 +105,8 @@ int look_up_last(const std::string& last, LastPart mode, Resolved* out) {
   if (rc == 0) {
     out->exists = true;
   } else if (rc == kFileNotFound) {
-    if (!host_name_of_dos(last, &out->host_name)) out->host_name.clear();
+    // A new name must not be one of the temporary files that DOS never sees.
+    if (!host_name_of_dos(last, &out->host_name) || is_temporary_name(out->host_name)) out->host_name.clear();
   } else {
     return fail(kPathNotFound);
   }
@@ -119,7 +121,8 @@ int lookup_name(const std::string& host_dir, const std::string& name, std::strin
   std::string direct;
   bool is_link = false;
   *have_info = false;
-  if (host_name_of_dos(name, &direct) && host_link_info(join_host(host_dir, direct), direct, info, &is_link) == 0) {
+  if (host_name_of_dos(name, &direct) && !is_temporary_name(direct) &&
+      host_link_info(join_host(host_dir, direct), direct, info, &is_link) == 0) {
     *host_name = direct;
     *have_info = !is_link;
     return 0;

@@ -3,12 +3,19 @@
 //
 // The message carries the C library's error number of the failed call
 // (13: access denied, 28: the disk is full, ...), as the saver's own
-// messages do. When the saver refused without any call failing (the texts
-// need more pieces than a file can hold), its own line says which text and
-// stays. A critical error that the save ran into (a write-protected drive)
-// is cleared from the record: the message has said it, and no later dialog
-// should report it again.
+// messages do. Where the saver's own line says more, it stays: when it
+// refused without any call failing (the texts need more pieces than a file
+// can hold, and which text it is), and when the backup could not be made
+// (the save then stopped before the menu file was touched). A critical
+// error that the save ran into (a write-protected drive) is cleared from the
+// record: the message has said it, and no later dialog should report it
+// again.
+//
+// The first f1 after a damaged file was loaded asks before a copy of it
+// takes the place of a longer backup.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "config/status_line.h"
 #include "menufile/menu_io.h"
@@ -22,26 +29,51 @@
 #include "tool/menu_display.h"
 #include "tool/zorve_state.h"
 #include "ui/critical_error.h"
+#include "ui/dialogs.h"
 
 namespace tool {
 
 namespace {
 
+constexpr int kConfirmType = 2;
+constexpr int kConfirmRow = 9;
+constexpr uint8_t kDialogAttr = 0xE1;
 
-// The editor's line after the saver's, unless no call failed.
+// The editor's line after the saver's, unless the saver's says more.
 void report_failure() {
   ui::clear_critical_error();
   int err = platform::clib::last_errno();
-  if (err == 0) return;
+  menufile::SaveFailure why = menufile::last_save().failure;
+  if (err == 0 || why == menufile::SaveFailure::kBackupNotCreated ||
+      why == menufile::SaveFailure::kBackupNotWritten) {
+    return;
+  }
   char message[80];
   std::snprintf(message, sizeof message, "メニューファイル書き込みエラー %d"_sj, err);
   config::show_message(message);
   screen::beep();
 }
 
+// Whether the save may go on when it would copy a damaged file over a
+// longer backup: the user says so with f1; f10 keeps the backup.
+bool may_replace_backup() {
+  if (!menufile::backup_at_risk(menu_name)) return true;
+  const char* lines[] = {"読み込んだメニューファイルは壊れていました"_sj, "それより長いバックアップファイルを"_sj,
+                         "このメニューで置き換えますか"_sj, nullptr};
+  int width = 0;
+  for (const char* const* l = lines; *l; ++l) width = std::max(width, static_cast<int>(std::strlen(*l)));
+  if (ui::confirm_box(kConfirmType, (80 - width - 4) / 2, kConfirmRow, kDialogAttr, "", lines) == 0) return true;
+  config::show_message("メニューファイルの登録を取り止めました"_sj);
+  return false;
+}
+
 }  // namespace
 
 bool register_menu() {
+  if (!may_replace_backup()) {
+    show_version();
+    return false;
+  }
   platform::clib::errno_ref() = 0;
   bool written = menufile::save_menu(menu_name) == 0;
   if (!written) report_failure();

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "tests/support/mounts.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -272,6 +273,27 @@ TEST_F(ConfigFile, FailuresShowTheirMessageAndWaitForAKey) {
   EXPECT_NE(shown.find("cannot open A:\\NODIR\\ZORVA.CNF file 2  "), std::string::npos) << shown;
   EXPECT_EQ(attribute, 0x41);
   EXPECT_EQ(headless::beep_count(), 1);
+}
+
+TEST_F(ConfigFile, FullDiskLeavesTheOldFile) {
+  dos_test::TempDir small;
+  test_support::Mount mount;
+  if (!mount.tmpfs(small.path(), "size=8k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
+  dos_test::map_drives("B=" + small.path(), small.path());
+  small.make_file("ZORVA.CNF", "title    =6\r\n");
+  small.make_file("FILLER", std::string(test_support::kPage, 'f'));  // the disk is full
+  std::strcpy(config_path, "B:\\ZORVA.CNF");
+  read_key_definitions();
+  std::string shown;
+  headless::on_idle([&] {
+    if (shown.empty()) {
+      shown = headless::screen_line(23);
+      headless::press_return();
+    }
+  });
+  EXPECT_EQ(write_config(), -1);
+  EXPECT_NE(shown.find("cannot write B:\\ZORVA.CNF file 28  "), std::string::npos) << shown;
+  EXPECT_EQ(small.content("ZORVA.CNF"), "title    =6\r\n");
 }
 
 TEST_F(ConfigFile, HostileLinesStayWithinTheirFields) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "tests/support/mounts.h"
 #include "tests/support/temp_drives.h"
 
 namespace {
@@ -51,6 +52,18 @@ TEST_F(FileCopy, ResultCodes) {
   EXPECT_FALSE(a.exists("X"));
   // Nothing stays open: twenty copies in a row still find free handles.
   for (int i = 0; i < 20; ++i) ASSERT_EQ(dos::copy_file("A:\\MAIN.MNU", "A:\\COPY", 0), 0);
+}
+
+TEST_F(FileCopy, FullDiskLeavesTheTargetAsItWas) {
+  TempDir small;
+  test_support::Mount disk;
+  if (!disk.tmpfs(small.path(), "size=16k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
+  small.make_file("OLD.BAK", "the old backup");
+  dos_test::map_drives("A=" + a.path() + ";B=" + small.path(), a.path());
+  EXPECT_EQ(dos::copy_file("A:\\MAIN.MNU", "B:\\OLD.BAK", 0), -4);  // 40,000 bytes: ten pages
+  EXPECT_EQ(dos::copy_file("A:\\MAIN.MNU", "B:\\NEW.BAK", 0), -4);
+  EXPECT_EQ(small.content("OLD.BAK"), "the old backup");
+  EXPECT_FALSE(small.exists("NEW.BAK"));
 }
 
 TEST_F(FileCopy, NeverEmptiesItsOwnSource) {

@@ -4,9 +4,7 @@
 // opened, a full disk, and a write-protected drive, where f1 tries again.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -238,8 +236,9 @@ class MountedDrive : public EditorSave {
   test_support::Mount mount;
 };
 
-TEST_F(MountedDrive, FullDiskIsAFailedWrite) {
-  if (!mount_tmpfs("size=8k")) GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(errno) << ")";
+TEST_F(MountedDrive, FullDiskIsAFailedWriteAndTheFileStaysAsItWas) {
+  // Three pages: the filler takes two, the old file (or a second filler) the third.
+  if (!mount_tmpfs("size=12k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
   struct Case {
     const char* what;
     std::vector<std::string> lines;
@@ -249,25 +248,35 @@ TEST_F(MountedDrive, FullDiskIsAFailedWrite) {
                                        std::string(126, 'd'), std::string(100, 'e')}},
   };
   dir.make_file("FILLER", std::string(8192, 'f'));
-  for (const Case& c : cases) {
-    reset();
-    Lines lines(c.lines);
-    std::string shown;
-    save_as("A:\\OUT.TXT");
-    then([&] {
-      shown = headless::screen_text();
-      keys("<F1>");
-    });
-    then("<F10>");
-    run(lines);
-    EXPECT_NE(shown.find("ファイルの書き込みに失敗しました"), std::string::npos) << c.what << "\n" << shown;
-    EXPECT_EQ(lines.filled(), c.lines) << c.what;
-    std::remove(dir.host("OUT.TXT").c_str());
+  for (bool existing : {false, true}) {
+    for (const Case& c : cases) {
+      reset();
+      dir.make_file(existing ? "OUT.TXT" : "FILLER2", existing ? "old\r\n" : "f");
+      Lines lines(c.lines);
+      std::string shown;
+      save_as("A:\\OUT.TXT");
+      if (existing) then("<F1>");  // overwrite it
+      then([&] {
+        shown = headless::screen_text();
+        keys("<F1>");
+      });
+      then("<F10>");
+      run(lines);
+      EXPECT_NE(shown.find("ファイルの書き込みに失敗しました"), std::string::npos) << c.what << "\n" << shown;
+      EXPECT_EQ(lines.filled(), c.lines) << c.what;
+      if (existing) {
+        EXPECT_EQ(dir.content("OUT.TXT"), "old\r\n") << c.what;
+      } else {
+        EXPECT_FALSE(dir.exists("OUT.TXT")) << c.what;
+      }
+      std::remove(dir.host("OUT.TXT").c_str());
+      std::remove(dir.host("FILLER2").c_str());
+    }
   }
 }
 
 TEST_F(MountedDrive, WriteProtectedDriveTriesAgainOnF1) {
-  if (!mount_read_only()) GTEST_SKIP() << "a read-only bind mount was refused (" << std::strerror(errno) << ")";
+  if (!mount_read_only()) GTEST_SKIP() << test_support::refused("a read-only bind mount");
   Lines lines({"saved"});
   std::string report;
   save_as("A:\\OUT.TXT");
@@ -292,7 +301,7 @@ TEST_F(MountedDrive, WriteProtectedDriveTriesAgainOnF1) {
 }
 
 TEST_F(MountedDrive, WriteProtectedDriveGivesUpOnF10) {
-  if (!mount_read_only()) GTEST_SKIP() << "a read-only bind mount was refused (" << std::strerror(errno) << ")";
+  if (!mount_read_only()) GTEST_SKIP() << test_support::refused("a read-only bind mount");
   Lines lines({"saved"});
   save_as("A:\\OUT.TXT");
   then("<F10>");  // give up the save

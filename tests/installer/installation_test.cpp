@@ -16,6 +16,7 @@
 #include "platform/user_chars.h"
 #include "screen/keyboard.h"
 #include "tests/installer/installer_fixture.h"
+#include "tests/support/mounts.h"
 
 namespace installer_test {
 
@@ -161,6 +162,32 @@ TEST_F(Installation, MissingFileNamedInTheFailureReport) {
   EXPECT_EQ(disk.content("MAIN.MNU"), skeleton("A:\\"));
 }
 
+TEST_F(Installation, FullInstallationDirectoryHoldsOnlyWholeFiles) {
+  // Four pages: ZORVA.EXE (ten pages) never fits, and the small files fill
+  // the rest; each copy is there whole or not at all.
+  disk.make_dir("ZORVA");
+  test_support::Mount mount;
+  if (!mount.tmpfs(disk.host("ZORVA"), "size=16k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
+  std::vector<Step> steps = install_steps("起動用バッチファイルを点検・編集後、起動してください。");
+  std::string failed;
+  steps.insert(steps.begin() + 2, then([&] { failed = message(0) + "|" + message(1); }, "<RET>"));
+  EXPECT_EQ(run(steps), 0);
+  EXPECT_EQ(failed.substr(0, failed.find('|')), "コピーに失敗したファイルがありました。");
+  EXPECT_NE(failed.find("ZORVA.EXE"), std::string::npos) << failed;
+  int copied = 0;
+  for (const auto& e : std::filesystem::directory_iterator(disk.host("ZORVA"))) {
+    std::string name = e.path().filename().string();
+    int i = 0;
+    while (i < kSystemFileCount && name != system_file_list[i]) ++i;
+    ASSERT_LT(i, kSystemFileCount) << name << " is no system file";
+    EXPECT_EQ(disk.content("ZORVA/" + name), system_file_content(i)) << name;
+    ++copied;
+  }
+  EXPECT_GT(copied, 0);
+  EXPECT_FALSE(disk.exists("ZORVA/ZORVA.EXE"));
+  EXPECT_EQ(disk.content("MAIN.MNU"), skeleton("A:\\"));
+}
+
 TEST_F(Installation, EveryFileMissingStaysInsideTheFrame) {
   std::filesystem::remove_all(disk.host("SRC"));
   disk.make_dir("SRC");
@@ -250,6 +277,26 @@ TEST_F(Installation, MenuThatCannotBeCreatedEndsWithStatusOne) {
   EXPECT_EQ(disk.content("AUTOEXEC.BAT"), kOldBatch);
   EXPECT_FALSE(disk.exists("AUTOEXEC.OLD"));
   for (int r = 0; r < 25; ++r) EXPECT_EQ(row(r), "") << r;
+}
+
+TEST_F(Installation, MenuThatDoesNotFitNamesTheFullDiskAndLeavesNoFile) {
+  disk.make_dir("FULL");
+  test_support::Mount mount;
+  if (!mount.tmpfs(disk.host("FULL"), "size=4k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
+  disk.make_file("FULL/FILLER", std::string(4096, 'f'));
+  EXPECT_EQ(run({
+                keys("<DN><HOME>A:\\FULL\\MAIN<RET><TAB>"),
+                keys("<RET>"),
+                then(
+                    [] {
+                      EXPECT_EQ(message(0), "メニューファイルが作成できません。");
+                      EXPECT_EQ(message(1), "No space left on device");
+                      EXPECT_EQ(message(2), "A:\\FULL\\MAIN.MNU");
+                    },
+                    "<RET>"),
+            }),
+            1);
+  EXPECT_FALSE(disk.exists("FULL/MAIN.MNU"));
 }
 
 }  // namespace

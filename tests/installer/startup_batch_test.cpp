@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "installer/install_form.h"
 #include "installer/start_up.h"
 #include "tests/installer/installer_fixture.h"
+#include "tests/support/mounts.h"
 
 namespace installer_test {
 
@@ -207,6 +209,71 @@ TEST_F(StartupBatch, BatchFileNamedOldKeepsItsBackupApart) {
   EXPECT_EQ(disk.content("start.BAK"), "ECHO START\r\n");  // new files take the name as given
   EXPECT_EQ(disk.content("START.OLD"), "ECHO START\r\n" + crlf({"PATH=%PATH%;A:\\ZORVA", "ZORVL", "ZORVA A:\\MAIN /S"}));
   EXPECT_EQ(box[1], "今までのバッチファイルは \"a:\\start.BAK\" に保存しました。");
+}
+
+TEST_F(StartupBatch, AnEarlierBackupIsKeptAndTheNextFreeNameTaken) {
+  disk.make_file("AUTOEXEC.BAT", "ECHO NEW\r\n");
+  disk.make_file("AUTOEXEC.OLD", "ECHO ORIGINAL\r\n");  // left by an earlier installation
+  disk.make_file("autoexec.ol1", "ECHO SECOND\r\n");
+  disk.make_dir("AUTOEXEC.OL2");
+  EXPECT_EQ(rewrite(no_ram_disk), 0);
+  EXPECT_EQ(disk.content("AUTOEXEC.OL3"), "ECHO NEW\r\n");
+  EXPECT_EQ(box[1], "今までのバッチファイルは \"A:\\AUTOEXEC.OL3\" に保存しました。");
+  EXPECT_EQ(disk.content("AUTOEXEC.OLD"), "ECHO ORIGINAL\r\n");
+  EXPECT_EQ(disk.content("autoexec.ol1"), "ECHO SECOND\r\n");
+  // Every one of the hundred names taken: refused before anything is written.
+  for (int n = 3; n < 100; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, n < 10 ? "AUTOEXEC.OL%d" : "AUTOEXEC.O%02d", n);
+    disk.make_file(name, "taken");
+  }
+  std::string batch = disk.content("AUTOEXEC.BAT");
+  EXPECT_EQ(rewrite(no_ram_disk), -1);
+  EXPECT_EQ(box[0], "バッチファイルが作成できません。");
+  EXPECT_EQ(box[1], "File exists");
+  EXPECT_EQ(box[2], "A:\\AUTOEXEC.OLD");
+  EXPECT_EQ(disk.content("AUTOEXEC.BAT"), batch);
+  EXPECT_EQ(disk.content("AUTOEXEC.O99"), "taken");
+}
+
+TEST_F(StartupBatch, FullDiskLeavesEveryOldFileAndNamesTheCause) {
+  // Drive B: on a tmpfs of four pages; the old batch file takes one.
+  dos_test::TempDir small;
+  test_support::Mount mount;
+  if (!mount.tmpfs(small.path(), "size=16k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
+  dos_test::map_drives("A=" + disk.path() + ";B=" + small.path(), disk.path());
+  const std::string old_batch = "REM " + std::string(3000, 'x') + "\r\n";
+  struct Case {
+    const char* what;
+    bool earlier_backup;  // B:\AUTOEXEC.OLD is there already (a page)
+    int filler_pages;
+    std::string box0, backup;  // the box's first and third lines
+  } cases[] = {
+      {"no room for the backup", false, 3, "バッチファイルが作成できません。", "B:\\AUTOEXEC.OLD"},
+      {"no room for the backup beside an earlier one", true, 2, "バッチファイルが作成できません。",
+       "B:\\AUTOEXEC.OL1"},
+      {"no room for the new batch file", false, 2, "バッチファイル書き込みに失敗しました。", "B:\\AUTOEXEC.BAT"},
+      {"no room for the new batch file beside an earlier backup", true, 1, "バッチファイル書き込みに失敗しました。",
+       "B:\\AUTOEXEC.BAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : std::filesystem::directory_iterator(small.path())) std::filesystem::remove(e.path());
+    small.make_file("AUTOEXEC.BAT", old_batch);
+    if (c.earlier_backup) small.make_file("AUTOEXEC.OLD", "ECHO ORIGINAL\r\n");
+    small.make_file("FILLER", std::string(c.filler_pages * test_support::kPage, 'f'));
+    EXPECT_EQ(rewrite([] { set(install_form.batch_file, "B:\\AUTOEXEC.BAT"); no_ram_disk(); }), -1);
+    EXPECT_EQ(box[0], c.box0);
+    EXPECT_EQ(box[1], "No space left on device");
+    EXPECT_EQ(box[2], c.backup);
+    EXPECT_EQ(small.content("AUTOEXEC.BAT"), old_batch);
+    if (c.earlier_backup) {
+      EXPECT_EQ(small.content("AUTOEXEC.OLD"), "ECHO ORIGINAL\r\n");
+    }
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(small.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, c.earlier_backup ? 3 : 2) << "nothing but the old files is left";
+  }
 }
 
 TEST_F(StartupBatch, BatchFileThatCannotBeOpened) {

@@ -12,7 +12,7 @@
 #include "menufile/menu_model.h"
 #include "platform/headless.h"
 #include "sjis/literal.h"
-#include "tests/support/temp_drive.h"
+#include "tests/menufile/menu_drive.h"
 
 namespace {
 
@@ -35,18 +35,7 @@ std::string letters(int n) {
   return s;
 }
 
-class MenuFiles : public test_support::TempDrive {
- protected:
-  void SetUp() override {
-    TempDrive::SetUp();
-    config::settings = config::Settings{};
-    default_colour = kDefaultColour;
-    set_up_empty_menu();
-  }
-  static std::string row23() { return headless::screen_line(23); }
-  // The 69 cells of the message line are blank.
-  static bool message_cleared() { return row23().rfind(std::string(69, ' '), 0) == 0; }
-};
+using MenuFiles = menufile_test::MenuDrive;
 
 TEST_F(MenuFiles, ShortTextsGiveTheBaseLength) {
   set(menu.file.header.title, kTitleSize, "メインメニュー"_sj);

@@ -1,13 +1,15 @@
-// Saving a menu where the file cannot be written: a read-only file, a
-// write-protected drive, a file or directory that vanished, and a full disk
-// (a small tmpfs) in three shapes. Whatever fails, the menu file keeps its
-// old bytes or the backup holds them, and the model keeps the new texts.
+// Saving a menu where it cannot be written whole: a backup that cannot be
+// made (read-only, a directory, a write-protected drive, a full disk), a
+// menu file that cannot be created (read-only, its directory gone) or
+// written (a full disk). Whatever fails, the menu file and the older backup
+// keep their bytes, row 23 says why, the model keeps the new texts, and the
+// same save works once the cause is gone.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "config/settings.h"
@@ -24,6 +26,7 @@ namespace {
 
 using namespace menufile;
 using dos_test::TempDir;
+using test_support::kPage;
 namespace headless = platform::headless;
 
 std::string letters(int n, char first = 'a') {
@@ -65,7 +68,7 @@ std::string bytes_saved(const std::string& title, int long_texts) {
 }
 
 class SaveFailures : public ::testing::Test {
- protected:
+ public:  // the cases below make and mend their drives through it
   void SetUp() override {
     headless::install();
     config::settings = config::Settings{};
@@ -76,8 +79,6 @@ class SaveFailures : public ::testing::Test {
     platform::dos::configure_drives(nullptr, nullptr);
   }
   void map() { dos_test::map_drives("A=" + drive.path(), drive.path()); }
-  bool mount_tmpfs(const char* size) { return mount.tmpfs(drive.path(), size); }
-  bool mount_read_only() { return mount.read_only(source.path(), drive.path()); }
   static std::string row23() { return headless::screen_line(23); }
   // The model still holds what the failed save was asked to write.
   static void expect_model(const std::string& title, int long_texts) {
@@ -90,30 +91,130 @@ class SaveFailures : public ::testing::Test {
   test_support::Mount mount;
 };
 
-TEST_F(SaveFailures, ReadOnlyFileStaysAndItsCopyBecomesTheBackup) {
-  map();
-  drive.make_file("MAIN.MNU", "old menu");
-  drive.make_file("MAIN.bak", "older menu");
-  drive.set_mode("MAIN.MNU", 0444);
-  fill_model("new", 0);
-  EXPECT_EQ(save_menu("MAIN"), -1);
-  EXPECT_EQ(row23().rfind("メニューファイル生成エラー 13 MAIN.MNU", 0), 0u) << row23();
-  EXPECT_EQ(drive.content("MAIN.MNU"), "old menu");
-  EXPECT_EQ(drive.content("MAIN.bak"), "old menu");
-  expect_model("new", 0);
+// One failure: how the drive is made, what the save says, and what makes
+// it work again.
+struct Failure {
+  const char* what;
+  std::function<bool(SaveFailures&)> make;  // false: the mount was refused
+  SaveFailure failure;
+  int err;
+  std::string message;  // row 23, UTF-8
+  std::function<void(SaveFailures&)> mend;
+};
+
+TEST_F(SaveFailures, NothingIsTouchedAndTheSameSaveWorksOnceTheCauseIsGone) {
+  std::string old_file = bytes_saved("old", 0);
+  std::string new_file = bytes_saved("new", 0);
+  Failure cases[] = {
+      {"read-only backup",
+       [](SaveFailures& t) { t.drive.set_mode("MAIN.bak", 0444); return true; }, SaveFailure::kBackupNotCreated,
+       13, "バックアップファイル生成エラー 13 MAIN.bak", [](SaveFailures& t) { t.drive.set_mode("MAIN.bak", 0644); }},
+      {"a directory named as the backup",
+       [](SaveFailures& t) {
+         std::filesystem::remove(t.drive.host("MAIN.bak"));
+         t.drive.make_dir("MAIN.bak");
+         return true;
+       },
+       SaveFailure::kBackupNotCreated, 13, "バックアップファイル生成エラー 13 MAIN.bak",
+       [](SaveFailures& t) {
+         std::filesystem::remove(t.drive.host("MAIN.bak"));
+         t.drive.make_file("MAIN.bak", "older menu");
+       }},
+      {"read-only menu file", [](SaveFailures& t) { t.drive.set_mode("MAIN.MNU", 0444); return true; },
+       SaveFailure::kCreateFailed, 13, "メニューファイル生成エラー 13 MAIN.MNU",
+       [](SaveFailures& t) { t.drive.set_mode("MAIN.MNU", 0644); }},
+      {"write-protected drive",
+       [](SaveFailures& t) {
+         for (const char* name : {"MAIN.MNU", "MAIN.bak"}) t.source.make_file(name, t.drive.content(name));
+         return t.mount.read_only(t.source.path(), t.drive.path());
+       },
+       SaveFailure::kBackupNotCreated, 13, "バックアップファイル生成エラー 13 MAIN.bak",
+       [](SaveFailures& t) { t.mount.set_read_only(false); }},
+  };
+  std::string refused;
+  for (Failure& c : cases) {
+    SCOPED_TRACE(c.what);
+    mount.unmount();
+    drive.make_file("MAIN.MNU", old_file);
+    drive.make_file("MAIN.bak", "older menu");
+    if (!c.make(*this)) {
+      refused = test_support::refused(c.what);
+      continue;
+    }
+    bool older_is_a_file = !std::filesystem::is_directory(drive.host("MAIN.bak"));
+    map();
+    headless::install();
+    fill_model("new", 0);
+    EXPECT_EQ(save_menu("MAIN"), -1);
+    EXPECT_EQ(last_save().failure, c.failure);
+    EXPECT_EQ(last_save().err, c.err);
+    EXPECT_EQ(platform::clib::last_errno(), c.err);
+    EXPECT_EQ(row23().rfind(c.message + " ", 0), 0u) << row23();
+    EXPECT_EQ(headless::beep_count(), 1);
+    EXPECT_TRUE(same(drive.content("MAIN.MNU"), old_file));
+    if (older_is_a_file) {
+      EXPECT_EQ(drive.content("MAIN.bak"), "older menu");
+    } else {
+      EXPECT_TRUE(std::filesystem::is_directory(drive.host("MAIN.bak")));
+    }
+    expect_model("new", 0);
+    c.mend(*this);
+    EXPECT_EQ(save_menu("MAIN"), 0);
+    EXPECT_TRUE(same(drive.content("MAIN.bak"), old_file));
+    EXPECT_TRUE(same(drive.content("MAIN.MNU"), new_file));
+  }
+  if (!refused.empty()) GTEST_SKIP() << refused;
 }
 
-TEST_F(SaveFailures, WriteProtectedDriveTouchesNothing) {
-  source.make_file("MAIN.MNU", "old menu");
-  source.make_file("MAIN.bak", "older menu");
-  if (!mount_read_only()) GTEST_SKIP() << "a read-only bind mount was refused (" << std::strerror(errno) << ")";
+TEST_F(SaveFailures, FullDiskLeavesBothFilesAndRoomAgainLetsTheSaveThrough) {
+  // The old file: two pages; the older backup: one; the new file: three. A
+  // save needs room for its backup and its file beside the old ones.
+  std::string old_file = bytes_saved("old", 5);  // 6362 bytes
+  std::string new_file = bytes_saved("new", 8);  // 9434 bytes
+  struct Case {
+    const char* what;
+    int filler_pages;
+    SaveFailure failure;
+    std::string message;
+  } cases[] = {
+      {"no room for the backup", 4, SaveFailure::kBackupNotWritten, "バックアップファイル書込みエラー 28 MAIN.bak"},
+      {"room for the backup, not for the file", 2, SaveFailure::kWriteFailed, "メニューファイル書込みエラー 28"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mount.unmount();
+    if (!mount.tmpfs(drive.path(), "size=32k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
+    map();
+    headless::install();
+    drive.make_file("MAIN.MNU", old_file);
+    drive.make_file("MAIN.bak", "older menu");
+    drive.make_file("FILLER", std::string(c.filler_pages * kPage, 'f'));
+    fill_model("new", 8);
+    EXPECT_EQ(save_menu("MAIN"), -1);
+    EXPECT_EQ(last_save().failure, c.failure);
+    EXPECT_EQ(last_save().err, platform::clib::kENOSPC);
+    EXPECT_EQ(row23().rfind(c.message + " ", 0), 0u) << row23();
+    EXPECT_TRUE(same(drive.content("MAIN.MNU"), old_file));
+    EXPECT_EQ(drive.content("MAIN.bak"), "older menu");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.path()), {}), 3) << "no temporary file left";
+    expect_model("new", 8);
+    std::filesystem::remove(drive.host("FILLER"));
+    EXPECT_EQ(save_menu("MAIN"), 0);
+    EXPECT_TRUE(same(drive.content("MAIN.bak"), old_file));
+    EXPECT_TRUE(same(drive.content("MAIN.MNU"), new_file));
+  }
+}
+
+TEST_F(SaveFailures, ANewMenuThatDoesNotFitLeavesNoFile) {
+  if (!mount.tmpfs(drive.path(), "size=16k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
   map();
-  fill_model("new", 0);
+  drive.make_file("FILLER", std::string(2 * kPage, 'f'));
+  fill_model("new", 8);  // a new menu: no backup to make, and a page short
   EXPECT_EQ(save_menu("MAIN"), -1);
-  EXPECT_EQ(row23().rfind("メニューファイル生成エラー 13 MAIN.MNU", 0), 0u) << row23();
-  EXPECT_EQ(source.content("MAIN.MNU"), "old menu");
-  EXPECT_EQ(source.content("MAIN.bak"), "older menu");
-  expect_model("new", 0);
+  EXPECT_EQ(platform::clib::last_errno(), platform::clib::kENOSPC);
+  EXPECT_EQ(row23().rfind("メニューファイル書込みエラー 28", 0), 0u) << row23();
+  EXPECT_FALSE(drive.exists("MAIN.MNU"));
+  expect_model("new", 8);
 }
 
 TEST_F(SaveFailures, VanishedFileIsWrittenAgainAndVanishedDirectoryFails) {
@@ -126,59 +227,10 @@ TEST_F(SaveFailures, VanishedFileIsWrittenAgainAndVanishedDirectoryFails) {
   EXPECT_EQ(drive.content("SUB/MAIN.MNU").size(), 1242u);
   std::filesystem::remove_all(drive.host("SUB"));
   EXPECT_EQ(save_menu("SUB\\MAIN"), -1);
+  EXPECT_EQ(last_save().failure, SaveFailure::kCreateFailed);
   EXPECT_EQ(row23().rfind("メニューファイル生成エラー 2 SUB\\MAIN.MNU", 0), 0u) << row23();
   EXPECT_FALSE(drive.exists("SUB"));
   expect_model("new", 0);
-}
-
-// tmpfs counts whole pages of 4096 bytes.
-constexpr const char* kFourPages = "size=16k";
-constexpr const char* kFivePages = "size=20k";
-
-TEST_F(SaveFailures, FullDiskAfterTheBackupPutsTheOldFileBack) {
-  std::string old_file = bytes_saved("old", 0);  // one page
-  if (!mount_tmpfs(kFourPages)) GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(errno) << ")";
-  map();
-  drive.make_file("MAIN.MNU", old_file);
-  drive.make_file("MAIN.bak", "older menu");
-  drive.make_file("FILLER", std::string(4096, 'f'));
-  fill_model("new", 8);  // 9434 bytes: three pages, one more than there is room for
-  EXPECT_EQ(save_menu("MAIN"), -1);
-  EXPECT_EQ(row23().rfind("メニューファイル書込みエラー 28", 0), 0u) << row23();
-  EXPECT_TRUE(same(drive.content("MAIN.bak"), old_file));
-  EXPECT_TRUE(same(drive.content("MAIN.MNU"), old_file));
-  expect_model("new", 8);
-}
-
-TEST_F(SaveFailures, FullDiskForTheBackupLeavesTheFileAlone) {
-  std::string old_file = bytes_saved("old", 5);  // 6362 bytes: two pages
-  if (!mount_tmpfs(kFivePages)) GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(errno) << ")";
-  map();
-  drive.make_file("MAIN.MNU", old_file);
-  drive.make_file("FILLER", std::string(3 * 4096, 'f'));
-  fill_model("new", 8);  // would fit once the old file is emptied, but then nothing would hold the old bytes
-  EXPECT_EQ(save_menu("MAIN"), -1);
-  EXPECT_EQ(row23().rfind("メニューファイル書込みエラー 28", 0), 0u) << row23();
-  EXPECT_TRUE(same(drive.content("MAIN.MNU"), old_file));
-  EXPECT_FALSE(drive.exists("MAIN.bak"));  // no half backup is left to pass for one
-  expect_model("new", 8);
-  std::filesystem::remove(drive.host("FILLER"));
-  EXPECT_EQ(save_menu("MAIN"), 0);  // room again: the user's second try works
-  EXPECT_TRUE(same(drive.content("MAIN.bak"), old_file));
-  EXPECT_EQ(drive.content("MAIN.MNU").size(), 9434u);
-}
-
-TEST_F(SaveFailures, ShortWriteReportsTheFullDisk) {
-  if (!mount_tmpfs(kFourPages)) GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(errno) << ")";
-  map();
-  drive.make_file("FILLER", std::string(8192, 'f'));
-  fill_model("new", 8);  // a new menu: no backup to make, and a page short
-  platform::clib::errno_ref() = 0;
-  EXPECT_EQ(save_menu("MAIN"), -1);
-  EXPECT_EQ(platform::clib::last_errno(), platform::clib::kENOSPC);
-  EXPECT_EQ(row23().rfind("メニューファイル書込みエラー 28", 0), 0u) << row23();
-  EXPECT_FALSE(drive.exists("MAIN.MNU"));  // no half-written menu is left behind
-  expect_model("new", 8);
 }
 
 }  // namespace

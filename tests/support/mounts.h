@@ -5,9 +5,17 @@
 // The mount goes with the object, or earlier with unmount().
 #pragma once
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace test_support {
+
+// tmpfs counts whole pages of 4096 bytes.
+inline constexpr int kPage = 4096;
+
+// Why a mount was refused, for GTEST_SKIP: "what was refused (errno text)".
+inline std::string refused(const char* what) { return std::string(what) + " was refused (" + std::strerror(errno) + ")"; }
 
 class Mount {
  public:

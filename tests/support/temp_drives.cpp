@@ -16,8 +16,9 @@ namespace dos_test {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string base = fs::temp_directory_path().string() + "/zorva-dos-XXXXXX";
+TempDir::TempDir(bool in_memory) {
+  std::string parent = in_memory && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : fs::temp_directory_path().string();
+  std::string base = parent + "/zorva-dos-XXXXXX";
   char* made = ::mkdtemp(base.data());
   if (!made) ADD_FAILURE() << "mkdtemp failed";
   path_ = fs::canonical(base).string();

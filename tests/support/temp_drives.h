@@ -6,11 +6,12 @@
 
 namespace dos_test {
 
-// A fresh directory under the host's temporary directory, removed with
-// everything in it at the end of the test.
+// A fresh directory under the host's temporary directory (or in memory,
+// /dev/shm, where asked and the machine has it), removed with everything in
+// it at the end of the test.
 class TempDir {
  public:
-  TempDir();
+  explicit TempDir(bool in_memory = false);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -28,17 +28,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from tmux_pane import Failure, check_restored, run_test  # noqa: E402
 from zorve_test import MARKER, Setup  # noqa: E402
-from editing_test import wait_for_file as wait_for_menu  # noqa: E402
+from editing_test import read_bytes as read, wait_for_file as wait_for_menu  # noqa: E402
 
 COMMAND = "CD \\APPS\\WORD&WORD /S=A:\\DOC&CD \\"
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except OSError:
-        return None
 
 
 def gone(pane, text):

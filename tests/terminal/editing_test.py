@@ -281,13 +281,25 @@ def carry_held_item(ed, work, held):
     wait_for_file(path, "the carried item", lambda m: m["items"] == want)
 
 
+def read_bytes(path):
+    """The file's bytes, or None when it cannot be read (there is none)."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
 def read_only_file(ed, work):
-    """f1 on a read-only menu file: the messages, the file and what the
-    model holds stay; f1 again once the file may be written."""
+    """f1 on a read-only menu file: the messages, the file, its older backup
+    and what the model holds stay; f1 again once the file may be written
+    makes the backup a copy of the file that stayed."""
     lay = ed.layout
     path = os.path.join(work, "MAIN2.MNU")
+    backup = os.path.join(work, "MAIN2.bak")
     with open(path, "rb") as f:
         before = f.read()
+    older = read_bytes(backup)
     os.chmod(path, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
     ed.send("F3")
     ed.wait_field("ﾀｲﾄﾙ", lay.title_col, lay.head_row)
@@ -302,12 +314,13 @@ def read_only_file(ed, work):
     with open(path, "rb") as f:
         if f.read() != before:
             raise Failure("the read-only file changed")
-    with open(os.path.join(work, "MAIN2.bak"), "rb") as f:
-        if f.read() != before:
-            raise Failure("MAIN2.bak is not a copy of the file that stayed")
+    if read_bytes(backup) != older:
+        raise Failure("the failed save changed MAIN2.bak")
     os.chmod(path, 0o644)
     ed.send("F1")
     wait_for_file(path, "the title kept in memory", lambda m: m["title"] == "新")
+    if read_bytes(backup) != before:
+        raise Failure("MAIN2.bak is not a copy of the file as it was")
 
 
 def run_layout(zorve, examples, full):

@@ -1,9 +1,9 @@
 // Registration with f1 in the running menu tool: the file's bytes and its
 // backup after edits of every kind, and the failures where nothing may be
 // lost: a read-only file, a write-protected drive, a file or directory
-// that vanished, a full disk, and texts that need more pieces than a file
-// holds. After each failure the menu in memory is as it was and f1 can be
-// pressed again.
+// that vanished, a full disk, texts that need more pieces than a file
+// holds, and a damaged file over a longer backup. After each failure the
+// menu in memory is as it was and f1 can be pressed again.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -116,6 +116,7 @@ TEST_F(Register, ReadOnlyFileShowsTheErrorKeepsEverythingAndCanBeTriedAgain) {
     shown = message();
     beeps = headless::beep_count();
     title = menu.file.header.title;
+    EXPECT_FALSE(exists("MENU.bak"));  // the failed save made no backup
     set_mode("MENU.MNU", 0644);
     test::keys("<F1>");
   });
@@ -124,7 +125,7 @@ TEST_F(Register, ReadOnlyFileShowsTheErrorKeepsEverythingAndCanBeTriedAgain) {
   EXPECT_TRUE(begins(shown, "メニューファイル書き込みエラー 13"));
   EXPECT_EQ(beeps, 2);  // the saver's line, then the editor's
   EXPECT_EQ(title, "NEW");
-  EXPECT_EQ(get("MENU.bak"), old_file);            // the copy of the file that stayed
+  EXPECT_EQ(get("MENU.bak"), old_file);            // the second try's copy of the file that stayed
   EXPECT_EQ(get("MENU.MNU").substr(1, 4), std::string("NEW\0", 4));  // the second try
 }
 
@@ -150,9 +151,7 @@ TEST_F(Register, WriteProtectedDriveTouchesNothing) {
   dos_test::TempDir source;
   source.make_file("MENU.MNU", old_file);
   source.make_file("MENU.bak", "older");
-  if (!mount_read_only(source.path(), "A:\\RO")) {
-    GTEST_SKIP() << "a read-only bind mount was refused (" << std::strerror(errno) << ")";
-  }
+  if (!mount_read_only(source.path(), "A:\\RO")) GTEST_SKIP() << test_support::refused("a read-only bind mount");
   std::string shown;
   ui::install_critical_handler(1);
   then("<CLR>NEW<RET><F3><F1>");
@@ -165,7 +164,8 @@ TEST_F(Register, WriteProtectedDriveTouchesNothing) {
   });
   then([&] { test::keys(way_out(tool::edit_position)); });
   run({"RO\\MENU"});
-  EXPECT_TRUE(begins(shown, "メニューファイル書き込みエラー 13"));
+  // The backup is the first file the save writes: its own line stays.
+  EXPECT_TRUE(begins(shown, "バックアップファイル生成エラー 13"));
   EXPECT_EQ(source.content("MENU.bak"), old_file);  // made by the second try
   EXPECT_EQ(source.content("MENU.MNU").substr(1, 4), std::string("NEW\0", 4));
 }
@@ -196,10 +196,9 @@ TEST_F(Register, VanishedFileIsWrittenAgainAndAVanishedDirectoryFails) {
 }
 
 TEST_F(Register, FullDiskKeepsTheOldFile) {
-  // Three pages of 4096 bytes: the old file and a filler take two.
-  if (!mount_tmpfs("A:\\FULL", "size=12k")) {
-    GTEST_SKIP() << "mounting a tmpfs was refused (" << std::strerror(errno) << ")";
-  }
+  // Four pages of 4096 bytes: the old file and a filler take two, and the
+  // save needs three (a page for the backup, two for the new file).
+  if (!mount_tmpfs("A:\\FULL", "size=16k")) GTEST_SKIP() << test_support::refused("mounting a tmpfs");
   write_menu("FULL\\MENU", {"旧", "A:\\", "", 5, {}});
   std::string before = get("FULL/MENU.MNU");
   put("FULL/FILLER", std::string(4096, 'f'));
@@ -211,7 +210,7 @@ TEST_F(Register, FullDiskKeepsTheOldFile) {
   then([&] {
     shown = message();
     EXPECT_EQ(get("FULL/MENU.MNU"), before);
-    EXPECT_EQ(get("FULL/MENU.bak"), before);
+    EXPECT_FALSE(exists("FULL/MENU.bak"));  // there was none, and no half one is left
     EXPECT_EQ(std::string(menu.item_command_text[2]), std::string(496, 'c'));
     std::filesystem::remove(host("A:\\FULL\\FILLER"));
     test::keys("<F1>");
@@ -243,6 +242,76 @@ TEST_F(Register, TooManyPiecesLeaveTheSaversOwnMessage) {
   EXPECT_EQ(beeps, 1);  // the saver's; the editor adds nothing to its line
   EXPECT_EQ(get("FULLMENU.MNU"), file);
   EXPECT_FALSE(exists("FULLMENU.bak"));
+}
+
+// A damaged file loaded and then registered: the warning at the load, and
+// the question before a copy of it takes the place of a longer backup.
+TEST_F(Register, DamagedFileAsksBeforeItsCopyReplacesALongerBackup) {
+  TestMenu full{"長いメニュー", "A:\\", "", 5, {}};
+  for (int i = 0; i < 3; ++i) full.items.push_back({"H", std::string(496, 'a' + i)});
+  write_menu("GOOD", full);
+  std::string good = get("GOOD.MNU");  // 4314 bytes
+  const std::string question = "読み込んだメニューファイルは壊れていました";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string backup;  // "" for none
+    bool asks;
+  } cases[] = {
+      {"torn, longer backup", good.substr(0, 2048), good, true},
+      {"empty, longer backup", "", good, true},
+      {"torn, no backup", good.substr(0, 2048), "", false},
+      {"torn, shorter backup", good.substr(0, 2048), good.substr(0, 1000), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_machine();
+    put("MENU.MNU", c.file);
+    erase("MENU.bak");
+    if (!c.backup.empty()) put("MENU.bak", c.backup);
+    std::string warning, first_box, refused, second_box, saved;
+    then([&] {
+      warning = test::picture(0, 23, 68, 23);
+      test::keys("<F1>");
+    });
+    if (c.asks) {
+      then([&] {
+        first_box = headless::screen_text();
+        test::keys("<F10>");  // keep the backup
+      });
+      then([&] {
+        refused = message();
+        EXPECT_EQ(get("MENU.MNU"), c.file);
+        EXPECT_EQ(get("MENU.bak"), c.backup);
+        test::keys("<F1>");  // asked again
+      });
+      then([&] {
+        second_box = headless::screen_text();
+        test::keys("<F1>");  // go on
+      });
+    }
+    then([&] {
+      saved = get("MENU.MNU");  // what the model held: as much as the file did
+      EXPECT_NE(saved, c.file);
+      EXPECT_EQ(get("MENU.bak"), c.file) << "the damaged file is the backup now";
+      put("MENU.bak", good);
+      test::keys("<F1>");  // the file is whole now: no question
+    });
+    then([&] {
+      EXPECT_EQ(headless::screen_text().find(question), std::string::npos);
+      EXPECT_EQ(get("MENU.bak"), saved);
+      test::keys(way_out(tool::edit_position));
+    });
+    run({"MENU"});
+    EXPECT_TRUE(begins(warning, c.backup.empty() ? "メニューファイルが壊れています MENU.MNU"
+                                                 : "メニューファイルが壊れています MENU.MNU（MENU.bak"));
+    if (c.asks) {
+      EXPECT_NE(first_box.find(question), std::string::npos) << first_box;
+      EXPECT_NE(first_box.find("それより長いバックアップファイルを"), std::string::npos);
+      EXPECT_TRUE(begins(refused, "メニューファイルの登録を取り止めました"));
+      EXPECT_NE(second_box.find(question), std::string::npos) << second_box;
+    }
+  }
 }
 
 }  // namespace

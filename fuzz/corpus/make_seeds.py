@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/:
+the example files, and the cases of the test tables in each target's input
+layout (see the comment at the top of each target). Run it from anywhere
+after a change to the examples or the tables; the files are kept in the
+repository, and tools/fuzz starts every run from them.
+"""
+import os
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXAMPLES = os.path.join(HERE, "..", "..", "examples")
+
+
+def sj(text):
+    return text.encode("cp932")
+
+
+def crlf(*lines):
+    return b"".join(line + b"\r\n" for line in lines)
+
+
+# --- menu files (the layout of menufile/menu_layout.h) -----------------------
+
+HEADER = 113
+PIECES = 1241  # file offset of piece 1 in version 9
+
+
+def menu_v9(title=b"", menu_dir=b"A:\\", commands=(), colour=b"\x05\xff"):
+    """A version 9 file as the saver writes it: each command of 16 bytes or
+    more in odd-numbered pieces of 31 bytes, the file ending one byte after
+    the unused piece that follows the last piece in use."""
+    image = bytearray(10682)
+    image[0] = 9
+    image[1:1 + len(title)] = title
+    image[32:32 + len(menu_dir)] = menu_dir
+    counter = 0
+    for i, command in enumerate(commands):
+        slot = 879 + 16 * i
+        if len(command) < 16:
+            image[slot:slot + len(command)] = command
+            continue
+        image[1219 + i] = 1
+        text = command + b"\0"
+        for k in range((len(command) - 1) // 31 + 1):
+            number = counter + 1
+            start = PIECES + 32 * (number - 1)
+            chunk = text[31 * k:31 * k + 31]
+            image[start:start + len(chunk)] = chunk
+            image[slot + k] = number
+            counter += 2
+    image[1239:1241] = colour
+    return bytes(image[:1242 + 32 * counter])
+
+
+def menu_seeds():
+    seeds = {}
+    for name in ("MAIN.MNU", "MAIN2.MNU", "MAIN3.MNU"):
+        with open(os.path.join(EXAMPLES, name), "rb") as f:
+            seeds["example-" + name.lower()] = f.read()
+    full = menu_v9(sj("満杯のメニュー"), b"A:\\TOOLS",
+                   [bytes([ord("a") + i]) * 496 for i in range(8)])  # all 128 pieces
+    seeds["full-piece-table"] = full
+    seeds["whole-image"] = full + bytes(10682 - len(full))
+    seeds["short-texts"] = menu_v9(b"T", b"A:\\", [b"DIR /W", b"x" * 40, b"y" * 31])
+    seeds["skeleton"] = bytes([9]) + bytes(31) + b"A:\\" + bytes(1242 - 35 - 3) + b"\x05\x00\x00"
+    body = full[HEADER:]
+    seeds["version-8"] = b"\x08" + full[1:32] + b"A:\\TOOLS" + bytes(70) + body[:10568]
+    seeds["unnumbered"] = full[1:32] + b"A:\\TOOLS" + bytes(56) + body[:10568]
+    seeds["empty"] = b""
+    seeds["torn-at-a-page"] = full[:4096]
+    seeds["cut-in-the-header"] = full[:20]
+    seeds["old-colour-attribute"] = menu_v9(b"C", b"A:\\", [b"z" * 20], colour=b"\xa1\x00")
+    return seeds
+
+
+# --- the other targets --------------------------------------------------------
+
+def config_seeds():
+    with open(os.path.join(EXAMPLES, "ZORVA.CNF"), "rb") as f:
+        example = f.read()
+    return {
+        "example-zorva.cnf": example,
+        "settings-out-of-range": crlf(b"title    =6", b"alart_lim=1000001", b"retract_t=32768",
+                                      b"retract_t=-1", b"TITLE    =3", b"data     =2 ;comment"),
+        "keys-with-quotes": crlf(b'f1,"ab""c","say ""hi"""', b'f2,"x;y","z"', b'"LBL","two fields"',
+                                 b'f4,"open quote', b"a,b,c,d,e"),
+        "long-line": crlf(b"title    =5" + b" " * 200 + b";" + b"c" * 200),
+    }
+
+
+def menucom_seeds():
+    with open(os.path.join(EXAMPLES, "MENUCOM.TXT"), "rb") as f:
+        example = f.read()
+    items = [sj("項目%d" % i) + b"\x01cd \\apps & prog%d /x" % i for i in range(45)]
+    return {
+        "example-menucom.txt": example,
+        "forty-five-items": crlf(b"%%MENU%%", b"; a comment", sj("タイトル"), *items),
+        "long-title-and-headers": crlf(b"%%MENU%%", sj("カ" * 40), b"  " + sj("ヘッダ" * 8) + b"\x01\x01cmd!",
+                                       b"only a header", b"", sj("表") + b"\x01" + b"c" * 600),
+        "no-record": crlf(b"%%MENU", b"title"),
+        "title-only": crlf(b"%%MENU%%", b";", b"title"),
+    }
+
+
+def batch_seeds():
+    # The first byte: bit 0 set, no RAM disk. Then the old batch file.
+    return {
+        "path-equals": b"\x00" + crlf(b"PATH=A:\\DOS"),
+        "path-without-equals": b"\x00" + crlf(b"path a:\\dos"),
+        "longer-line-before": b"\x00" + crlf(b"SET TEMPORARY=C:\\TMP", b"PATH A:\\"),
+        "two-path-lines": b"\x01" + crlf(b"PATH A:\\DOS", b"ECHO ON", b"Path=%PATH%;B:\\"),
+        "last-line-open": b"\x01ECHO OFF\r\nPATH A:\\DOS",
+        "pathfind": b"\x01" + crlf(b"PATHFIND X"),
+        "long-lines": b"\x01" + crlf(b"REM " + b"x" * 300, b"PATH A:\\" + b"x" * 300),
+    }
+
+
+def path_seeds():
+    paths = [b"A:\\MAIN.MNU", b"main.mnu", b"A:\\LONGNA~1\\x.txt", b"A:\\Long Name Dir\\X.TXT", b"B:File.txt",
+             b"..\\..\\..\\MAIN.MNU", b"A:\\SUB\\DEEPER\\..\\.\\FILE.TXT", b"C:\\anything", b"A:\\*.MNU",
+             b"A:\\SUB\\*.*", b"A:\\" + sj("表"), b"A:\\" + sj("表") + b"\\x", b"A:\\SNOW_~1", b"A:\\.hidden",
+             b"A:\\ro.txt", b"A:/sub/File.txt", b"Z:\\", b"A:" + b"\\x" * 150]
+    return {"path-%02d" % i: p for i, p in enumerate(paths)}
+
+
+def fields_seeds():
+    # Separator, list size, field buffer count, line limit, then the text.
+    return {
+        "doubled-separators": b"&\x10\x03\x40a&&b&c",
+        "three-separators": b"&\x04\x02\x10&&&",
+        "quoted-fields": b",\x08\x03\x80plain,\"quoted \"\"one\"\"\",\"two\"",
+        "comment-and-empty": b",\x08\x02\x80,b;comment\r\nnext,line\r\n",
+        "kanji-trail-byte": b"\\\x08\x03\x20" + sj("表示") + b"\\" + sj("予定"),
+        "long-line": b",\x08\x05\xff" + b"x" * 600 + b"\r\n",
+    }
+
+
+def key_seeds():
+    def chunk(data, after=0x00):
+        return bytes([len(data) | after]) + data
+    return {
+        "function-keys": chunk(b"\x1bOP\x1b[21~\x1b[1;2P"),
+        "lone-escape": chunk(b"\x1b", 0xC0) + chunk(b"x"),
+        "split-sequence": chunk(b"\x1b[", 0x80) + chunk(b"6~"),
+        "utf8-text": chunk("日本語ｶﾅ".encode("utf-8")),
+        "cursor-report": chunk(b"\x1b[12;40R"),
+        "unknown-sequence": chunk(b"\x1b[99;99;99~\x1b[1;5Z"),
+    }
+
+
+def command_seeds():
+    # The limit byte (times two), then the command and lines split at \n.
+    return {
+        "three-parts": b"\xf8cd \\apps & prog /x & cd \\",
+        "literal-ampersands": b"\x10A&&B & &&x",
+        "leading-ampersand-lines": b"\x40A\n&B\n&&C",
+        "empty-lines": b"\x80\n\nfirst\n\nsecond\n",
+        "long-command": b"\xff" + b"p" * 200 + b" & " + b"q" * 300,
+    }
+
+
+TARGETS = {
+    "fuzz_menu_loader": menu_seeds,
+    "fuzz_config_reader": config_seeds,
+    "fuzz_menucom_reader": menucom_seeds,
+    "fuzz_batch_rewrite": batch_seeds,
+    "fuzz_dos_path": path_seeds,
+    "fuzz_fields": fields_seeds,
+    "fuzz_key_parser": key_seeds,
+    "fuzz_command_parts": command_seeds,
+}
+
+
+def main():
+    for target, seeds in TARGETS.items():
+        out = os.path.join(HERE, target)
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        for name, data in seeds().items():
+            with open(os.path.join(out, name), "wb") as f:
+                f.write(data)
+
+
+if __name__ == "__main__":
+    main()
