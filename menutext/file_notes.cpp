@@ -49,6 +49,9 @@ std::vector<std::string> file_notes(const MenuRead& r, MenuModel& m) {
     notes.push_back("its texts need more pieces than a menu file holds: build refuses them");
     return notes;
   }
+  if (r.damaged) {
+    notes.push_back("the file is damaged (shorter than its texts need): build writes what the menu editor loads of it");
+  }
   if (r.layout != kVersion) {
     notes.push_back(r.layout == 8 ? "the file is of the old layout 8: build writes the current layout (9)"
                                   : "the file is of the old layout without a version byte: build writes the "

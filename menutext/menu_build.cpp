@@ -42,6 +42,23 @@ bool kept_bytes_fit(const MenuText& text, TextError& err) {
   return refuse(err, run->line, reason);
 }
 
+// Why the saver did not write the file; the file and its backup are as
+// they were in every case.
+std::string failure_text(const SaveResult& r) {
+  std::string cause = std::string(" (") + platform::clib::strerror_text(r.err) + ")";
+  switch (r.failure) {
+    case SaveFailure::kTooManyPieces: return "the texts need more pieces than a menu file holds";
+    case SaveFailure::kBackupNotCreated:
+      return std::string("its backup ") + r.backup + " cannot be made" + cause + "; nothing is written";
+    case SaveFailure::kBackupNotWritten:
+      return std::string("the old file cannot be copied whole into ") + r.backup + cause + "; nothing is written";
+    case SaveFailure::kCreateFailed: return "cannot be created" + cause;
+    case SaveFailure::kWriteFailed: return "cannot be written whole" + cause + "; the old file stays as it was";
+    case SaveFailure::kNone: break;
+  }
+  return "";
+}
+
 }  // namespace
 
 int build_model(const MenuText& text, MenuModel& out, TextError& err) {
@@ -51,8 +68,9 @@ int build_model(const MenuText& text, MenuModel& out, TextError& err) {
 
 int save_built_menu(const MenuModel& m, const char* path, std::string& reason) {
   menu = m;
-  if (save_menu(path) == 0) return 0;
-  reason = platform::clib::strerror_text(platform::clib::last_errno());
+  SaveResult r = save_menu_file(path);
+  if (r.failure == SaveFailure::kNone) return 0;
+  reason = failure_text(r);
   return -1;
 }
 

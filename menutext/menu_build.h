@@ -15,8 +15,10 @@ namespace menutext {
 // field or nothing at all is written.
 int build_model(const MenuText& text, menufile::MenuModel& out, TextError& err);
 
-// Saves the model as path (the old file becomes its .bak). 0, or -1 with
-// the reason (CP932).
+// Saves the model as path through the menu saver's core: the old file is
+// copied to its .bak first, and both are replaced whole or not at all (a
+// backup that cannot be made stops the save). 0, or -1 with the reason
+// (CP932); the file and its backup are then as they were.
 int save_built_menu(const menufile::MenuModel& m, const char* path, std::string& reason);
 
 }  // namespace menutext

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dos/file_names.h"
+#include "menufile/menu_damage.h"
 #include "menufile/menu_image.h"
 #include "platform/clib.h"
 #include "platform/dos.h"
@@ -82,6 +83,7 @@ ReadStatus read_menu_file(const char* path, menufile::MenuModel& m, MenuRead& r)
   clib::close(handle);
   r.length = end > r.kept ? end : r.kept;
   r.layout = menufile::menu_from_bytes(r.bytes, r.kept, m);
+  r.damaged = menufile::is_damaged(m.file.body, menufile::body_offset_of(r.kept > 0 ? r.bytes[0] : 0), r.length);
   return r.status;
 }
 

@@ -34,6 +34,7 @@ struct MenuRead {
   int err = 0;
   int layout = menufile::kVersion;
   long length = 0;       // the bytes the file holds
+  bool damaged = false;  // shorter than its layout and slots say it is (menufile/menu_damage.h)
   int kept = 0;          // the bytes of it in `bytes` (a longer file is read no further)
   uint8_t bytes[menufile::kImageSize + 1];
 };

@@ -39,7 +39,10 @@ struct Reader {
     return number ? std::stoi(k) : -1;
   }
 
+  // Records a fault; of several, the one on the earliest line is the one
+  // told (the keys are visited in the parser's order, not the text's).
   bool fail(int line, const std::string& reason) {
+    if (!err.reason.empty() && line >= err.line) return false;
     err.line = line;
     std::string cp932;
     platform::utf8_to_cp932(reason.data(), reason.size(), cp932, '?');
@@ -159,35 +162,45 @@ struct Reader {
 
   bool item(int i, const toml::table& t, MenuText& out) {
     MenuItemFields& it = out.fields.items[i];
+    bool all = true;
     for (auto&& [key, value] : t) {
       std::string_view k = key.str();
+      bool ok;
       if (k == "header") {
-        if (!field("header", value, it.header)) return false;
+        ok = field("header", value, it.header);
       } else if (k == "directory") {
-        if (!field("directory", value, it.dir) || !whole_chars("directory", value, it.dir)) return false;
+        ok = field("directory", value, it.dir) && whole_chars("directory", value, it.dir);
         out.dir_line[i] = line_of(value);
       } else if (k == "command") {
-        if (!command(value, it.command)) return false;
+        ok = command(value, it.command);
         out.command_line[i] = line_of(value);
       } else {
-        return fail(line_of(key), "unknown item field '" + std::string(k) + "'");
+        ok = fail(line_of(key), "unknown item field '" + std::string(k) + "'");
       }
+      all = ok && all;
     }
-    return true;
+    return all;
   }
 
   bool items(const toml::node& n, MenuText& out) {
     const auto* t = n.as_table();
     if (!t) return fail(n, "item must be a table of items 1 to 20");
+    bool all = true;
     for (auto&& [key, value] : *t) {
       std::string k(key.str());
       int number = number_of(k, 2);
-      if (number < 1 || number > kItemCount) return fail(line_of(key), "there is no item '" + k + "' (items are 1 to 20)");
       const auto* it = value.as_table();
-      if (!it) return fail(value, "item " + k + " must be a table");
-      if (!item(number - 1, *it, out)) return false;
+      bool ok;
+      if (number < 1 || number > kItemCount) {
+        ok = fail(line_of(key), "there is no item '" + k + "' (items are 1 to 20)");
+      } else if (!it) {
+        ok = fail(value, "item " + k + " must be a table");
+      } else {
+        ok = item(number - 1, *it, out);
+      }
+      all = ok && all;
     }
-    return true;
+    return all;
   }
 
   bool hex_bytes(const toml::node& n, std::vector<uint8_t>& out) {
@@ -213,19 +226,22 @@ struct Reader {
   bool kept(const toml::node& n, MenuText& out) {
     const auto* t = n.as_table();
     if (!t) return fail(n, "kept must be a table of offsets");
+    bool all = true;
     for (auto&& [key, value] : *t) {
       std::string k(key.str());
       int offset = number_of(k, 5);
-      if (offset < 0 || offset >= kImageSize) return fail(line_of(key), "kept: '" + k + "' is not an offset in a menu file");
       KeptRun run{offset, {}, line_of(key)};
-      if (!hex_bytes(value, run.bytes)) return false;
-      out.kept.push_back(std::move(run));
+      bool ok = offset >= 0 && offset < kImageSize ? hex_bytes(value, run.bytes)
+                                                    : fail(line_of(key), "kept: '" + k + "' is not an offset in a menu file");
+      if (ok) out.kept.push_back(std::move(run));
+      all = ok && all;
     }
-    return true;
+    return all;
   }
 
   bool menu(const toml::table& root, MenuText& out) {
     MenuFields& f = out.fields;
+    bool all = true;
     for (auto&& [key, value] : root) {
       std::string_view k = key.str();
       bool ok;
@@ -251,9 +267,9 @@ struct Reader {
       } else {
         ok = fail(line_of(key), "unknown field '" + std::string(k) + "'");
       }
-      if (!ok) return false;
+      all = ok && all;
     }
-    return true;
+    return all;
   }
 };
 

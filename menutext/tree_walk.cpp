@@ -173,6 +173,10 @@ struct Walker {
       return m;
     }
     tree.menus[m].title = model->file.header.title;
+    if (read->damaged) {
+      add(Level::kError, m, "", "the file is damaged: it is shorter than its texts need (the menu editor loads "
+                                "what there is, with a warning)");
+    }
     check_menu(m);
     for (const MenuLink& l : menu_links(*model)) {
       std::string to = path_of(m, l);

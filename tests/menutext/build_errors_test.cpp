@@ -32,6 +32,7 @@ TEST_F(BuildErrors, EachFaultIsRefusedWithItsLineAndNothingIsWritten) {
     std::string reason;
   } cases[] = {
       {"name = \"M\"\ntitel = \"x\"\n", 2, "unknown field 'titel'"},
+      {"zeta = 1\n[item.21]\nalpha = 2\n", 1, "unknown field 'zeta'"},  // the earliest line, whatever the keys' order
       {"[item.3]\nheader = \"h\"\nheder = \"x\"\n", 3, "unknown item field 'heder'"},
       {"[item.21]\nheader = \"h\"\n", 1, "there is no item '21' (items are 1 to 20)"},
       {"item = 3\n", 1, "item must be a table of items 1 to 20"},
@@ -84,6 +85,23 @@ TEST_F(BuildErrors, EightFullCommandsFitAndTheOldFileBecomesTheBackup) {
   EXPECT_EQ(run({"build", "A:\\T.TXT", "-o", "A:\\OUT"}), 0) << errors();
   EXPECT_EQ(get("OUT.MNU").size(), 9434u);
   EXPECT_EQ(get("OUT.bak"), "old");
+}
+
+// The saver's own refusals: a backup that cannot be made stops the save,
+// and a file that may not be written stays as it is.
+TEST_F(BuildErrors, WhatTheSaverRefusesLeavesTheFileAndItsBackup) {
+  put("T.TXT", "title = \"new\"\n");
+  put("OUT.MNU", "old");
+  make_dir("OUT.bak");
+  EXPECT_EQ(run({"build", "A:\\T.TXT", "-o", "A:\\OUT"}), 1);
+  EXPECT_EQ(errors().rfind("zorvt: A:\\OUT.MNU: its backup A:\\OUT.bak cannot be made (", 0), 0u) << errors();
+  EXPECT_NE(errors().find("); nothing is written\n"), std::string::npos) << errors();
+  EXPECT_EQ(get("OUT.MNU"), "old");
+  put("RO.MNU", "old");
+  set_mode("RO.MNU", 0444);
+  EXPECT_EQ(run({"build", "A:\\T.TXT", "-o", "A:\\RO"}), 1);
+  EXPECT_EQ(get("RO.MNU"), "old");
+  EXPECT_NE(errors().find("zorvt: A:\\RO.MNU: "), std::string::npos) << errors();
 }
 
 TEST_F(BuildErrors, AShiftJisTextNeedsSjisAndItsBytesMustConvert) {

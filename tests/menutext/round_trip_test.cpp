@@ -147,6 +147,20 @@ TEST_F(RoundTrip, OddBytesComeBackAsTheSaverWritesThem) {
   EXPECT_EQ(notes_of("SAVED2.MNU"), "");
 }
 
+// A file cut short: what the menu editor loads of it comes back, and show
+// says that it is damaged.
+TEST_F(RoundTrip, ADamagedFileComesBackAsTheEditorLoadsIt) {
+  set_up_empty_menu();
+  std::strcpy(menu.item_command_text[0], std::string(100, 'c').c_str());
+  ASSERT_EQ(save_menu("A:\\WHOLE"), 0);
+  put("TORN.MNU", get("WHOLE.MNU").substr(0, 1300));  // pieces 3 and 5 are gone
+  std::string saved = saver_file("TORN.MNU");
+  EXPECT_EQ(round_trip("TORN.MNU"), saved);
+  std::string notes = notes_of("TORN.MNU");
+  EXPECT_EQ(notes.substr(0, notes.find('\n') + 1),
+            "the file is damaged (shorter than its texts need): build writes what the menu editor loads of it\n");
+}
+
 // Files of any bytes and length: what the saver writes of them, or a
 // refusal by both when their texts need more pieces than a file holds.
 TEST_F(RoundTrip, RandomFilesComeBackAsTheSaverWritesThem) {

@@ -142,6 +142,14 @@ TEST_F(Tree, AStartThatCannotBeReadIsTheOnlyError) {
   EXPECT_EQ(printed(), "A:\\MENUS\\NONE.MNU  (missing)\n");
 }
 
+TEST_F(Tree, ADamagedMenuIsAnError) {
+  put("MENUS/TORN.MNU", get("MENUS/MAIN.MNU").substr(0, 1000));
+  EXPECT_EQ(run({"check", "A:\\MENUS\\TORN"}), 1);
+  EXPECT_EQ(printed().substr(0, printed().find('\n') + 1),
+            "A:\\MENUS\\TORN.MNU: error: the file is damaged: it is shorter than its texts need (the menu editor "
+            "loads what there is, with a warning)\n");
+}
+
 // Names are found where the runtime would find them, and two spellings of
 // one file are one menu.
 TEST(MenuNames, FullPathsOfNamesSeenFromADirectory) {

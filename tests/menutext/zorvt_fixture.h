@@ -44,6 +44,7 @@ class Zorvt : public ::testing::Test {
   bool exists(const std::string& name) const { return dir_->exists(name); }
   void make_dir(const std::string& name) const { dir_->make_dir(name); }
   std::string host(const std::string& name) const { return dir_->host(name); }
+  void set_mode(const std::string& name, unsigned mode) const { dir_->set_mode(name, mode); }
 
   // The file that the menu saver writes after loading a menu.
   std::string saver_file(const std::string& name);
