@@ -1,5 +1,6 @@
 // The editor's keys: typing, the cursor and roll keys, Enter, INS, DEL, the
-// line clipboard (f7 cut, f8 copy, f9 paste) and f1 (save).
+// line clipboard (f7 cut, f8 copy, f9 paste) and f1 (save), with what the
+// key map (F12) says of each.
 //
 // A change rewrites in the text buffer only the lines it touched: typing and
 // removing a character the current line, inserting, deleting, splitting and
@@ -12,7 +13,9 @@
 
 #include "editor/editor_session.h"
 #include "screen/console.h"
+#include "screen/key_map.h"
 #include "screen/keyboard.h"
+#include "sjis/literal.h"
 #include "sjis/text.h"
 #include "ui/line_editor.h"
 
@@ -26,41 +29,50 @@ char g_line_clipboard[kMaxEditorWidth + 1] = {};
 const char* current(const EditorSession& s) { return s.lines.text[s.line]; }
 int current_length(const EditorSession& s) { return s.lines.length(s.line); }
 
-// Overwrite mode: the unit replaces the characters it covers; a byte of a
-// covered double-byte character that the unit leaves over becomes a blank.
-// False when it is refused.
-bool overwrite(EditorSession& s, const char* unit, int n) {
-  EditorLines& lines = s.lines;
+// Whether the current line with `changed` in its place keeps the size
+// count within the maximum, or at least does not make it larger; beeps
+// when not.
+bool size_allows(const EditorSession& s, const char* changed) {
+  int after = s.lines.size_with(s.line, changed);
+  if (after <= s.max_size || after <= s.lines.size_count()) return true;
+  screen::beep();
+  return false;
+}
+
+// The current line with the unit typed at the cursor: inserted, or over the
+// characters it covers (a byte of a covered double-byte character that the
+// unit leaves over becomes a blank). False when it does not fit the width.
+bool typed_line(const EditorSession& s, const char* unit, int n, char* out) {
+  const char* line = current(s);
   int len = current_length(s);
-  if (s.column + n > lines.width) return false;
+  if (s.insert ? len + n > s.lines.width : s.column + n > s.lines.width) return false;
   int covered = 0;
-  while (covered < n && s.column + covered < len) covered += sjis::pair_length(current(s), s.column + covered);
-  int new_length = n > covered ? len - covered + n : len;
-  if (new_length > len && lines.size_with(s.line, new_length) > s.max_size) {
-    screen::beep();
-    return false;
-  }
-  lines.remove_bytes(s.line, s.column, covered);
-  lines.insert_bytes(s.line, s.column, unit, n);
-  if (covered > n) lines.insert_bytes(s.line, s.column + n, "  ", covered - n);
+  while (!s.insert && covered < n && s.column + covered < len) covered += sjis::pair_length(line, s.column + covered);
+  int at = 0;
+  auto put = [&](const char* bytes, int k) {
+    std::memcpy(out + at, bytes, k);
+    at += k;
+  };
+  put(line, s.column);
+  put(unit, n);
+  if (covered > n) put("  ", covered - n);
+  put(line + s.column + covered, len - s.column - covered);
+  out[at] = 0;
   return true;
 }
 
-// Types a character of n bytes at the cursor.
+// Types a character of n bytes at the cursor. A full line takes nothing in
+// insert mode; typing that would take the size count past the maximum is
+// refused with a beep.
 void type_unit(EditorSession& s, const char* unit, int n) {
-  EditorLines& lines = s.lines;
-  int len = current_length(s);
-  if (s.insert) {
-    if (len + n > lines.width) return;  // a full line takes nothing
-    if (lines.size_with(s.line, len + n) > s.max_size) return screen::beep();
-    lines.insert_bytes(s.line, s.column, unit, n);
-  } else if (!overwrite(s, unit, n)) {
-    return;
-  }
+  char changed[kMaxEditorWidth + 3];
+  if (!typed_line(s, unit, n, changed)) return;
+  if (!size_allows(s, changed)) return;
+  s.lines.set_line(s.line, changed);
   s.column += n;
   write_line(s, s.line);
   // Past the last column the cursor goes on at the start of the next line.
-  if (s.column == lines.width && s.line < lines.count - 1) {
+  if (s.column == s.lines.width && s.line < s.lines.count - 1) {
     ++s.line;
     s.column = 0;
   }
@@ -174,29 +186,51 @@ void cut_line(EditorSession& s) {
 // or when the clipboard holds a line longer than these lines may be.
 void paste_line(EditorSession& s) {
   int n = static_cast<int>(std::strlen(g_line_clipboard));
-  if (!s.lines.last_is_empty() || n > s.lines.width || s.lines.size_with_inserted(n) > s.max_size) {
+  if (!s.lines.last_is_empty() || n > s.lines.width ||
+      (n > 0 && s.lines.size_with_inserted(s.line, g_line_clipboard) > s.max_size)) {
     return screen::beep();
   }
   s.lines.insert_line(s.line, g_line_clipboard);
   write_lines_from(s, s.line);
 }
 
+// Each key, what it does, and what the key map says of it.
 struct KeyAction {
   screen::KeyCode key;
   void (*act)(EditorSession&);
+  const char* text;
 };
 
 constexpr KeyAction kKeys[] = {
-    {screen::kKeyLeft, move_left},       {screen::kKeyRight, move_right},
-    {screen::kKeyUp, move_up},           {screen::kKeyDown, move_down},
-    {screen::kKeyRollUp, roll_up},       {screen::kKeyRollDown, roll_down},
-    {screen::kKeyReturn, split_line},    {screen::kKeyIns, toggle_insert},
-    {screen::kKeyDel, delete_at_cursor}, {screen::kKeyF7, cut_line},
-    {screen::kKeyF8, copy_line},         {screen::kKeyF9, paste_line},
-    {screen::kKeyF1, save_lines},
+    {screen::kKeyLeft, move_left, "1文字左へ（行頭では前の行の末尾へ）"_sj},
+    {screen::kKeyRight, move_right, "1文字右へ（行末では次の行へ）"_sj},
+    {screen::kKeyUp, move_up, "前の行へ"_sj},
+    {screen::kKeyDown, move_down, "次の行へ"_sj},
+    {screen::kKeyRollUp, roll_up, "次のページへ"_sj},
+    {screen::kKeyRollDown, roll_down, "前のページへ"_sj},
+    {screen::kKeyReturn, split_line, "行をカーソルの位置で分ける"_sj},
+    {screen::kKeyIns, toggle_insert, "挿入と上書の切り換え"_sj},
+    {screen::kKeyDel, delete_at_cursor, "1文字消す（行末では次の行をつなぐ）"_sj},
+    {screen::kKeyF7, cut_line, "削除：行を切り取る"_sj},
+    {screen::kKeyF8, copy_line, "保存：行を写し取る"_sj},
+    {screen::kKeyF9, paste_line, "複写：写し取った行を挿入する"_sj},
+    {screen::kKeyF1, save_lines, "ﾌｧｨﾙ：テキストファイルに保存する"_sj},
 };
 
+constexpr screen::KeyRows<20> make_key_rows() {
+  screen::KeyRows<20> out;
+  for (const KeyAction& k : kKeys) {
+    out.add_code(k.key, k.text);
+    if (k.key == screen::kKeyLeft) out.add(screen::MapKey::ShiftLeft, "行頭へ"_sj);
+    if (k.key == screen::kKeyRight) out.add(screen::MapKey::ShiftRight, "行末へ"_sj);
+  }
+  return out;
+}
+constexpr screen::KeyRows<20> kKeyRows = make_key_rows();
+
 }  // namespace
+
+std::span<const screen::KeyMapRow> editing_key_rows() { return kKeyRows.span(); }
 
 void handle_key(EditorSession& s, screen::KeyCode key, uint8_t byte) {
   if (key == screen::kPrintable) return type_byte(s, byte);

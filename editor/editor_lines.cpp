@@ -19,6 +19,19 @@ int fitting_length(const char* text, int limit) {
   return n <= limit ? n : sjis::pair_start_at(text, limit);
 }
 
+// One separator between each two non-empty lines.
+int separated_length(const char* const* lines, int count) {
+  int total = 0;
+  int filled = 0;
+  for (int i = 0; i < count; ++i) {
+    int n = text_length(lines[i]);
+    if (n == 0) continue;
+    total += n;
+    ++filled;
+  }
+  return filled > 1 ? total + filled - 1 : total;
+}
+
 }  // namespace
 
 void EditorLines::load(int w, int n, const char* const* from) {
@@ -42,24 +55,26 @@ void EditorLines::store(char* const* to) const {
 
 int EditorLines::length(int line) const { return text_length(text[line]); }
 
-int EditorLines::size_count() const { return size_with(0, length(0)); }
-
-int EditorLines::size_with(int line, int new_length) const {
-  int total = 0;
-  int filled = 0;
-  for (int i = 0; i < count; ++i) {
-    int n = i == line ? new_length : length(i);
-    if (n == 0) continue;
-    total += n;
-    ++filled;
-  }
-  return filled > 1 ? total + filled - 1 : total;
+int EditorLines::measure(const char* const* lines) const {
+  return (joined_length ? joined_length : separated_length)(lines, count);
 }
 
-int EditorLines::size_with_inserted(int new_length) const {
-  int now = size_count();
-  if (new_length == 0) return now;
-  return now == 0 ? new_length : now + new_length + 1;
+int EditorLines::size_count() const {
+  const char* lines[kMaxEditorLines];
+  for (int i = 0; i < count; ++i) lines[i] = text[i];
+  return measure(lines);
+}
+
+int EditorLines::size_with(int line, const char* line_text) const {
+  const char* lines[kMaxEditorLines];
+  for (int i = 0; i < count; ++i) lines[i] = i == line ? line_text : text[i];
+  return measure(lines);
+}
+
+int EditorLines::size_with_inserted(int at, const char* line_text) const {
+  const char* lines[kMaxEditorLines];
+  for (int i = 0, from = 0; i < count; ++i) lines[i] = i == at ? line_text : text[from++];
+  return measure(lines);
 }
 
 void EditorLines::insert_line(int at, const char* line) {
@@ -99,12 +114,6 @@ void EditorLines::remove_bytes(int line, int col, int n) {
   int len = length(line);
   std::memmove(t + col, t + col + n, len - col - n);
   std::memset(t + len - n, 0, n);
-}
-
-void EditorLines::insert_bytes(int line, int col, const char* bytes, int n) {
-  char* t = text[line];
-  std::memmove(t + col + n, t + col, length(line) - col);
-  std::memcpy(t + col, bytes, n);
 }
 
 void EditorLines::set_line(int line, const char* from) {

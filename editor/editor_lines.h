@@ -1,7 +1,9 @@
 // The text editor's lines: private copies of the caller's lines, the
-// operations that insert, delete, split and join them, and the size count
-// (the length the lines give when they are joined with one separator
-// between each two non-empty lines).
+// operations that insert, delete, split and join them, and the size count:
+// the length the lines give when they are joined, by default the non-empty
+// lines with one separator between each two; a caller whose join writes
+// more (the command editor doubles each '&' of a line) gives its own
+// measure.
 //
 // Every line is NUL-terminated and at most `width` bytes long; every byte
 // after its end is 0. Positions are byte indexes; a double-byte character
@@ -13,10 +15,14 @@ namespace editor {
 inline constexpr int kMaxEditorWidth = 160;
 inline constexpr int kMaxEditorLines = 50;
 
+// The length of count lines once joined.
+using JoinedLength = int (*)(const char* const* lines, int count);
+
 struct EditorLines {
   char text[kMaxEditorLines][kMaxEditorWidth + 1];
   int width;  // the longest line in bytes
   int count;  // lines in use
+  JoinedLength joined_length = nullptr;  // null: one separator between lines
 
   // Copies the caller's lines, each cut to at most width bytes (between
   // characters).
@@ -27,10 +33,11 @@ struct EditorLines {
   int length(int line) const;
   bool last_is_empty() const { return length(count - 1) == 0; }
   int size_count() const;
-  // The size count when line `line` is `new_length` bytes long.
-  int size_with(int line, int new_length) const;
-  // The size count when a line of that length is inserted.
-  int size_with_inserted(int new_length) const;
+  // The size count when line `line` holds `line_text` instead.
+  int size_with(int line, const char* line_text) const;
+  // The size count when `line_text` is inserted as line `at` (the last
+  // line drops off).
+  int size_with_inserted(int at, const char* line_text) const;
 
   // Puts text (cut to width between characters) in as line `at`; the lines
   // from there move down and the last one drops off.
@@ -44,9 +51,10 @@ struct EditorLines {
   void join_next(int line);
   // Removes n bytes at col of a line.
   void remove_bytes(int line, int col, int n);
-  // Puts n bytes in at col of a line; the caller makes sure they fit.
-  void insert_bytes(int line, int col, const char* bytes, int n);
   void set_line(int line, const char* from);
+
+ private:
+  int measure(const char* const* lines) const;
 };
 
 }  // namespace editor

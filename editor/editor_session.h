@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "editor/editor_lines.h"
+#include "screen/key_map.h"
 #include "screen/keyboard.h"
 #include "ui/line_editor.h"
 #include "ui/window.h"
@@ -60,6 +61,8 @@ void write_lines_from(EditorSession& s, int line);
 
 // Keys (editor_keys.cpp): acts on one key; sets done when it ends the call.
 void handle_key(EditorSession& s, screen::KeyCode key, uint8_t byte);
+// The key map's rows of the editing keys (the exit key and ESC aside).
+std::span<const screen::KeyMapRow> editing_key_rows();
 
 // Saving (editor_save.cpp): asks for a file name and writes the lines.
 void save_lines(EditorSession& s);

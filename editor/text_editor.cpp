@@ -5,8 +5,10 @@
 
 #include "editor/editor_session.h"
 #include "editor/text_buffer.h"
+#include "screen/key_map.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
+#include "sjis/literal.h"
 #include "ui/critical_error.h"
 #include "ui/window.h"
 
@@ -27,6 +29,15 @@ bool make_buffer(EditorSession& s) {
   return true;
 }
 
+// The key map's title: the editor's title without the blanks that place it
+// in the frame.
+const char* map_title(const char* title) {
+  static constexpr const char* kBlank = "　"_sj;
+  while (title[0] == kBlank[0] && title[1] == kBlank[1]) title += 2;
+  while (*title == ' ') ++title;
+  return *title ? title : "テキスト・エディタ"_sj;
+}
+
 }  // namespace
 
 uint8_t contrast_attribute(uint8_t attr) {
@@ -37,7 +48,7 @@ uint8_t contrast_attribute(uint8_t attr) {
 
 int run_text_editor(int width, int line_count, int left, int top, int right, int bottom, uint8_t attr,
                     const char* title, char* const* lines, screen::KeyCode exit_key, int max_size,
-                    const char* help, ui::IdleRoutine idle) {
+                    const char* help, ui::IdleRoutine idle, JoinedLength joined_length) {
   if (width < 1 || width > kMaxEditorWidth || line_count < 1 || line_count > kMaxEditorLines) return kEditorTooLarge;
   if (right - left - 5 < 1 || bottom - top - 2 < 1) return kEditorTooLarge;
   EditorSession s{};
@@ -53,6 +64,7 @@ int run_text_editor(int width, int line_count, int left, int top, int right, int
   s.visible_rows = bottom - top - 2;
   s.contrast = contrast_attribute(attr);
   s.lines.load(width, line_count, lines);
+  s.lines.joined_length = joined_length;
   if (!make_buffer(s)) return kEditorNoBuffer;
   s.window = ui::win_open(ui::kFrameSolid, left, top, right, bottom, attr | screen::kReverse, "");
   if (s.window < 0) {
@@ -61,6 +73,11 @@ int run_text_editor(int width, int line_count, int left, int top, int right, int
   }
   draw_layout(s);
   ui::install_critical_handler(1);
+  screen::KeyRows<3> leaving;
+  leaving.add_code(exit_key, "終了：編集した内容で戻る"_sj);
+  leaving.add_code(screen::kKeyEscape, "中断：編集をやめて元のまま戻る"_sj);
+  screen::KeyMap map{map_title(title), {leaving.span(), editing_key_rows(), {}}};
+  screen::KeyMapScope map_shown(map);
   while (!s.done) {
     refresh(s);
     uint16_t character = 0;

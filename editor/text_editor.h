@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "editor/editor_lines.h"
 #include "screen/keyboard.h"
 #include "ui/line_input.h"
 
@@ -25,14 +26,16 @@ inline constexpr int kEditorTooLarge = -4;
 // room for at least one text row and one text column. attr: the editor
 // colour; exit_key: the KeyCode that ends editing and gives the lines back;
 // max_size: the limit of the size count; idle: called while no key is
-// waiting (may be null).
+// waiting (may be null); joined_length: what the size count counts, the
+// length of the lines once the caller joins them (null: the non-empty
+// lines with one separator between each two).
 //
 // 0 after the exit key or ESC; kEditorTooLarge for a width, line count or
 // window outside those limits; kEditorNoBuffer when no text buffer can be
 // made; the negative result of win_open when the window cannot open.
 int run_text_editor(int width, int line_count, int left, int top, int right, int bottom, uint8_t attr,
                     const char* title, char* const* lines, screen::KeyCode exit_key, int max_size,
-                    const char* help, ui::IdleRoutine idle);
+                    const char* help, ui::IdleRoutine idle, JoinedLength joined_length = nullptr);
 
 // The attribute of the editor's dialogs for an editor colour: a colour that
 // stands out against it (cyan for black, which has none of its own).

@@ -40,6 +40,7 @@ bool well_formed(const KeyEvent& e) {
     case KeyEvent::Kind::Byte: return e.byte >= 0x01 && e.byte < 0x7F;
     case KeyEvent::Kind::Text: return e.cp >= 0xA0 && e.cp <= 0x10FFFF && !(e.cp >= 0xD800 && e.cp < 0xE000);
     case KeyEvent::Kind::CursorReport: return e.row > 0 && e.col > 0;
+    case KeyEvent::Kind::KeyMap: return true;
   }
   return false;
 }

@@ -78,8 +78,13 @@ void show_help(int pos, int key_help, bool cursor) {
 // One field of the form: the text in yellow, insert mode shared, the cursor
 // on the first byte, Enter storing the whole text.
 KeyCode edit_field(int col, int row, int maxlen, char* text) {
-  return ui::line_input(
-      {.col = col, .row = row, .maxlen = maxlen, .attr = kYellow, .buffer = text, .insert = &insert_mode});
+  return ui::line_input({.col = col,
+                         .row = row,
+                         .maxlen = maxlen,
+                         .attr = kYellow,
+                         .buffer = text,
+                         .insert = &insert_mode,
+                         .key_map = &key_help_keys(kHelpTextField)});
 }
 
 // One pass of a text position: its help, then the field. ESC (the abort

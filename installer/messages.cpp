@@ -39,6 +39,62 @@ const KeyHelpLine kKeyHelp[] = {
     {" \x01 ：再実行   ESC ：終了"_sj, {{3, 4}, {17, 5}}},
 };
 
+// What each key-help line's keys do, for the key map: each text begins
+// with the word that the line gives the key.
+using K = screen::MapKey;
+constexpr screen::KeyMapRow kConfirmInstallKeys[] = {
+    {K::Return, "実行：インストールを始める"_sj},
+    {K::Esc, "修正：フォームに戻る"_sj},
+};
+constexpr screen::KeyMapRow kTextFieldKeys[] = {
+    {K::Return, "決定：確かめて次の項目へ"_sj},
+    {K::Down, "項目選択：次の項目へ（入力は取り消す）"_sj},
+    {K::Up, "項目選択：前の項目へ（入力は取り消す）"_sj},
+    {K::Home, "項消去：この項目を空にする"_sj},
+    {K::Clr, "項消去：この項目を空にする"_sj},
+    {K::Tab, "ｲﾝｽﾄｰﾙ：インストールの確認へ"_sj},
+    {K::Esc, "終了：中断の確認へ"_sj},
+};
+constexpr screen::KeyMapRow kChoiceKeys[] = {
+    {K::Return, "決定：次の項目へ"_sj},
+    {K::Left, "選択：もう一方を選ぶ"_sj},
+    {K::Right, "選択：もう一方を選ぶ"_sj},
+    {K::Down, "項目選択：次の項目へ"_sj},
+    {K::Up, "項目選択：前の項目へ"_sj},
+    {K::Tab, "ｲﾝｽﾄｰﾙ：インストールの確認へ"_sj},
+    {K::Esc, "終了：中断の確認へ"_sj},
+};
+constexpr screen::KeyMapRow kGoOnKeys[] = {
+    {K::Return, "次に進む"_sj},
+};
+constexpr screen::KeyMapRow kConfirmAbortKeys[] = {
+    {K::Return, "終了：インストールをやめて終わる"_sj},
+    {K::Esc, "続行：フォームに戻る"_sj},
+};
+constexpr screen::KeyMapRow kRetryReinputKeys[] = {
+    {K::Return, "再実行：もう一度試す"_sj},
+    {K::Home, "再入力：この項目を入力し直す"_sj},
+    {K::Clr, "再入力：この項目を入力し直す"_sj},
+    {K::Esc, "終了：ZORVK を終える"_sj},
+};
+constexpr screen::KeyMapRow kRetryQuitKeys[] = {
+    {K::Return, "再実行：もう一度試す"_sj},
+    {K::Esc, "終了：ZORVK を終える"_sj},
+};
+
+const screen::ModeKeys kKeyHelpKeys[] = {
+    {"インストールの確認"_sj, kConfirmInstallKeys},
+    {"インストール先などの入力"_sj, kTextFieldKeys},
+    {"使用・表示形式の選択"_sj, kChoiceKeys},
+    {"確認"_sj, kGoOnKeys},
+    {"確認"_sj, kGoOnKeys},
+    {"中断の確認"_sj, kConfirmAbortKeys},
+    {"ディスクのエラー"_sj, kRetryReinputKeys},
+    {"ディスクのエラー"_sj, kRetryQuitKeys},
+};
+constexpr int kKeyHelpCount = sizeof kKeyHelp / sizeof kKeyHelp[0];
+static_assert(sizeof kKeyHelpKeys / sizeof kKeyHelpKeys[0] == kKeyHelpCount);
+
 // The line's text with the glyph marks replaced by the glyphs.
 void expand_glyphs(const char* text, char* out, size_t size) {
   const char* glyphs[] = {kReturnGlyph, kLeftRightGlyph, kUpDownGlyph};
@@ -63,8 +119,13 @@ void show_message_box(const char* line1, const char* line2, const char* line3, c
   }
 }
 
+const screen::ModeKeys& key_help_keys(int n) { return kKeyHelpKeys[n >= 0 && n < kKeyHelpCount ? n : 0]; }
+
 void show_key_help(int n) {
-  if (n < 0 || n >= static_cast<int>(sizeof kKeyHelp / sizeof kKeyHelp[0])) return;
+  if (n < 0 || n >= kKeyHelpCount) return;
+  static screen::KeyMap maps[kKeyHelpCount];
+  maps[n] = screen::map_of(kKeyHelpKeys[n]);
+  screen::show_key_map(&maps[n]);
   char text[128];
   expand_glyphs(kKeyHelp[n].text, text, sizeof text);
   screen::put_field(3, 24, kWhite, text, 78);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "screen/key_map.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 
@@ -40,7 +41,11 @@ enum KeyHelp : int {
 // Each line on its row of the area, padded to 70 cells; an empty line blanks
 // its row.
 void show_message_box(const char* line1, const char* line2, const char* line3, const char* line4, uint8_t attr);
+// Key-help line n on row 24; the key map (F12) then shows what its keys do.
 void show_key_help(int n);
+// The keys of key-help line n for the key map, which a field given them
+// shows with its editing keys.
+const screen::ModeKeys& key_help_keys(int n);
 
 void cursor_on();
 void cursor_off();

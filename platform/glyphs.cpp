@@ -7,6 +7,7 @@
 
 #include "platform/cp932.h"
 #include "platform/user_chars_picture.h"
+#include "sjis/text.h"
 
 namespace platform {
 
@@ -127,14 +128,6 @@ Width box_piece_width(char32_t cp) {
   return narrow ? Width::Narrow : Width::Ambiguous;
 }
 
-uint16_t jis_to_sjis(uint16_t jis) {
-  unsigned j1 = jis >> 8;
-  unsigned j2 = jis & 0xFF;
-  unsigned s1 = ((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0);
-  unsigned s2 = j2 + ((j1 & 1) ? (j2 < 0x60 ? 0x1F : 0x20) : 0x7E);
-  return static_cast<uint16_t>(s1 << 8 | s2);
-}
-
 DisplayItem two_cell(char32_t cp, Width width, const GlyphStyle& style) {
   if (!cp) return {' ', 2, 1};
   bool wide = width == Width::Wide || (width == Width::Ambiguous && style.ambiguous_wide);
@@ -169,7 +162,7 @@ DisplayItem jis_glyph(uint16_t jis, int cells, const GlyphStyle& style) {
     UserCharPicture p = user_char_picture(jis);
     return two_cell(p.cp, p.ambiguous ? Width::Ambiguous : Width::Narrow, style);
   }
-  char32_t cp = cp932_to_unicode(jis_to_sjis(static_cast<uint16_t>(jis)));
+  char32_t cp = cp932_to_unicode(sjis::pair_of_jis(jis));
   return two_cell(cp, cp932_width(cp), style);
 }
 
@@ -178,6 +171,14 @@ uint16_t jis_of_cell(uint16_t word) {
   if (high == 0) return 0;
   unsigned low = word & 0x7F;
   return static_cast<uint16_t>((low + 0x20) << 8 | high);
+}
+
+int cell_words_of_jis(uint16_t jis, uint16_t words[2]) {
+  uint16_t left = static_cast<uint16_t>((jis & 0xFF) << 8 | static_cast<uint8_t>((jis >> 8) - 0x20));
+  words[0] = left;
+  if (is_one_cell_jis(left)) return 1;
+  words[1] = left | 0x80;
+  return 2;
 }
 
 bool is_right_half(uint16_t word) { return (word >> 8) != 0 && (word & 0x80) != 0; }

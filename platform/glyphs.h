@@ -36,6 +36,9 @@ DisplayItem jis_glyph(uint16_t jis, int cells, const GlyphStyle& style);
 
 // JIS code of a left-half or one-cell code word (0 for a single-byte word).
 uint16_t jis_of_cell(uint16_t word);
+// The code words of a JIS character: its left half and its right half, or
+// its one cell (rows 0x29 and 0x2A); returns the cells, 2 or 1.
+int cell_words_of_jis(uint16_t jis, uint16_t words[2]);
 bool is_right_half(uint16_t word);
 bool is_one_cell_jis(uint16_t word);
 

@@ -10,6 +10,7 @@
 #include "platform/cp932.h"
 #include "platform/frontend.h"
 #include "platform/glyphs.h"
+#include "platform/key_map_overlay.h"
 #include "platform/machine.h"
 #include "platform/text_vram.h"
 #include "platform/user_chars.h"
@@ -108,6 +109,17 @@ std::string screen_text() {
   std::string out;
   for (int r = 0; r < kScreenRows; ++r) {
     out += screen_line(r);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string key_map_text() {
+  static ScreenPage page;
+  draw_key_map(key_map(), text_vram().code[0], text_vram().attr[0], &page);
+  std::string out;
+  for (int r = 0; r < kScreenRows; ++r) {
+    out += row_text(page.code + r * kScreenColumns, GlyphStyle{});
     out += '\n';
   }
   return out;

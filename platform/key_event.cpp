@@ -30,6 +30,9 @@ std::string describe(const KeyEvent& e) {
     case KeyEvent::Kind::CursorReport:
       std::snprintf(buf, sizeof buf, "CPR %d;%d", e.row, e.col);
       break;
+    case KeyEvent::Kind::KeyMap:
+      std::snprintf(buf, sizeof buf, "KeyMap");
+      break;
   }
   return buf;
 }

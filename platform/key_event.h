@@ -1,7 +1,8 @@
 // What the terminal key reader hands to the keyboard: a PC-98 special key
 // (with the shift state it was pressed with), a single byte (a control code
-// or ASCII), a character typed as text, or a cursor-position report that the
-// terminal sent in answer to a query (not a key).
+// or ASCII), a character typed as text, a cursor-position report that the
+// terminal sent in answer to a query (not a key), or F12, which asks the
+// terminal layer for its key map and never reaches a program.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 namespace platform {
 
 struct KeyEvent {
-  enum class Kind : uint8_t { Key, Byte, Text, CursorReport };
+  enum class Kind : uint8_t { Key, Byte, Text, CursorReport, KeyMap };
 
   Kind kind = Kind::Byte;
   PcKey key = PcKey::F1;  // Key
@@ -40,6 +41,11 @@ struct KeyEvent {
     e.cp = c;
     return e;
   }
+  static constexpr KeyEvent of_key_map() {
+    KeyEvent e;
+    e.kind = Kind::KeyMap;
+    return e;
+  }
   static constexpr KeyEvent of_report(int r, int c) {
     KeyEvent e;
     e.kind = Kind::CursorReport;
@@ -58,7 +64,7 @@ struct KeySequence {
 };
 
 // A readable form of an event, for test messages: "F1", "S-Left", "0x0d",
-// "U+6F22", "CPR 3;2".
+// "U+6F22", "CPR 3;2", "KeyMap".
 std::string describe(const KeyEvent& e);
 
 }  // namespace platform

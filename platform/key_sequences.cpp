@@ -18,18 +18,22 @@ struct CapKey {
   KeyEvent event;
 };
 
-// Capabilities of every terminfo entry. End is CLR, as Shift+Home is.
+// Capabilities of every terminfo entry. End is HELP, as F11 is: a PC user
+// presses End out of habit to reach the end of a text, and it must never
+// clear a field (CLR is Shift+Home alone). F12 is the terminal layer's own:
+// it opens the key map, whatever modifier it has.
 constexpr CapKey kCapKeys[] = {
     {"kf1", E::of_key(K::F1)},   {"kf2", E::of_key(K::F2)},   {"kf3", E::of_key(K::F3)},
     {"kf4", E::of_key(K::F4)},   {"kf5", E::of_key(K::F5)},   {"kf6", E::of_key(K::F6)},
     {"kf7", E::of_key(K::F7)},   {"kf8", E::of_key(K::F8)},   {"kf9", E::of_key(K::F9)},
     {"kf10", E::of_key(K::F10)}, {"kf11", E::of_key(K::Help)}, {"kf23", E::of_key(K::Help, true)},
+    {"kf12", E::of_key_map()},   {"kf24", E::of_key_map()},
     {"knp", E::of_key(K::RollUp)},    {"kNXT", E::of_key(K::RollUp, true)},
     {"kpp", E::of_key(K::RollDown)},  {"kPRV", E::of_key(K::RollDown, true)},
     {"kich1", E::of_key(K::Ins)},     {"kIC", E::of_key(K::Ins, true)},
     {"kdch1", E::of_key(K::Del)},     {"kDC", E::of_key(K::Del, true)},
     {"khome", E::of_key(K::Home)},    {"kHOM", E::of_key(K::Clr, true)},
-    {"kend", E::of_key(K::Clr)},      {"kEND", E::of_key(K::Clr, true)},
+    {"kend", E::of_key(K::Help)},     {"kEND", E::of_key(K::Help, true)},
     {"kcuu1", E::of_key(K::Up)},      {"kri", E::of_key(K::Up, true)},
     {"kcud1", E::of_key(K::Down)},    {"kind", E::of_key(K::Down, true)},
     {"kcub1", E::of_key(K::Left)},    {"kLFT", E::of_key(K::Left, true)},
@@ -53,7 +57,7 @@ struct FinalKey {
 // CSI and SS3 forms ending in a letter: ESC [ A, ESC O A, ESC [ 1 ; 2 A ...
 constexpr FinalKey kLetterKeys[] = {
     {'A', E::of_key(K::Up)},   {'B', E::of_key(K::Down)}, {'C', E::of_key(K::Right)},
-    {'D', E::of_key(K::Left)}, {'H', E::of_key(K::Home)}, {'F', E::of_key(K::Clr)},
+    {'D', E::of_key(K::Left)}, {'H', E::of_key(K::Home)}, {'F', E::of_key(K::Help)},  // End
     {'P', E::of_key(K::F1)},   {'Q', E::of_key(K::F2)},   {'R', E::of_key(K::F3)},
     {'S', E::of_key(K::F4)},   {'Z', E::of_byte(0x09)},  // Shift+Tab
 };
@@ -83,15 +87,16 @@ struct NumberKey {
   KeyEvent event;
 };
 
-// vt220 numbered keys: ESC [ n ~ (rxvt also ends them with $ ^ @).
+// vt220 numbered keys: ESC [ n ~ (rxvt also ends them with $ ^ @). 4 is
+// End on the Linux console and in tmux, 8 End in rxvt; 24 is F12.
 constexpr NumberKey kNumberKeys[] = {
     {1, E::of_key(K::Home)},        {2, E::of_key(K::Ins)},         {3, E::of_key(K::Del)},
-    {4, E::of_key(K::Clr)},         {5, E::of_key(K::RollDown)},    {6, E::of_key(K::RollUp)},
-    {7, E::of_key(K::Home)},        {8, E::of_key(K::Clr)},         {11, E::of_key(K::F1)},
+    {4, E::of_key(K::Help)},         {5, E::of_key(K::RollDown)},    {6, E::of_key(K::RollUp)},
+    {7, E::of_key(K::Home)},        {8, E::of_key(K::Help)},         {11, E::of_key(K::F1)},
     {12, E::of_key(K::F2)},         {13, E::of_key(K::F3)},         {14, E::of_key(K::F4)},
     {15, E::of_key(K::F5)},         {17, E::of_key(K::F6)},         {18, E::of_key(K::F7)},
     {19, E::of_key(K::F8)},         {20, E::of_key(K::F9)},         {21, E::of_key(K::F10)},
-    {23, E::of_key(K::Help)},       {25, E::of_key(K::F3, true)},   {26, E::of_key(K::F4, true)},
+    {23, E::of_key(K::Help)},       {24, E::of_key_map()},          {25, E::of_key(K::F3, true)},   {26, E::of_key(K::F4, true)},
     {28, E::of_key(K::F5, true)},   {29, E::of_key(K::F6, true)},   {31, E::of_key(K::F7, true)},
     {32, E::of_key(K::F8, true)},   {33, E::of_key(K::F9, true)},   {34, E::of_key(K::F10, true)},
 };

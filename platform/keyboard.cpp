@@ -10,6 +10,7 @@
 
 #include "platform/cp932.h"
 #include "platform/frontend.h"
+#include "platform/key_map.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -155,6 +156,7 @@ void reset_keyboard() {
   g_last_shift = false;
   g_break_ignored = false;
   g_idle_streak = 0;
+  set_key_map(nullptr);
 }
 
 }  // namespace platform

@@ -20,6 +20,10 @@
 // is then still asked of the terminal). Without it the terminal is asked:
 // "─" is written after a carriage return and the cursor position read back
 // (ESC [ 6 n); no answer within kProbeTimeoutMs counts as narrow.
+//
+// F12 shows the key map of the program's current mode over the screen
+// (key_map_overlay.h); the next key closes it and goes nowhere else, and
+// the page shows again as it is.
 #include "platform/terminal.h"
 
 #include <signal.h>
@@ -34,6 +38,7 @@
 
 #include "platform/child_process.h"
 #include "platform/console.h"
+#include "platform/key_map_overlay.h"
 #include "platform/key_parser.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
@@ -78,6 +83,7 @@ class TerminalFrontend : public FrontendOps {
  private:
   void enter_screen();
   void deliver();
+  void take(const KeyEvent& e);
   GlyphStyle choose_style();
   bool probe_ambiguous_wide();
   void window_size(int* columns, int* rows);
@@ -90,6 +96,8 @@ class TerminalFrontend : public FrontendOps {
   std::vector<KeyEvent> events_;
   std::string out_;
   std::string title_;     // the last title set, sent again after the shell
+  bool key_map_shown_ = false;
+  ScreenPage key_map_page_;  // page 0 with the key map over it
   int64_t clock_ms_ = 0;  // when the parser last learnt the time
 };
 
@@ -180,19 +188,38 @@ void TerminalFrontend::window_size(int* columns, int* rows) {
 
 void TerminalFrontend::present() {
   out_.clear();
-  presenter_->render(text_vram().code[0], text_vram().attr[0], console_state(), out_);
+  const uint16_t* codes = text_vram().code[0];
+  const uint16_t* attrs = text_vram().attr[0];
+  ConsoleState console = console_state();
+  if (key_map_shown_) {
+    draw_key_map(key_map(), codes, attrs, &key_map_page_);
+    codes = key_map_page_.code;
+    attrs = key_map_page_.attr;
+    console.cursor_visible = false;
+  }
+  presenter_->render(codes, attrs, console, out_);
   if (!out_.empty()) tty::write_all(out_);
 }
 
 // The parser's events into the DOS keyboard.
 void TerminalFrontend::deliver() {
-  for (const auto& e : events_) {
-    switch (e.kind) {
-      case KeyEvent::Kind::Key: type_key(e.key, e.shift); break;
-      case KeyEvent::Kind::Byte: type_bytes(&e.byte, 1); break;
-      case KeyEvent::Kind::Text: type_unicode(e.cp); break;
-      case KeyEvent::Kind::CursorReport: break;  // an answer, not a key
-    }
+  for (const auto& e : events_) take(e);
+}
+
+// One event: a key into the DOS keyboard, F12 to the key map; while the
+// key map is shown, the key that closes it.
+void TerminalFrontend::take(const KeyEvent& e) {
+  if (e.kind == KeyEvent::Kind::CursorReport) return;  // an answer, not a key
+  if (key_map_shown_ || e.kind == KeyEvent::Kind::KeyMap) {
+    key_map_shown_ = !key_map_shown_;
+    return;
+  }
+  switch (e.kind) {
+    case KeyEvent::Kind::Key: type_key(e.key, e.shift); break;
+    case KeyEvent::Kind::Byte: type_bytes(&e.byte, 1); break;
+    case KeyEvent::Kind::Text: type_unicode(e.cp); break;
+    case KeyEvent::Kind::CursorReport:
+    case KeyEvent::Kind::KeyMap: break;
   }
 }
 
@@ -254,6 +281,7 @@ void TerminalFrontend::set_title(const char* utf8) {
 }
 
 int TerminalFrontend::run_shell(const char* program, const char* host_dir) {
+  key_map_shown_ = false;
   tty::restore();
   int status = run_interactive(program, host_dir);
   enter_screen();

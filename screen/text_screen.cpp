@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "platform/glyphs.h"
 #include "platform/text_vram.h"
+#include "sjis/text.h"
 
 namespace screen {
 
@@ -34,13 +36,11 @@ void put(int col, int row, uint8_t attr, uint16_t code, bool with_attr) {
     write_code(p, code);
     if (with_attr) write_attr(p, attr);
   } else {
-    uint8_t r = static_cast<uint8_t>((code >> 8) - 0x20);
-    uint16_t c = static_cast<uint16_t>((code & 0xFF) << 8);
-    write_code(p, c | r);
-    if (with_attr) write_attr(p, attr);
-    if (r != 9 && r != 10) {
-      last = p + 1;
-      write_code(last, c | r | 0x80);
+    uint16_t words[2];
+    int cells = platform::cell_words_of_jis(code, words);
+    for (int k = 0; k < cells; ++k) {
+      last = p + k;
+      write_code(last, words[k]);
       if (with_attr) write_attr(last, attr);
     }
   }
@@ -86,22 +86,8 @@ void each_row(int left, int top, int right, int bottom, Copy copy) {
 ScreenTarget& screen_target() { return g_target; }
 
 uint16_t sjis_to_jis(uint16_t pair) {
-  unsigned l = pair >> 8;
-  unsigned t = pair & 0xFF;
-  if (!is_screen_lead(static_cast<uint8_t>(l))) return 0;
-  unsigned j1 = (l & 0x3F) * 2 + 0x1F;
-  unsigned j2;
-  if (t >= 0x40 && t <= 0x7E) {
-    j2 = t - 0x1F;
-  } else if (t >= 0x80 && t <= 0x9E) {
-    j2 = t - 0x20;
-  } else if (t >= 0x9F && t <= 0xFC) {
-    j1 += 1;
-    j2 = t - 0x7E;
-  } else {
-    return 0;
-  }
-  return static_cast<uint16_t>(j1 << 8 | j2);
+  if (!is_screen_lead(static_cast<uint8_t>(pair >> 8))) return 0;
+  return sjis::jis_of_pair(pair);
 }
 
 uint16_t code_at(int col, int row) { return read_code(index_of(col, row)); }

@@ -20,6 +20,35 @@ namespace sjis {
 constexpr bool is_lead_byte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 constexpr bool is_trail_byte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
+// The JIS code (first byte high) of a double-byte character given as
+// lead << 8 | trail; 0 when the second byte is not a trail byte.
+constexpr uint16_t jis_of_pair(uint16_t pair) {
+  unsigned l = pair >> 8;
+  unsigned t = pair & 0xFF;
+  unsigned j1 = (l & 0x3F) * 2 + 0x1F;
+  unsigned j2;
+  if (t >= 0x40 && t <= 0x7E) {
+    j2 = t - 0x1F;
+  } else if (t >= 0x80 && t <= 0x9E) {
+    j2 = t - 0x20;
+  } else if (t >= 0x9F && t <= 0xFC) {
+    j1 += 1;
+    j2 = t - 0x7E;
+  } else {
+    return 0;
+  }
+  return static_cast<uint16_t>(j1 << 8 | j2);
+}
+
+// The Shift-JIS pair (lead << 8 | trail) of a JIS code.
+constexpr uint16_t pair_of_jis(uint16_t jis) {
+  unsigned j1 = jis >> 8;
+  unsigned j2 = jis & 0xFF;
+  unsigned s1 = ((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0);
+  unsigned s2 = j2 + ((j1 & 1) ? (j2 < 0x60 ? 0x1F : 0x20) : 0x7E);
+  return static_cast<uint16_t>(s1 << 8 | s2);
+}
+
 // The length of the character at text[i]: 2 for a lead byte with a byte
 // after it, else 1.
 inline size_t char_length(const char* text, size_t i) {

@@ -15,6 +15,7 @@
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
 #include "tool/directory_shell.h"
+#include "tool/key_maps.h"
 #include "tool/layout.h"
 #include "tool/menu_display.h"
 #include "tool/zorve_state.h"
@@ -58,7 +59,8 @@ void ask_directory(int id) {
                                                   .attr = static_cast<uint8_t>(config::settings.data),
                                                   .buffer = path,
                                                   .insert = &insert_mode,
-                                                  .idle = idle_callback()});
+                                                  .idle = idle_callback(),
+                                                  .key_map = &kChangeDirectoryKeys});
     if (key == screen::kKeyEscape) return;
     if (key != screen::kKeyReturn) continue;
     if (enter_directory(path)) {

@@ -53,7 +53,7 @@ Outcome edit_until_short_enough() {
                                          "　　　　　　コマンド・エディタ"_sj, editor_lines.ptr, screen::kKeyF10,
                                          kCommandMax,
                                          "ESC：中断　F1：ﾌｧｨﾙ　F7：削除　F8：保存　F9：複写　F10：終了"_sj,
-                                         idle_callback());
+                                         idle_callback(), joined_command_length);
     if (result != 0) return Outcome::kNoEditor;
     if (join_command_lines(editor_lines, work_area) <= kCommandMax) return Outcome::kJoined;
     if (editor_lines == opened_lines) return Outcome::kGivenUp;

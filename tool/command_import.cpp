@@ -25,6 +25,7 @@
 #include "sjis/text.h"
 #include "tool/command_parts.h"
 #include "tool/edit_fields.h"
+#include "tool/key_maps.h"
 #include "tool/layout.h"
 #include "tool/zorve_state.h"
 #include "ui/line_input.h"
@@ -77,7 +78,12 @@ void ask_and_read(int window, char* text, Conversion* conversion) {
   for (;;) {
     uint8_t attr = static_cast<uint8_t>(config::settings.data);
     screen::KeyCode key = ui::win_line_input(
-        window, {.maxlen = kNameMax, .attr = attr, .buffer = name, .insert = &insert_mode, .idle = idle_callback()});
+        window, {.maxlen = kNameMax,
+                 .attr = attr,
+                 .buffer = name,
+                 .insert = &insert_mode,
+                 .idle = idle_callback(),
+                 .key_map = &kImportKeys});
     if (key == screen::kKeyEscape) return;
     if (key != screen::kKeyReturn) continue;
     if (read_command_file(name, text, conversion)) return;

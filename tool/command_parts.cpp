@@ -42,10 +42,21 @@ SplitResult split_command(const char* command, CommandLines& lines) {
   return SplitResult::kSplit;
 }
 
-int join_command_lines(const CommandLines& lines, char* out) {
+namespace {
+
+int join_lines(const char* const* lines, int count, char* out) {
   menufile::CommandJoiner joiner(out, kWorkAreaSize - 1);
-  for (int i = 0; i < kCommandLines; ++i) joiner.add(lines.text[i]);
+  for (int i = 0; i < count; ++i) joiner.add(lines[i]);
   return joiner.length();
+}
+
+}  // namespace
+
+int join_command_lines(const CommandLines& lines, char* out) { return join_lines(lines.ptr, kCommandLines, out); }
+
+int joined_command_length(const char* const* lines, int count) {
+  static char joined[kWorkAreaSize];
+  return join_lines(lines, count < kCommandLines ? count : kCommandLines, joined);
 }
 
 }  // namespace tool

@@ -36,5 +36,8 @@ SplitResult split_command(const char* command, CommandLines& lines);
 
 // The non-empty lines joined into out (kWorkAreaSize bytes); the length.
 int join_command_lines(const CommandLines& lines, char* out);
+// The length that count lines (at most 50 of at most 126 bytes) give once
+// joined so: what the command editor's size count counts.
+int joined_command_length(const char* const* lines, int count);
 
 }  // namespace tool

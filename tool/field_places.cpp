@@ -11,6 +11,7 @@
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
 #include "tool/edit_fields.h"
+#include "tool/key_maps.h"
 #include "tool/layout.h"
 #include "tool/menu_display.h"
 #include "tool/zorve_state.h"
@@ -82,7 +83,8 @@ ui::LineInputOptions field_options(const FieldPlace& p, int maxlen, char* buffer
           .buffer = buffer,
           .insert = &insert_mode,
           .bs_exits = true,
-          .idle = idle_callback()};
+          .idle = idle_callback(),
+          .key_map = mode_keys(edit_position)};
 }
 
 ScrollFieldOptions scroll_options(const FieldPlace& p, int maxlen, char* buffer) {
@@ -94,7 +96,8 @@ ScrollFieldOptions scroll_options(const FieldPlace& p, int maxlen, char* buffer)
           .text = buffer,
           .counter_col = p.counter_col,
           .counter_row = p.counter_row,
-          .idle = idle_callback()};
+          .idle = idle_callback(),
+          .key_map = mode_keys(edit_position)};
 }
 
 }  // namespace tool

@@ -13,6 +13,7 @@
 #include "sjis/literal.h"
 #include "sjis/text.h"
 #include "tool/function_key_screen.h"
+#include "tool/key_maps.h"
 #include "tool/menu_display.h"
 #include "tool/scroll_field.h"
 #include "tool/zorve_state.h"
@@ -45,7 +46,8 @@ KeyCode label_input(int entry, char* buffer) {
                          .attr = key_edit_attr(),
                          .buffer = buffer,
                          .insert = &insert_mode,
-                         .bs_exits = true});
+                         .bs_exits = true,
+                         .key_map = &kFunctionKeyLabelKeys});
 }
 
 KeyCode string_input(int entry, char* buffer) {
@@ -56,7 +58,8 @@ KeyCode string_input(int entry, char* buffer) {
                        .attr = key_edit_attr(),
                        .text = buffer,
                        .counter_col = kKeyCounterCol,
-                       .counter_row = kKeyCounterRow});
+                       .counter_row = kKeyCounterRow,
+                       .key_map = &kFunctionKeyStringKeys});
 }
 
 constexpr KeyColumn kLabels = {kLabelCol, kLabelWidth, label_text, config::kKeyLabelSize, label_input, show_key_label};

@@ -11,6 +11,7 @@
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
 #include "tool/directory_shell.h"
+#include "tool/key_maps.h"
 #include "tool/layout.h"
 #include "tool/menu_chain.h"
 #include "tool/menu_display.h"
@@ -86,7 +87,8 @@ screen::KeyCode read_name(char* buffer) {
                          .buffer = buffer,
                          .insert = &insert_mode,
                          .bs_exits = true,
-                         .idle = idle_callback()});
+                         .idle = idle_callback(),
+                         .key_map = mode_keys(edit_position)});
 }
 
 Next prompt_once() {

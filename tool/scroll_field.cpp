@@ -30,6 +30,8 @@ constexpr ui::EditKey kScrollKeys[] = {
     {screen::kKeyUp, EditAction::kEnd},           {screen::kKeyEscape, EditAction::kEnd},
 };
 
+constexpr ui::EditKeyRows kScrollKeyRows = ui::edit_key_rows(kScrollKeys);
+
 bool is_function_key(KeyCode k) {
   for (KeyCode f : screen::kFunctionKeys) {
     if (k == f) return true;
@@ -43,6 +45,8 @@ KeyCode scroll_field(const ScrollFieldOptions& o) {
   int maxlen = o.maxlen > ui::kMaxFieldLength ? ui::kMaxFieldLength : o.maxlen < 1 ? 1 : o.maxlen;
   ui::FieldArea area{o.col, o.row, o.width < 1 ? 1 : o.width, o.attr, true, o.counter_col, o.counter_row};
   ui::LineEdit e{area, &insert_mode, true};
+  e.own_keys = kScrollKeyRows.span();
+  e.mode_keys = o.key_map;
   char cut[ui::kMaxFieldLength + 1];
   sjis::copy_text(cut, maxlen + 1, o.text);
   e.start(cut, maxlen, false);

@@ -20,6 +20,7 @@ struct ScrollFieldOptions {
   int counter_col = 0;
   int counter_row = 0;
   ui::IdleRoutine idle = nullptr;
+  const screen::ModeKeys* key_map = nullptr;  // what the keys that end the input do
 };
 
 // Returns the key that ended the input; only Enter changes the text. INS

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "screen/console.h"
+#include "screen/key_map.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
@@ -33,10 +34,24 @@ constexpr uint8_t kButtonAttr = 0xE5;
 
 int text_length(const char* s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
 
+// What the key map says of the boxes' keys; the input box's field adds its
+// editing keys.
+constexpr screen::KeyMapRow kInputKeys[] = {
+    {screen::MapKey::Return, "確定（空のままでは働かない）"_sj},
+    {screen::MapKey::Esc, "中断"_sj},
+};
+constexpr screen::KeyMapRow kConfirmKeys[] = {
+    {screen::MapKey::F1, "実行"_sj},
+    {screen::MapKey::F10, "中断"_sj},
+};
+
+const char* map_title(const char* title, const char* otherwise) { return title && *title ? title : otherwise; }
+
 // Runs the field until Return on a non-empty text (0, the text stays in
 // work) or ESC (-1); any other ending key starts the field again.
-int ask(int id, int maxlen, int width, char* work, IdleRoutine idle) {
+int ask(int id, int maxlen, int width, char* work, const char* title, IdleRoutine idle) {
   int16_t insert = 1;  // the box's own mode, insert at the start
+  const screen::ModeKeys keys = {map_title(title, "入力"_sj), kInputKeys};
   static constexpr screen::KeyCode kEnding[] = {screen::kKeyEscape, 0};
   for (;;) {
     screen::KeyCode k = win_field_input(id, {.maxlen = maxlen,
@@ -47,7 +62,8 @@ int ask(int id, int maxlen, int width, char* work, IdleRoutine idle) {
                                              .keys = kEnding,
                                              .counter_col = width - 4,
                                              .counter_row = -1,
-                                             .idle = idle});
+                                             .idle = idle,
+                                             .key_map = &keys});
     if (k == screen::kKeyEscape) return -1;
     if (k != screen::kKeyReturn) continue;
     if (work[0] != 0) return 0;
@@ -66,7 +82,7 @@ int input_box(int type, int col, int row, int maxlen, int width, char* buffer, c
   if (id < 0) return id;
   char work[kMaxInputLength + 1] = {};
   sjis::copy_text(work, sizeof work, buffer);
-  int result = ask(id, maxlen < kMaxInputLength ? maxlen : kMaxInputLength, width, work, idle);
+  int result = ask(id, maxlen < kMaxInputLength ? maxlen : kMaxInputLength, width, work, title, idle);
   if (result == 0) sjis::copy_text(buffer, sizeof work, work);
   win_close(id);
   return result;
@@ -90,6 +106,8 @@ int confirm_box(int type, int col, int row, uint8_t attr, const char* title, con
   win_set_attr(id, inner_width - 11, n, reversed, 5);
   screen::console_text(screen::kCursorOff);
   screen::beep();
+  const screen::KeyMap map = screen::map_of({map_title(title, n > 0 ? lines[0] : "確認"_sj), kConfirmKeys});
+  screen::KeyMapScope map_shown(map);
   int result = -1;
   while (result < 0) {
     screen::KeyCode k = screen::poll_command_key();

@@ -7,6 +7,7 @@
 
 #include "screen/console.h"
 #include "screen/text_screen.h"
+#include "sjis/literal.h"
 #include "sjis/text.h"
 
 namespace ui {
@@ -156,6 +157,11 @@ bool LineEdit::key(EditAction a, char* buffer, bool whole) {
     case EditAction::kIgnore: return false;
   }
   return false;
+}
+
+screen::KeyMap LineEdit::key_map() const {
+  if (!mode_keys) return {"入力欄"_sj, {own_keys, {}, {}}};
+  return {mode_keys->title, {mode_keys->rows, mode_keys->shared, own_keys}};
 }
 
 void LineEdit::show(const char* buffer) const {

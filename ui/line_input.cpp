@@ -30,6 +30,9 @@ constexpr EditKey kFieldKeys[] = {
     {screen::kKeyIns, EditAction::kToggleInsert},
 };
 
+constexpr EditKeyRows kLineKeyRows = edit_key_rows(kLineKeys);
+constexpr EditKeyRows kFieldKeyRows = edit_key_rows(kFieldKeys);
+
 constexpr int kKeyListLimit = 256;  // entries of a terminating-key list examined
 
 bool is_sign(uint8_t b) { return b == '+' || b == '-'; }
@@ -58,6 +61,8 @@ KeyCode line_input(const LineInputOptions& o) {
   int maxlen = cut_maxlen(o.maxlen);
   int16_t own_flag = 1;
   LineEdit e{{o.col, o.row, maxlen, o.attr}, o.insert ? o.insert : &own_flag, o.bs_exits};
+  e.own_keys = kLineKeyRows.span();
+  e.mode_keys = o.key_map;
   e.start(o.buffer, maxlen, !o.keep_empty);
   KeyCode result = 0;
   edit_loop(e, o.idle, o.buffer, [&](KeyCode k, uint16_t character) {
@@ -77,6 +82,8 @@ KeyCode field_input(const FieldInputOptions& o) {
   int16_t own_flag = 1;
   FieldArea area{o.col, o.row, o.width < 1 ? 1 : o.width, o.attr, true, o.counter_col, o.counter_row};
   LineEdit e{area, o.insert ? o.insert : &own_flag, o.exits != FieldExits::kLeftBeeps};
+  e.own_keys = kFieldKeyRows.span();
+  e.mode_keys = o.key_map;
   e.start(o.buffer, maxlen, !o.keep_empty);
   KeyCode result = 0;
   edit_loop(e, o.idle, o.buffer, [&](KeyCode k, uint16_t character) {

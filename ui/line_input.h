@@ -8,6 +8,8 @@
 // The caller's buffer changes only when Return ends the input; the insert
 // flag (1 insert, 0 overwrite) is the caller's and INS changes it in place.
 // The idle routine, if any, runs each time a poll finds no key waiting.
+// While the field waits, the key map (F12) shows its editing keys and the
+// mode keys that the caller gives (key_map), if any.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,7 @@ struct LineInputOptions {
   bool keep_empty = true;
   bool bs_exits = false;  // cursor-left at position 0 ends the input
   IdleRoutine idle = nullptr;
+  const screen::ModeKeys* key_map = nullptr;
 };
 
 // keys: a 0-terminated list (or null); with a list, a key that the editor
@@ -63,6 +66,7 @@ struct FieldInputOptions {
   int counter_col = 0;
   int counter_row = 0;
   IdleRoutine idle = nullptr;
+  const screen::ModeKeys* key_map = nullptr;
 };
 
 // The key that ended the input (field_input: or the "+" or "-" typed).

@@ -4,7 +4,9 @@
 // row 23 (76 cells of up to 496 bytes), over the window layout of a menu,
 // each figure one whole frame through the real presenter on a
 // pseudo-terminal (bench/scripted_terminal.h). Counters: "bytes_per_key",
-// "bytes_shift_right".
+// "bytes_shift_right"; and for the key map that F12 shows over that screen,
+// "bytes_to_open" and "bytes_to_close" beside "whole_screen", the bytes of
+// the first frame that drew the whole screen.
 //
 // Time from f1 to the file written and the editor waiting again, for a menu
 // whose texts fill the piece table (eight commands of 496 bytes: 128
@@ -132,6 +134,27 @@ void BM_KeyInsideTheCommandField(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KeyInsideTheCommandField)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// F12 and a key that closes the map, ten times over the command field.
+void BM_KeyMapOverTheCommandField(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 10; ++i) {
+      keys.push_back("\x1b[24~");
+      keys.push_back("z");
+    }
+    if (!run_command_field(letters(60), keys, state)) return;
+    std::vector<size_t> opens, closes;
+    for (size_t i = 0; i + 1 < 20; i += 2) {
+      opens.push_back(g_session->frames[i]);
+      closes.push_back(g_session->frames[i + 1]);
+    }
+    state.counters["bytes_to_open"] = average(opens, 0, opens.size());
+    state.counters["bytes_to_close"] = average(closes, 0, closes.size());
+    state.counters["whole_screen"] = static_cast<double>(g_session->first_frame);
+  }
+}
+BENCHMARK(BM_KeyMapOverTheCommandField)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- f1 to the file written ---
 

@@ -4,6 +4,8 @@
 // time, the two choices, ESC with its confirmation, and Ctrl+C.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "platform/user_chars.h"
 #include "screen/keyboard.h"
 #include "tests/installer/installer_fixture.h"
+#include "tests/support/key_map_rows.h"
 
 namespace installer_test {
 
@@ -102,22 +105,31 @@ TEST_F(Form, ScreenAtStart) {
             0);
 }
 
+// Each key-help line, and the key map while it shows: each key it names
+// does there what the line's word for it says.
 TEST_F(Form, KeyHelpLines) {
+  using Keys = std::vector<std::pair<const char*, const char*>>;  // PC-98 key, its word
   struct Line {
     int n;
     const char* text;
     std::vector<std::pair<int, int>> runs;
+    Keys keys;
   } lines[] = {
-      {0, "    ↵  ：実行   ESC ：修正", {{3, 4}, {15, 5}}},
+      {0, "    ↵  ：実行   ESC ：修正", {{3, 4}, {15, 5}}, {{"RETURN", "実行"}, {"ESC", "修正"}}},
       {1, "    ↵  ：決定   ⇅  ：項目選択   HOME CLR ：項消去   TAB ：ｲﾝｽﾄｰﾙ   ESC ：終了",
-       {{3, 4}, {15, 4}, {31, 10}, {51, 5}, {66, 5}}},
+       {{3, 4}, {15, 4}, {31, 10}, {51, 5}, {66, 5}},
+       {{"RETURN", "決定"}, {"↑", "項目選択"}, {"↓", "項目選択"}, {"HOME", "項消去"}, {"CLR", "項消去"},
+        {"TAB", "ｲﾝｽﾄｰﾙ"}, {"ESC", "終了"}}},
       {2, "    ↵  ：決定   ⇄  ：選択   ⇅  ：項目選択   TAB ：ｲﾝｽﾄｰﾙ   ESC ：終了",
-       {{3, 4}, {15, 4}, {27, 4}, {43, 5}, {58, 5}}},
-      {3, "    ↵  キーを押してください。次に進みます。", {{3, 4}}},
-      {4, "    ↵  キーを押してください。", {{3, 4}}},
-      {5, "    ↵  ：終了   ESC ：続行", {{3, 4}, {15, 5}}},
-      {6, "    ↵  ：再実行   HOME CLR ：再入力   ESC ：終了", {{3, 4}, {17, 10}, {37, 5}}},
-      {7, "    ↵  ：再実行   ESC ：終了", {{3, 4}, {17, 5}}},
+       {{3, 4}, {15, 4}, {27, 4}, {43, 5}, {58, 5}},
+       {{"RETURN", "決定"}, {"←", "選択"}, {"→", "選択"}, {"↑", "項目選択"}, {"↓", "項目選択"},
+        {"TAB", "ｲﾝｽﾄｰﾙ"}, {"ESC", "終了"}}},
+      {3, "    ↵  キーを押してください。次に進みます。", {{3, 4}}, {{"RETURN", "次に進む"}}},
+      {4, "    ↵  キーを押してください。", {{3, 4}}, {{"RETURN", "次に進む"}}},
+      {5, "    ↵  ：終了   ESC ：続行", {{3, 4}, {15, 5}}, {{"RETURN", "終了"}, {"ESC", "続行"}}},
+      {6, "    ↵  ：再実行   HOME CLR ：再入力   ESC ：終了", {{3, 4}, {17, 10}, {37, 5}},
+       {{"RETURN", "再実行"}, {"HOME", "再入力"}, {"CLR", "再入力"}, {"ESC", "終了"}}},
+      {7, "    ↵  ：再実行   ESC ：終了", {{3, 4}, {17, 5}}, {{"RETURN", "再実行"}, {"ESC", "終了"}}},
   };
   installer::start_installer();
   for (const Line& l : lines) {
@@ -128,7 +140,39 @@ TEST_F(Form, KeyHelpLines) {
       for (auto [from, cells] : l.runs) reversed = reversed || (col >= from && col < from + cells);
       EXPECT_EQ(headless::attribute_at(col, 24), reversed ? 0xE5 : 0xE1) << l.n << " col " << col;
     }
+    size_t named = 0;  // keys in the map: those of the line and no others
+    for (const std::string& row : test::key_map_rows()) {
+      std::string pc98 = row.substr(row.find(" | ") + 3);
+      named += 1 + std::count(pc98.begin(), pc98.begin() + pc98.find(" | "), ',');
+    }
+    EXPECT_EQ(named, l.keys.size()) << l.n;
+    for (auto [key, word] : l.keys) {
+      EXPECT_EQ(test::key_map_action(key).rfind(word, 0), 0u) << l.n << " " << key << ": " << test::key_map_action(key);
+    }
   }
+}
+
+// While a text position is edited, the key map adds the field's editing
+// keys to the key-help line's; the choices, the install confirmation and
+// the abort question show theirs.
+TEST_F(Form, TheKeyMapFollowsThePosition) {
+  auto shows = [](const char* title, std::vector<std::string> rows, bool editing) {
+    EXPECT_EQ(test::key_map_title(), title);
+    std::vector<std::string> shown = test::key_map_rows();
+    for (const std::string& r : rows) EXPECT_NE(std::find(shown.begin(), shown.end(), r), shown.end()) << r;
+    bool has_delete = std::find(shown.begin(), shown.end(), "Delete | DEL | カーソル位置の1文字を消す") != shown.end();
+    EXPECT_EQ(has_delete, editing) << title;
+  };
+  EXPECT_EQ(run({
+                then([&] { shows("インストール先などの入力", {"Home, Shift+Home | HOME, CLR | 項消去：この項目を空にする"}, true); },
+                     "<U>"),
+                then([&] { shows("使用・表示形式の選択", {"←, → | ←, → | 選択：もう一方を選ぶ"}, false); }, "<TAB>"),
+                then([&] { shows("インストールの確認", {"Enter | RETURN | 実行：インストールを始める"}, false); },
+                     "<ESC>"),
+                then([&] { shows("使用・表示形式の選択", {}, false); }, "<ESC>"),
+                then([&] { shows("中断の確認", {"Esc | ESC | 続行：フォームに戻る"}, false); }, "<RET>"),
+            }),
+            0);
 }
 
 TEST_F(Form, PositionsWrapAroundBothWays) {

@@ -55,11 +55,37 @@ TEST(KeyParser, XtermKeysBecomePc98Keys) {
       {"\x1b[15~", "F5"},        {"\x1b[21~", "F10"},       {"\x1b[21;2~", "S-F10"},
       {"\x1b[23~", "Help"},      {"\x1b[6~", "RollUp"},     {"\x1b[5~", "RollDown"},
       {"\x1b[2~", "Ins"},        {"\x1b[3~", "Del"},        {"\x1bOH", "Home"},
-      {"\x1b[H", "Home"},        {"\x1b[1;2H", "S-Clr"},    {"\x1bOF", "Clr"},
+      {"\x1b[H", "Home"},        {"\x1b[1;2H", "S-Clr"},    {"\x1bOF", "Help"},
       {"\x1bOA", "Up"},          {"\x1b[A", "Up"},          {"\x1b[1;2A", "S-Up"},
       {"\x1b[1;2D", "S-Left"},   {"\x1b[1;2C", "S-Right"},  {"\x1bOB", "Down"},
       {"\x1b[1;5A", "Up"},       {"\x1b[1;2R", "S-F3"},     {"\x1b[6;2~", "S-RollUp"},
   });
+}
+
+// End is HELP wherever the terminal sends it, with or without Shift, so that
+// it never clears a field: CLR is Shift+Home alone. F12, with any modifier,
+// is the key map. Each terminal's own End, Shift+End, Shift+Home and F12.
+TEST(KeyParser, EndIsHelpAndF12TheKeyMapInEveryTerminal) {
+  struct TermCase {
+    const char* term;
+    std::vector<Case> cases;
+  } terms[] = {
+      {"xterm-256color",
+       {{"\x1bOF", "Help"}, {"\x1b[1;2F", "S-Help"}, {"\x1b[1;2H", "S-Clr"}, {"\x1b[24~", "KeyMap"},
+        {"\x1b[24;2~", "KeyMap"}, {"\x1b[24;5~", "KeyMap"}}},
+      {"linux", {{"\x1b[4~", "Help"}, {"\x1b[24~", "KeyMap"}}},
+      {"rxvt-unicode",
+       {{"\x1b[8~", "Help"}, {"\x1b[8$", "S-Help"}, {"\x1b[7$", "S-Clr"}, {"\x1b[4~", "Help"}, {"\x1b[24~", "KeyMap"}}},
+      {"tmux-256color",
+       {{"\x1b[4~", "Help"}, {"\x1b[1;2F", "S-Help"}, {"\x1b[1;2H", "S-Clr"}, {"\x1b[24~", "KeyMap"}}},
+      {"screen", {{"\x1b[4~", "Help"}, {"\x1b[24~", "KeyMap"}}},
+      {"vt220", {{"\x1b[4~", "Help"}, {"\x1b[24~", "KeyMap"}}},
+  };
+  for (auto& t : terms) {
+    SCOPED_TRACE(t.term);
+    KeyParser p(terminal_keys(t.term));
+    expect_cases(p, t.cases);
+  }
 }
 
 TEST(KeyParser, SingleBytesAndText) {
@@ -105,9 +131,10 @@ TEST(KeyParser, BuiltInFormsOfOtherTerminals) {
   expect_cases(p, {
       {"\x1b[11~", "F1"},     {"\x1b[12~", "F2"},     {"\x1b[25~", "S-F3"},  {"\x1b[34~", "S-F10"},
       {"\x1b[2$", "S-Ins"},   {"\x1b[3^", "Del"},     {"\x1b[c", "S-Right"}, {"\x1bOd", "Left"},
-      {"\x1b[7~", "Home"},    {"\x1b[8~", "Clr"},     {"\x1b[7$", "S-Clr"},  {"\x1b[1~", "Home"},
-      {"\x1b[4~", "Clr"},     {"\x1b[[A", "F1"},      {"\x1b[[E", "F5"},     {"\x1bO2P", "S-F1"},
-      {"\x1bOM", "0x0d"},     {"\x1bOp", "0x30"},     {"\x1b[Z", "0x09"},    {"\x1b[F", "Clr"},
+      {"\x1b[7~", "Home"},    {"\x1b[8~", "Help"},     {"\x1b[7$", "S-Clr"},  {"\x1b[1~", "Home"},
+      {"\x1b[4~", "Help"},    {"\x1b[[A", "F1"},      {"\x1b[[E", "F5"},     {"\x1bO2P", "S-F1"},
+      {"\x1bOM", "0x0d"},     {"\x1bOp", "0x30"},     {"\x1b[Z", "0x09"},    {"\x1b[F", "Help"},
+      {"\x1b[24~", "KeyMap"}, {"\x1b[24$", "KeyMap"},
   });
 }
 
@@ -118,7 +145,7 @@ TEST(KeyParser, TerminfoSequencesComeFirst) {
     return it == entry.end() ? nullptr : it->second.c_str();
   };
   KeyParser p(platform::terminfo_key_sequences(lookup));
-  expect_cases(p, {{"\x1b[1~", "Clr"}, {"\x1b" "A", "Up"}, {"\x1b" "B", "0x42"}, {"\x1b[11~", "F1"}});
+  expect_cases(p, {{"\x1b[1~", "Help"}, {"\x1b" "A", "Up"}, {"\x1b" "B", "0x42"}, {"\x1b[11~", "F1"}});
 }
 
 TEST(KeyParser, ShiftedFunctionKeysFollowTheTerminalsNumbering) {
@@ -127,9 +154,9 @@ TEST(KeyParser, ShiftedFunctionKeysFollowTheTerminalsNumbering) {
     std::vector<Case> cases;
   } terms[] = {
       {"xterm-256color", {{"\x1b[1;2P", "S-F1"}, {"\x1b[21;2~", "S-F10"}, {"\x1b[23;2~", "S-Help"}}},
-      {"linux", {{"\x1b[[A", "F1"}, {"\x1b[25~", "S-F3"}, {"\x1b[34~", "S-F10"}, {"\x1b[4~", "Clr"}}},
+      {"linux", {{"\x1b[[A", "F1"}, {"\x1b[25~", "S-F3"}, {"\x1b[34~", "S-F10"}, {"\x1b[4~", "Help"}}},
       {"rxvt-unicode", {{"\x1b[11~", "F1"}, {"\x1b[25~", "S-F3"}, {"\x1b[7$", "S-Clr"}, {"\x1b[d", "S-Left"}}},
-      {"tmux-256color", {{"\x1b[1;2P", "S-F1"}, {"\x1b[1~", "Home"}, {"\x1b[4~", "Clr"}}},
+      {"tmux-256color", {{"\x1b[1;2P", "S-F1"}, {"\x1b[1~", "Home"}, {"\x1b[4~", "Help"}}},
   };
   for (auto& t : terms) {
     SCOPED_TRACE(t.term);

@@ -143,6 +143,35 @@ TEST_F(TerminalFrontend, KeysArriveInTheKeyboard) {
   EXPECT_EQ(queued(), "q");
 }
 
+// F12 shows the key map over the page without touching it; the key after
+// it closes the map and is not typed, and what the page holds shows again.
+TEST_F(TerminalFrontend, F12ShowsTheKeyMapAndTheNextKeyOnlyClosesIt) {
+  setenv("ZORVA_GLYPHS", "narrow", 1);
+  platform::TextVram& v = platform::text_vram();
+  v.code[0][12 * 80 + 40] = 'Q';  // under the map's table
+  ASSERT_TRUE(start());
+  t_->present();
+  ASSERT_NE(output().find('Q'), std::string::npos);
+  type("\x1b[24~");
+  t_->pump_input(1000);
+  t_->present();
+  std::string shown = output();
+  EXPECT_NE(shown.find("キー一覧"), std::string::npos);
+  EXPECT_NE(shown.find("PageDown"), std::string::npos);
+  EXPECT_EQ(shown.find('Q'), std::string::npos);
+  EXPECT_EQ(shown.find("\x1b[?25h"), std::string::npos);  // the cursor stays hidden over it
+  EXPECT_EQ(v.code[0][12 * 80 + 40], 'Q');
+  EXPECT_EQ(queued(), "");
+  type("a");
+  t_->pump_input(1000);
+  t_->present();
+  EXPECT_NE(output().find('Q'), std::string::npos);
+  EXPECT_EQ(queued(), "");
+  type("b\x1b[24~\x1b[24~c");  // F12 twice: open and closed again
+  t_->pump_input(1000);
+  EXPECT_EQ(queued(), "bc");
+}
+
 TEST_F(TerminalFrontend, ResizeRedrawsAndSaysWhenTooSmall) {
   setenv("ZORVA_GLYPHS", "narrow", 1);
   ASSERT_TRUE(start());

@@ -52,6 +52,14 @@ class Pane:
     def styled_line(self, row):
         return self.tmux("capture-pane", "-p", "-e", "-t", "probe", "-S", str(row), "-E", str(row))
 
+    def screen_state(self, ignore_rows=()):
+        """The whole screen as it shows, row by row (rows in ignore_rows
+        left out), and where the cursor is (or that it is hidden)."""
+        shown = visible_cells(self.tmux("capture-pane", "-p", "-e", "-t", "probe").split("\n"))
+        rows = [cells for row, cells in enumerate(shown) if row not in ignore_rows]
+        cursor = self.fmt("#{cursor_flag} #{cursor_x},#{cursor_y}")
+        return rows, cursor if cursor.startswith("1") else "hidden"
+
     def fmt(self, format_string):
         return self.tmux("display-message", "-p", "-t", "probe", format_string).strip()
 
@@ -95,39 +103,76 @@ class Pane:
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True, env=self.env)
 
 
+def apply_sgr(params, state):
+    """The SGR state (foreground, background, flags) after one sequence's
+    parameters."""
+    fg, bg, flags = state
+    flags = set(flags)
+    while params:
+        p = params.pop(0)
+        if p == 0:
+            fg, bg, flags = None, None, set()
+        elif p in (38, 48) and len(params) >= 2 and params[0] == 5:
+            fg, bg = (params[1], bg) if p == 38 else (fg, params[1])
+            params = params[2:]
+        elif 30 <= p <= 37 or 90 <= p <= 97:
+            fg = p - 30 if p < 90 else p - 90 + 8
+        elif 40 <= p <= 47 or 100 <= p <= 107:
+            bg = p - 40 if p < 100 else p - 100 + 8
+        elif p == 39:
+            fg = None
+        elif p == 49:
+            bg = None
+        elif 1 <= p <= 9:
+            flags.add(p)
+        elif 21 <= p <= 29:
+            flags.discard(p - 20)
+    return fg, bg, flags
+
+
+def styled_cells(styled, state=(None, None, set())):
+    """Each character of a line of capture-pane -e with its SGR state,
+    starting from the state given (a capture of several lines changes the
+    state only where it changes, across line ends); and the state after
+    the line."""
+    out = []
+    i = 0
+    while i < len(styled):
+        if styled.startswith("\x1b[", i):
+            end = styled.index("m", i)
+            state = apply_sgr([int(p or 0) for p in styled[i + 2:end].split(";")], state)
+            i = end + 1
+            continue
+        out.append((styled[i], state))
+        i += 1
+    return out, state
+
+
 def style_at(styled, word):
     """The SGR state (foreground, background, flags) where word begins in
     a line of capture-pane -e."""
-    fg, bg, flags = None, None, set()
-    at = styled.index(word)
-    i = 0
-    while i < at:
-        if not styled.startswith("\x1b[", i):
-            i += 1
-            continue
-        end = styled.index("m", i)
-        params = [int(p or 0) for p in styled[i + 2:end].split(";")]
-        i = end + 1
-        while params:
-            p = params.pop(0)
-            if p == 0:
-                fg, bg, flags = None, None, set()
-            elif p in (38, 48) and len(params) >= 2 and params[0] == 5:
-                fg, bg = (params[1], bg) if p == 38 else (fg, params[1])
-                params = params[2:]
-            elif 30 <= p <= 37 or 90 <= p <= 97:
-                fg = p - 30 if p < 90 else p - 90 + 8
-            elif 40 <= p <= 47 or 100 <= p <= 107:
-                bg = p - 40 if p < 100 else p - 100 + 8
-            elif p == 39:
-                fg = None
-            elif p == 49:
-                bg = None
-            elif 1 <= p <= 9:
-                flags.add(p)
-            elif 21 <= p <= 29:
-                flags.discard(p - 20)
-    return fg, bg, flags
+    cells_before, _ = styled_cells(styled[:styled.index(word) + 1])
+    return cells_before[-1][1]
+
+
+def visible_cells(styled_lines):
+    """What the lines of a capture-pane -e show: each character with its
+    colours, a blank without reverse or underline as a plain blank (its pen
+    shows nothing)."""
+    state = (None, None, set())
+    shown = []
+    for line in styled_lines:
+        chars, state = styled_cells(line, state)
+        out = []
+        for ch, (fg, bg, flags) in chars:
+            if ch == " " and 7 not in flags and 4 not in flags:
+                out.append((" ", bg or 0))
+            else:
+                out.append((ch, fg, bg or 0, tuple(sorted(flags))))
+        while out and out[-1] == (" ", 0):
+            out.pop()
+        shown.append(out)
+    return shown
 
 
 def cells(text):
@@ -155,6 +200,29 @@ def leave_zorve(pane, marker):
     pane.wait_for("the prompt", lambda: pane.lines()[24].startswith(" ﾌｧｲﾙ"))
     pane.send("F3")
     pane.wait_for_text(marker)
+
+
+KEY_MAP_TITLE = "キー一覧"
+
+
+def check_key_map(pane, close_key, shows, ignore_rows=()):
+    """F12 over the program's screen: the key map appears holding each text
+    of `shows`, close_key (tmux's name) closes it, and the screen is then
+    exactly as before, colours and cursor included (rows in ignore_rows,
+    such as a running clock, aside). Returns the lines the key map showed.
+    Whether close_key reached the program is for the caller to check."""
+    before = pane.screen_state(ignore_rows)
+    pane.send("F12")
+    pane.wait_for("the key map", lambda: all(any(t in line for line in pane.lines()) for t in [KEY_MAP_TITLE, *shows]))
+    shown = pane.lines()
+    pane.send(close_key)
+    pane.wait_for("the key map to close", lambda: not any(KEY_MAP_TITLE in line for line in pane.lines()))
+    after = pane.screen_state(ignore_rows)
+    if after != before:
+        rows = ["%s\n  before %s\n  after  %s" % (i, a, b) for i, (a, b) in enumerate(zip(before[0], after[0])) if a != b]
+        raise Failure("the screen after the key map differs from the one before (cursor %s, %s):\n%s\n%s"
+                      % (before[1], after[1], "\n".join(rows), "\n".join(pane.lines())))
+    return shown
 
 
 def check_restored(pane, marker, status):

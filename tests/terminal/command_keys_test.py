@@ -123,7 +123,7 @@ def check_import(pane, setup):
     type_text(pane, "NONE.TXT")
     pane.send("Enter")
     pane.wait_for_text("ファイルが見つかりません")
-    pane.send("End")  # CLR
+    pane.send("S-Home")  # CLR
     type_text(pane, "STEPS.TXT")
     pane.send("Enter")
     gone(pane, "読み込みファイル名")
@@ -145,9 +145,9 @@ def check_function_keys(pane, setup):
     pane.send("F4")
     pane.wait_for_text("ファンクションキー定義  [A:\\ZORVA.CNF")
     pane.wait_for_text("SHIFT+f･10│版    │VER")
-    pane.send("End")  # CLR on f1's label
+    pane.send("S-Home")  # CLR on f1's label
     type_text(pane, "漢字書")
-    pane.send("Enter", "End")
+    pane.send("Enter", "S-Home")
     type_text(pane, 'ECHO "HI"')
     pane.send("Enter")
     pane.wait_for_text('│      f･1 │漢字書│ECHO "HI"')

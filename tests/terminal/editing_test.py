@@ -164,33 +164,33 @@ COMMAND = "ECHO " + "".join(chr(ord("a") + i % 26) for i in range(195))  # 200 b
 def edit_every_field(ed, work, original):
     lay = ed.layout
     ed.wait_field("ﾀｲﾄﾙ", lay.title_col, lay.head_row)
-    ed.send("End")  # CLR
+    ed.send("S-Home")  # CLR
     ed.type("編集テスト")
     ed.wait_field("ﾀｲﾄﾙ", lay.title_col + 10, lay.head_row)
     ed.send("Enter")
     ed.wait_field("ＤＩＲ", lay.dir_col, lay.head_row)
-    ed.send("End")
+    ed.send("S-Home")
     ed.type("TOOLS")
     ed.wait_field("ＤＩＲ", lay.dir_col + 5, lay.head_row)
     ed.send("Enter")  # refused: the field starts again from its start
     ed.wait_field("ＤＩＲ", lay.dir_col, lay.head_row)
     if ed.cells(lay.head_row, lay.counter_col, 2) != "00":
         raise Failure("the directory's counter shows %r" % ed.cells(lay.head_row, lay.counter_col, 2))
-    ed.send("End")
+    ed.send("S-Home")
     ed.type("A:\\TOOLS")
     ed.send("Enter")
     ed.wait_field("次ﾒﾆｭｰ", 71 if lay.full else 68, lay.head_row)
     ed.send("Enter")
     ed.wait_field("ヘッダ", lay.header_col(0), lay.item_row(0))
-    ed.send("End")
+    ed.send("S-Home")
     ed.type("見出し")
     ed.send("Enter")
     ed.wait_field("ＤＩＲ", 0, 23)
-    ed.send("End")
+    ed.send("S-Home")
     ed.type("C:\\DOS WORK")
     ed.send("Enter")
     ed.wait_field("ｺﾏﾝﾄﾞ", 0, 23)
-    ed.send("End")
+    ed.send("S-Home")
     ed.type(COMMAND)
     ed.wait_field("ｺﾏﾝﾄﾞ", 75, 23)  # scrolled: the cursor in the field's last cell
     if ed.cells(23, 77, 3) != "200":
@@ -259,7 +259,7 @@ def leave_with_typed_text(ed, work):
     """Text typed into the title and left with f8 is not stored: MAIN2
     follows and MAIN.MNU keeps its registered title."""
     lay = ed.layout
-    ed.send("End")
+    ed.send("S-Home")
     ed.type("捨てる")
     ed.send("F8")
     ed.wait_cells("MAIN2's name", lay.head_row, 1 if lay.full else 3, "MAIN2")
@@ -303,7 +303,7 @@ def read_only_file(ed, work):
     os.chmod(path, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
     ed.send("F3")
     ed.wait_field("ﾀｲﾄﾙ", lay.title_col, lay.head_row)
-    ed.send("End")
+    ed.send("S-Home")
     ed.type("新")
     ed.send("Enter")
     ed.wait_field("ＤＩＲ", lay.dir_col, lay.head_row)

@@ -21,7 +21,7 @@ import signal
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from tmux_pane import BRIGHT_COLOURS, Failure, Pane, check_restored as check_restored_after, run_test, screen_row, style_at  # noqa: E402
+from tmux_pane import BRIGHT_COLOURS, Failure, Pane, check_key_map, check_restored as check_restored_after, run_test, screen_row, style_at  # noqa: E402
 
 
 BOX_LEFT, BOX_RIGHT = 2, 60
@@ -68,7 +68,9 @@ def check_colours(pane):
 
 
 # Keys as tmux names them, and the lines the probe shows for them: KeyCode
-# (FFFF for a printable byte), character, shift.
+# (FFFF for a printable byte), character, shift. HELP types nothing under
+# the programs' table, so End (HELP, never CLR) shows no line: the lines
+# after it keep their numbers only if it typed nothing.
 KEYS = [
     (["F1"], [("0053", "0000", 0)]),
     (["S-F1"], [("0053", "0000", 1)]),
@@ -78,7 +80,9 @@ KEYS = [
     (["IC"], [("0049", "0000", 0)]),      # INS
     (["DC"], [("0044", "0000", 0)]),      # DEL
     (["Home"], [("001E", "0000", 0)]),
-    (["End"], [("001A", "0000", 0)]),     # CLR
+    (["End"], []),                        # HELP
+    (["F11"], []),                        # HELP
+    (["S-Home"], [("001A", "0000", 1)]),  # CLR
     (["Up"], [("000B", "0000", 0)]),
     (["Down"], [("000A", "0000", 0)]),
     (["Left"], [("0008", "0000", 0)]),
@@ -101,6 +105,20 @@ def check_keys(pane):
         for code, char, shift in events:
             n += 1
             pane.wait_for_text("#%d code=%s char=%s shift=%d" % (n, code, char, shift))
+
+
+def check_key_map_over_probe(pane):
+    """F12 shows the key map over the probe's screen (the general map: the
+    probe names none), the next key closes it without reaching the probe,
+    and the screen is then as it was."""
+    n = sum(len(events) for _, events in KEYS)
+    shown = check_key_map(pane, "z", ["PageDown", "ROLL UP", "Shift+Home", "CLR", "F11, End", "HELP", "Backspace"])
+    if not any("ROLL UP" in line and "PageDown" in line for line in shown):
+        raise Failure("PageDown and ROLL UP are not on one row:\n%s" % "\n".join(shown))
+    pane.send("-l", "y")
+    pane.wait_for_text("#%d code=FFFF char=0079 shift=0" % (n + 1))
+    if any("char=007A" in line for line in pane.lines()):
+        raise Failure("the key that closed the key map reached the program")
 
 
 def check_resize(pane):
@@ -179,6 +197,8 @@ def checks(paths, steps):
         steps.append("colours")
         check_keys(pane)
         steps.append("keys")
+        check_key_map_over_probe(pane)
+        steps.append("key map")
         check_resize(pane)
         steps.append("resize")
         os.kill(pane.child_pid(), signal.SIGTERM)

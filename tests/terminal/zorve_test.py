@@ -4,7 +4,9 @@ of the example menus (drive A: is a temporary directory, the menus lie in
 A:\\WORK, ZORVA.CNF is the one the build put beside the program) and checks
 what a user sees: the window layout with the menu's name, title, directory,
 next menu and items in place, the full-screen layout after f10 and ASCII
-frames with /K, f8 and f7 along the chain, a name typed at the prompt, f6
+frames with /K, f8 and f7 along the chain, End (HELP) leaving the title as
+it was and F12 showing the title field's key map over the screen and
+putting the screen back, a name typed at the prompt, f6
 with "..", f5 running the shell named by COMSPEC and the screen coming
 back, f3 ending with status 1 and the terminal restored, a bad option
 ending with the parameter error and status 1, ZORVA.CNF found beside the
@@ -26,7 +28,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from tmux_pane import Failure, Pane, cells, check_restored, run_test, screen_row  # noqa: E402
+from tmux_pane import Failure, Pane, cells, check_key_map, check_restored, run_test, screen_row  # noqa: E402
 
 MARKER = "ZORVE-ENDED"
 MENUS = ["MAIN.MNU", "MAIN2.MNU", "MAIN3.MNU"]
@@ -156,8 +158,40 @@ def check_chain(pane):
         to_prompt(pane)
 
 
+def title_field(pane):
+    """The title's 30 cells on row 2 of the window layout."""
+    return columns(pane.lines()[2], 14, 44).rstrip()
+
+
+def check_end_and_key_map(pane):
+    """On MAIN's title: End is HELP, so the text typed after it goes in
+    before the title, which is still there; HOME drops the typing. F12
+    then shows the title field's keys over the screen (the clock on row 0
+    runs on beneath), and the key that closes it never reaches the field."""
+    title = TITLES["MAIN"]
+    pane.send("Enter")  # the prompt holds MAIN: load it, the editor starts on its title
+    pane.wait_for("the editor on the title", lambda: pane.lines()[24].startswith(" ﾀｲﾄﾙ"))
+    pane.send("End")
+    pane.send("-l", "x")
+    pane.wait_for("x before the title", lambda: title_field(pane) == "x" + title)
+    pane.send("Home")
+    pane.wait_for("the title as it was", lambda: title_field(pane) == title)
+    shown = check_key_map(pane, "z", ["メニューのタイトル", "登録：メニューファイルに書き込む", "Shift+Home",
+                                      "入力欄を空にする", "入力を取り消す"], ignore_rows=(0,))
+    for keys in [("←, Backspace", "←, BS"), ("Esc, Home", "ESC, HOME"), ("Shift+F6", "SHIFT+f6"),
+                 ("Shift+←", "SHIFT+←")]:
+        if not any(all(k in line for k in keys) for line in shown):
+            raise Failure("no row for %s in the key map:\n%s" % (" / ".join(keys), "\n".join(shown)))
+    pane.send("-l", "y")
+    pane.wait_for("y alone before the title", lambda: title_field(pane) == "y" + title)
+    pane.send("Home")
+    pane.wait_for("the title as it was", lambda: title_field(pane) == title)
+    pane.send("F3")
+    pane.wait_for("the prompt", lambda: pane.lines()[24].startswith(" ﾌｧｲﾙ"))
+
+
 def check_typed_name(pane):
-    pane.send("End")  # CLR empties the name field
+    pane.send("S-Home")  # CLR empties the name field
     pane.send("-l", "MAIN3")
     pane.send("Enter")
     pane.wait_for_rows("MAIN3 typed at the prompt", {2: window_head("MAIN3")})
@@ -250,7 +284,8 @@ def checks(paths, steps):
         pane = setup.start(zorve, "MAIN")
         try:
             for name, check in [("window layout", check_window_layout), ("f10 layouts", check_layouts),
-                                ("f8 and f7", check_chain), ("typed name", check_typed_name),
+                                ("f8 and f7", check_chain), ("End and F12 on the title", check_end_and_key_map),
+                                ("typed name", check_typed_name),
                                 ("f6 ..", check_directory_change)]:
                 check(pane)
                 steps.append(name)

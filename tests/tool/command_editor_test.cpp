@@ -93,45 +93,113 @@ TEST_F(CommandEditor, EscLeavesTheCommandAsItWas) {
   EXPECT_EQ(edited("CD \\TOOLS&RUN.BAT"), "CD \\TOOLS&RUN.BAT");
 }
 
-// Fifty lines of AB and four '&' join into fifty parts of ten bytes: 549
-// bytes, although the editor counts only 349. Typed in front of a command
-// of one part, they join into 557 bytes.
-std::string fifty_lines_of_ampersands() {
+// The size mark of the editor's window.
+std::string size_mark() { return test::picture(58, 8, 70, 8); }
+
+// A command of four parts of 123, 123, 122 and 122 bytes, the first three
+// with an '&' at byte 60: 490 bytes in the editor's lines, 496 once joined
+// (each '&' doubled, three separators), so that it fits a command.
+std::string part(int i) {
+  static const int kLengths[] = {123, 123, 122, 122};
+  std::string p(kLengths[i], static_cast<char>('A' + i));
+  if (i < 3) p[60] = '&';
+  return p;
+}
+std::string doubled(std::string p) {
+  size_t at = p.find('&');
+  return at == std::string::npos ? p : p.insert(at, "&");
+}
+std::string four_parts() { return doubled(part(0)) + "&" + doubled(part(1)) + "&" + doubled(part(2)) + "&" + part(3); }
+
+// Three splits of the first line, ten bytes from its start each time, take
+// the lines to 499 bytes once joined; a count of the lines' own bytes and
+// separators would say 496.
+std::string ten_rights() {
   std::string keys;
-  for (int i = 0; i < 50; ++i) keys += "AB&&&&<DN>";
+  for (int i = 0; i < 10; ++i) keys += "<R>";
   return keys;
+}
+const std::string kThreeSplits = ten_rights() + "<RET><RET><RET>";
+
+TEST_F(CommandEditor, TheSizeCountsWhatTheJoinWillHold) {
+  ASSERT_EQ(four_parts().size(), 496u);
+  struct Case {
+    std::string command;
+    std::string keys;
+    std::string size;
+    int beeps;
+  } cases[] = {
+      {"ECHO A&&B", "", "SIZE[  9/496]", 0},    // the line ECHO A&B: its '&' joins as two
+      {"A& &&B", "", "SIZE[  6/496]", 0},       // the lines A and &B: "A& &&B" again
+      {"ECHO A&&B", "<SR>&", "SIZE[ 11/496]", 0},  // a typed '&' counts two
+      {four_parts(), "", "SIZE[496/496]", 0},
+      {four_parts(), "<SR>&", "SIZE[496/496]", 1},   // a '&' would pass the maximum: refused
+      {four_parts(), "<SR>A", "SIZE[496/496]", 1},
+      {four_parts(), kThreeSplits, "SIZE[499/496]", 0},  // Enter is not held back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command.substr(0, 20) + " " + c.keys.substr(0, 20));
+    std::string shown;
+    int beeps = -1;
+    int before = headless::beep_count();
+    if (!c.keys.empty()) then(c.keys);
+    then([&] {
+      shown = size_mark();
+      beeps = headless::beep_count() - before;
+    });
+    then("<ESC>");
+    edited(c.command);
+    EXPECT_EQ(shown, c.size + "\n");
+    EXPECT_EQ(beeps, c.beeps);
+  }
+}
+
+TEST_F(CommandEditor, ASeparatorTypedUpToTheMaximumJoinsIntoACommandThatFits) {
+  // The last part four bytes shorter: 492 bytes joined; two '&' fill it.
+  std::string command = four_parts().substr(0, 492);
+  then("<DN><DN><DN><SR>&&");
+  then([&] { EXPECT_EQ(size_mark(), "SIZE[496/496]\n"); });
+  then("<F10>");
+  std::string back = edited(command);
+  EXPECT_EQ(back, command + "&&&&");
+  EXPECT_EQ(back.size(), 496u);
+  EXPECT_EQ(headless::beep_count(), 0);
 }
 
 TEST_F(CommandEditor, TooLongReopensOnTheSameLinesAndEscGivesUp) {
   std::string message, reopened, size;
   int beeps = 0;
-  then(fifty_lines_of_ampersands());
+  then(kThreeSplits);
   then("<F10>");
   then([&] {
     message = rows(23, 23);
     beeps = headless::beep_count();
-    reopened = editor_rows(2);
-    size = test::picture(58, 8, 70, 8);
+    reopened = editor_rows(5);
+    size = size_mark();
   });
   then("<ESC>");
-  EXPECT_EQ(edited("ECHO OLD"), "ECHO OLD");
+  EXPECT_EQ(edited(four_parts()), four_parts());
   EXPECT_EQ(message, "テキストが長過ぎます" + std::string(80 - 20, ' ') + "\n");
   EXPECT_EQ(beeps, 1);
-  EXPECT_EQ(reopened, editor_row("001", "AB&&&&ECHO OLD") + editor_row("002", "AB&&&&"));
-  EXPECT_EQ(size, "SIZE[357/496]\n");
+  std::string ten(10, 'A');
+  EXPECT_EQ(reopened, editor_row("001", ten) + editor_row("002", ten) + editor_row("003", ten) +
+                          editor_row("004", part(0).substr(30, 60)) + editor_row("005", part(1).substr(0, 60)));
+  EXPECT_EQ(size, "SIZE[499/496]\n");
   EXPECT_EQ(rows(23, 23), blank_row23());
 }
 
 TEST_F(CommandEditor, TooLongAgainAfterAChangeThenShortEnough) {
   int beeps = 0;
-  then(fifty_lines_of_ampersands());
+  then(kThreeSplits);
   then("<F10>");
-  then("<F7><F10>");  // 49 lines: 538 bytes, still too long
+  // Line 4 split once more (500 bytes), still too long.
+  then("<DN><DN><DN>" + ten_rights() + "<RET><F10>");
   then([&] { beeps = headless::beep_count(); });
-  then("<F7><F7><F7><F7><F10>");  // 45 lines: 494 bytes
-  std::string want;
-  for (int i = 0; i < 45; ++i) want += (i ? "&" : "") + std::string("AB&&&&&&&&");
-  EXPECT_EQ(edited("ECHO OLD"), want);
+  then("<F7><F10>");  // reopened on line 1, which f7 cuts: 489 bytes
+  std::string ten(10, 'A');
+  std::string want = ten + "&" + ten + "&" + ten + "&" + doubled(part(0).substr(40)) + "&" + doubled(part(1)) + "&" +
+                     doubled(part(2)) + "&" + part(3);
+  EXPECT_EQ(edited(four_parts()), want);
   EXPECT_EQ(beeps, 2);
   EXPECT_EQ(rows(23, 23), blank_row23());
 }

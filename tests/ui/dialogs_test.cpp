@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "tests/support/key_map_rows.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"
 #include "tests/ui/ui_fixture.h"
@@ -234,6 +236,35 @@ TEST_F(Dialogs, InputBoxRunsTheIdleRoutine) {
   g_idle_calls = 0;
   EXPECT_EQ(input_box(0, 10, 5, 63, 30, buffer, "", 0xA5, idle_then_escape), -1);
   EXPECT_EQ(g_idle_calls, 2);
+}
+
+// While a box waits, the key map says what its keys do, under the box's
+// title (or, without one, its first line); the input box adds its field's
+// editing keys.
+TEST_F(Dialogs, TheKeyMapOfEachBox) {
+  std::string title;
+  std::vector<std::string> rows;
+  auto look = [&](const char* then_keys) {
+    when_waiting([&, then_keys] {
+      title = test::key_map_title();
+      rows = test::key_map_rows();
+      keys(then_keys);
+    });
+  };
+  const char* lines[] = {"ファイル名を確認してください"_sj, nullptr};
+  look("<F10>");
+  EXPECT_EQ(confirm_box(2, 10, 5, 0xA1, "", lines), 1);
+  EXPECT_EQ(title, "ファイル名を確認してください");
+  EXPECT_EQ(rows, (std::vector<std::string>{"F1 | f1 | 実行", "F10 | f10 | 中断"}));
+  char buffer[64] = "A.TXT";
+  look("<ESC>");
+  EXPECT_EQ(input_box(0, 10, 5, 63, 30, buffer, "保存ファイル名"_sj, 0xA5, nullptr), -1);
+  EXPECT_EQ(title, "保存ファイル名");
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[0], "Enter | RETURN | 確定（空のままでは働かない）");
+  EXPECT_EQ(rows[1], "Esc | ESC | 中断");
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "↑ | ↑ | 入力欄を空にする"), rows.end());
+  EXPECT_EQ(test::key_map_title(), "キーの対応");  // nothing waits now
 }
 
 }  // namespace

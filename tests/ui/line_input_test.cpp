@@ -7,12 +7,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "tests/support/key_map_rows.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"
 #include "tests/ui/ui_fixture.h"
@@ -347,6 +349,54 @@ TEST_F(LineInput, WindowFormsUseTheWindowOrigin) {
                           .buffer = buffer,
                           .insert = &insert});  // not open: screen positions
   EXPECT_EQ(picture(0, 1, 7, 1), "bbab  bb\n");
+}
+
+// While a field waits, F12 shows its editing keys (from its key table,
+// under the programs' key table) after the mode keys its caller gives,
+// which win where both name a key; when it ends, the map before it is back.
+TEST_F(LineInput, TheKeyMapShowsTheModeKeysAndTheFieldsOwnWhileItWaits) {
+  constexpr screen::KeyMapRow mode_rows[] = {{screen::MapKey::Return, "保存"_sj}, {screen::MapKey::F1, "登録"_sj}};
+  const screen::ModeKeys mode = {"欄"_sj, mode_rows};
+  char buffer[32] = "ab";
+  int16_t insert = 1;
+  std::string title;
+  std::vector<std::string> rows;
+  auto look = [&] {
+    title = test::key_map_title();
+    rows = test::key_map_rows();
+    keys("<RET>");
+  };
+  when_waiting(look);
+  LineInputOptions line = ten_bytes(buffer, &insert);
+  line.key_map = &mode;
+  line_input(line);
+  EXPECT_EQ(title, "欄");
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "F1 | f1 | 登録",
+                      "Enter | RETURN | 保存",
+                      "←, Backspace | ←, BS | 1文字左へ",
+                      "→ | → | 1文字右へ",
+                      "Shift+← | SHIFT+← | 先頭へ",
+                      "Shift+→ | SHIFT+→ | 末尾へ",
+                      "Shift+Home | CLR | 入力欄を空にする",
+                      "Delete | DEL | カーソル位置の1文字を消す",
+                      "Insert | INS | 挿入と上書の切り換え",
+                  }));
+  EXPECT_EQ(test::key_map_title(), "キーの対応");
+  // field_input reads fixed codes: cursor-up empties the field, HOME ends
+  // it, and the cursor-right key sends no code it moves on.
+  when_waiting(look);
+  field_input({.maxlen = 20, .width = 10, .attr = 0xE1, .buffer = buffer, .insert = &insert});
+  EXPECT_EQ(title, "入力欄");
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "Enter | RETURN | 確定",
+                      "←, Backspace | ←, BS | 1文字左へ",
+                      "Shift+← | SHIFT+← | 先頭へ",
+                      "↑ | ↑ | 入力欄を空にする",
+                      "Home | HOME | 入力を終える",
+                      "Delete | DEL | カーソル位置の1文字を消す",
+                      "Insert | INS | 挿入と上書の切り換え",
+                  }));
 }
 
 }  // namespace
