@@ -59,7 +59,7 @@ def check_diff_after_zorve(program, zorve, examples, passed):
         pane = setup.start(zorve, "MAIN")
         try:
             pane.wait_for("the editor on the title", lambda: pane.lines()[24].startswith(" ﾀｲﾄﾙ"))
-            pane.send("End")  # CLR empties the title
+            pane.send("S-Home")  # CLR empties the title
             pane.send("-l", NEW_TITLE)
             pane.send("Enter")
             pane.send("F1")
