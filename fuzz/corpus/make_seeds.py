@@ -252,6 +252,32 @@ def image_seeds():
     }
 
 
+def menu_text_seeds():
+    # The first byte: even, a menu file follows; odd, a text form.
+    seeds = {"menu-" + name: b"\x00" + data for name, data in menu_seeds().items()}
+    texts = {
+        "text-example": (
+            "# ZORVA menu; zorvt build writes it back into a menu file.\n"
+            "name = \"MAIN.MNU\"\nlayout = 9\ntitle = \"メインメニュー\"\ndirectory = 'A:\\'\n"
+            "next_menu = \"MAIN2\"\ncolour = 5  # cyan\n\n"
+            "[item.1]\nheader = \"ワープロ\"\ndirectory = 'A:\\APPS\\WORD'\n"
+            "command = [\n  'CD \\APPS\\WORD',\n  'WORD /S=A:\\DOC',\n  'CD \\',\n]\n\n"
+            "[item.11]\nheader = \"ゲームメニューへ\"\ndirectory = \"\"\ncommand = \"ZORVA MAIN3\"\n"),
+        "text-odd-bytes": (
+            "layout = 8\n"
+            "title = [0x8540, 0x8790, 0x82, \"\\u0001\\u001B\\t\\\"\\\\'\\u007F\", 0x80, 0xF040, \"ｱ\"]\n"
+            "spare_name = \"SPARE-NAME-13\"\n\n"
+            "[item.2]\nheader = [\"漢\", 0x82, \" 字\"]\ncommand = [\"A&B\", [\"C\", 0x8540], \"&D\"]\n\n"
+            "[kept]\n20 = \"6F 6C 64\"\n118 = \"4F 4C 44\"\n"),
+        "text-strings-of-every-kind": (
+            "\"title\" = '''メニュー'''\ndirectory = \"\"\"A:\\\\\\\n  表\"\"\"\n"
+            "[item.\"3\"]\nheader = 'ヘッダ'\ncommand = \"ECHO A&&B& C\"\n"),
+        "text-faults": "titel = 1\n[item.21]\ntitle = \"\\u0000\"\n",
+    }
+    seeds.update({name: b"\x01" + text.encode("utf-8") for name, text in texts.items()})
+    return seeds
+
+
 TARGETS = {
     "fuzz_menu_loader": menu_seeds,
     "fuzz_config_reader": config_seeds,
@@ -262,6 +288,7 @@ TARGETS = {
     "fuzz_key_parser": key_seeds,
     "fuzz_command_parts": command_seeds,
     "fuzz_image_volume": image_seeds,
+    "fuzz_menu_text": menu_text_seeds,
 }
 
 
