@@ -1,11 +1,14 @@
-// The DOS file services (INT 21h) over host directories.
+// The DOS file services (INT 21h) over host directories and disk images.
 //
-// Drive letters map to host directories (ZORVA_DRIVES, for example
-// "A=/srv/pc98;Z=/"; without it A: is the working directory at start and Z:
-// is /). Each drive has its own current directory. Paths are CP932 DOS paths:
+// Drive letters map to host directories or to the FAT volumes of disk
+// images (ZORVA_DRIVES, for example "A=/srv/pc98/main.hdi;B=/srv/pc98;Z=/";
+// without it A: is the working directory at start and Z: is /), behind the
+// same calls (dos_drive.h): nothing above the platform knows which a drive
+// is. Each drive has its own current directory. Paths are CP932 DOS paths:
 // an optional drive, '\' or '/' separators, '.' and '..' (never above the
 // drive's root), each component matched case-insensitively against the host
-// names or their 8.3 aliases.
+// names or their 8.3 aliases (on an image: the names on the disk, short or
+// long).
 //
 // Every call returns 0 or a DOS error code (the AX of a failed call). A host
 // failure that DOS reports as a critical error (read-only file system: write
@@ -79,14 +82,22 @@ int extended_error();
 // --- drives and directories -------------------------------------------------
 
 // Maps the drives from a ZORVA_DRIVES text ("A=/srv/pc98;Z=/": letters of
-// either case, absolute host directories, each letter once; null or empty:
+// either case, absolute host paths, each letter once; null or empty:
 // A: = host_cwd, Z: = /) and puts the current drive and directory where
-// host_cwd lies: in the drive with the longest root that holds it (the
+// host_cwd lies: in the host drive with the longest root that holds it (the
 // lowest letter on a tie), at its root when the DOS path would not fit the
 // current-directory buffers, on the boot drive when no drive holds it.
 // host_cwd null: the process's. Returns 0, or -1 when the text is malformed
-// (the default mapping is then used).
+// (the default mapping is then used, and no image is opened).
+//
+// A path that names a regular file maps a disk image, whatever its name
+// (dos_image_drive.h): its first FAT partition, or partition N of
+// "/path/to/image#N" (when no directory has that whole name). The image is
+// opened at once; drive_message says why one could not be.
 int configure_drives(const char* mapping, const char* host_cwd);
+// Why a drive mapped to a disk image is not ready, naming the file (for
+// standard error at start-up); "" for every other drive.
+const char* drive_message(int drive);
 
 int set_current_drive(int drive);   // 0Eh: 0 = A:; an unmapped drive is not selected; returns the drive count
 int current_drive();                // 19h: 0 = A:
@@ -106,9 +117,14 @@ int get_current_dir(int drive, char* out);
 int lfn_get_current_dir(int drive, char* out);
 
 // The host path of an existing file or directory named by a DOS path (for
-// the command processor, diagnostics); returns 0 and fills out (host bytes),
-// or the DOS error.
+// diagnostics); returns 0 and fills out (host bytes), or the DOS error. The
+// files of an image drive have none: kInvalidFunction.
 int host_path(const char* dos_path, char* out, size_t size);
+// The host directory where another program (the command processor) starts
+// from the current drive: its current directory on a host drive; on an
+// image drive, which other programs cannot see into, the directory that
+// holds the image file. A DOS error when there is none.
+int program_dir(char* out, size_t size);
 // The DOS path in short names of an existing host path (through the drive
 // with the longest root that holds it), or a DOS error when no drive holds it
 // or it does not fit.
@@ -122,10 +138,12 @@ int dos_path_of_own_file(const char* host, char* out, size_t size);
 // The host path that a DOS path names, whether or not the file exists, for
 // messages that must say which host file was meant; when its directory
 // cannot be reached, the root of its drive followed by the rest of the
-// path as given. A DOS error for a drive that is not mapped.
+// path as given. On an image drive the DOS path and the image
+// ("A:\ZORVA\ZORVA.CNF in /srv/pc98/main.hdi"). A DOS error for a drive that
+// is not mapped.
 int host_path_for_message(const char* dos_path, char* out, size_t size);
 
-// Whether two DOS paths name the same existing host file, through whatever
+// Whether two DOS paths name the same existing file, through whatever
 // drives, spellings or links (so that a copy never empties its own source).
 bool same_file(const char* a, const char* b);
 
@@ -159,7 +177,9 @@ bool same_file(const char* a, const char* b);
 //   DOS always did.
 //
 // On a host drive the bytes go to a hidden temporary file beside the file,
-// which DOS never sees (see dos_pending.h).
+// which DOS never sees (see dos_pending.h); on an image drive to clusters
+// that are free on the disk, recorded by the close in one journaled step
+// (image_volume.h).
 
 enum OpenMode : int { kRead = 0, kWrite = 1, kReadWrite = 2 };
 enum SeekFrom : int { kFromStart = 0, kFromCurrent = 1, kFromEnd = 2 };
@@ -188,7 +208,8 @@ int set_file_time(int handle, uint16_t date, uint16_t time);    // 5701h
 // the padding, '*' fills its field), "." and ".." in subdirectories; hidden,
 // system and directory entries only when `attributes` asks for them. A name
 // without wildcards is looked up as every call looks names up (long names
-// too). No match: kNoMoreFiles.
+// too). Attributes 08h alone: the volume label (host drives have none). No
+// match: kNoMoreFiles.
 //
 // The disk transfer area of find first/next.
 struct FindRecord {
@@ -222,8 +243,9 @@ int lfn_find_first(const char* pattern, int allowed, int required, LfnFindRecord
 int lfn_find_next(int search, LfnFindRecord* record);       // 714Fh
 int lfn_find_close(int search);                             // 71A1h
 
-// 71A0h: the volume's file-system name ("HOSTFS") and flags (0x4000 long
-// names, 0x0002 case kept) of a root such as "A:\".
+// 71A0h: the volume's file-system name ("HOSTFS" for host drives, "FAT" or
+// "FAT32" for images) and flags (0x4000 long names, 0x0002 case kept) of a
+// root such as "A:\".
 int lfn_volume_info(const char* root, char* fs_name, int fs_name_size, int* flags,
                     int* max_name, int* max_path);
 

@@ -1,14 +1,17 @@
-// Drive letters over host directories: ZORVA_DRIVES, the default mapping,
-// the current drive, the boot drive, the drive count and the DOS version.
+// Drive letters over host directories and disk images: ZORVA_DRIVES, the
+// default mapping, the current drive, the boot drive, the drive count and
+// the DOS version.
 #include "platform/dos_drives.h"
 
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 
 #include "platform/dos.h"
+#include "platform/dos_image_drive.h"
 #include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
 #include "platform/dos_stat.h"
@@ -60,10 +63,49 @@ void map_default(const char* host_cwd) {
   g_drives[25].root = "/";
 }
 
-// "A=/srv/pc98;Z=/": letters either case, absolute paths, each letter once.
+bool is_regular_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether a mapping names a disk image: a regular file (what it holds
+// decides whether it is one), or a regular file and "#N", the number of one
+// of its partitions (unless a directory has that whole name).
+bool image_of_mapping(const std::string& path, std::string* image, int* partition) {
+  *partition = 0;
+  *image = path;
+  if (is_regular_file(path)) return true;
+  size_t hash = path.rfind('#');
+  if (hash == std::string::npos || hash + 1 == path.size() || path.size() - hash > 3) return false;
+  for (size_t i = hash + 1; i < path.size(); ++i) {
+    if (path[i] < '0' || path[i] > '9') return false;
+  }
+  HostInfo info;
+  if (host_info(path, "", &info) == 0) return false;  // a directory (or anything else) of that name
+  *image = path.substr(0, hash);
+  *partition = std::atoi(path.c_str() + hash + 1);
+  return *partition > 0 && is_regular_file(*image);
+}
+
+void map_drive(int letter, const std::string& path) {
+  Drive& d = g_drives[letter];
+  d.mapped = true;
+  std::string image;
+  int partition;
+  if (image_of_mapping(path, &image, &partition)) {
+    d.root = canonical_host(image);
+    d.image = std::make_shared<ImageDrive>(letter, image, partition);
+  } else {
+    d.root = canonical_host(path);
+  }
+}
+
+// "A=/srv/pc98;Z=/": letters either case, absolute paths, each letter
+// once. Nothing is mapped (no image opened) unless the whole text is good.
 bool map_text(const char* mapping) {
   for (Drive& d : g_drives) d = Drive();
   std::string text = mapping;
+  std::string paths[kDriveCount];
   size_t i = 0;
   bool any = false;
   while (i <= text.size()) {
@@ -74,10 +116,12 @@ bool map_text(const char* mapping) {
     if (item.empty()) continue;
     int letter = (item[0] | 0x20) - 'a';
     if (item.size() < 3 || letter < 0 || letter >= kDriveCount || item[1] != '=' || item[2] != '/') return false;
-    if (g_drives[letter].mapped) return false;
-    g_drives[letter].mapped = true;
-    g_drives[letter].root = canonical_host(item.substr(2));
+    if (!paths[letter].empty()) return false;
+    paths[letter] = item.substr(2);
     any = true;
+  }
+  for (int letter = 0; letter < kDriveCount; ++letter) {
+    if (!paths[letter].empty()) map_drive(letter, paths[letter]);
   }
   return any;
 }
@@ -88,7 +132,7 @@ int drive_holding(const std::string& host, std::vector<std::string>* rest) {
   size_t best_len = 0;
   for (int d = 0; d < kDriveCount; ++d) {
     const std::string& root = g_drives[d].root;
-    if (!g_drives[d].mapped) continue;
+    if (!g_drives[d].mapped || g_drives[d].image) continue;
     bool holds = root == "/" || host == root || (host.compare(0, root.size(), root) == 0 && host[root.size()] == '/');
     if (holds && (best < 0 || root.size() > best_len)) {
       best = d;
@@ -172,7 +216,7 @@ bool fits_current_dir(const Drive& drive, const std::vector<std::string>& parts)
 
 bool holds_current_dir(const std::string& host_dir) {
   for (const Drive& d : g_drives) {
-    if (!d.mapped) continue;
+    if (!d.mapped || d.image) continue;
     std::string cwd = host_dir_of(d, d.cwd, d.cwd.size());
     if (cwd == host_dir || cwd.compare(0, host_dir.size() + 1, join_host(host_dir, "")) == 0) return true;
   }

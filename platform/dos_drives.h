@@ -1,9 +1,11 @@
-// The drive map: which host directory each drive letter stands for, the
-// current drive and each drive's current directory (kept as host names
-// below the drive's root, so that it stays what it was however its DOS
-// names are spelled).
+// The drive map: which host directory or disk image each drive letter
+// stands for, the current drive and each drive's current directory (on a
+// host drive kept as host names below the drive's root, so that it stays
+// what it was however its DOS names are spelled; on an image drive as the
+// short names of the directories on the volume).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,13 @@ inline constexpr int kDriveCount = 26;
 inline constexpr size_t kMaxShortDir = 63;
 inline constexpr size_t kMaxLongDir = 259;
 
+class ImageDrive;
+
 struct Drive {
   bool mapped = false;
-  std::string root;              // host path without a trailing '/', or "/"
-  std::vector<std::string> cwd;  // host names below the root
+  std::string root;              // host path without a trailing '/', or "/"; an image drive's image file
+  std::vector<std::string> cwd;  // host names below the root (short names on an image)
+  std::shared_ptr<ImageDrive> image;  // the drive's disk image, or null for a host directory
 };
 
 // The drive of a letter index 0-25 (the map is set up on first use if
@@ -46,7 +51,7 @@ std::string dos_form(const Drive& drive, const std::vector<std::string>& parts, 
 // both current-directory buffers.
 bool fits_current_dir(const Drive& drive, const std::vector<std::string>& parts);
 
-// Whether a host directory is, or holds, the current directory of a drive.
+// Whether a host directory is, or holds, the current directory of a host drive.
 bool holds_current_dir(const std::string& host_dir);
 
 }  // namespace platform::dos

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/dos.h"
+#include "platform/dos_drive.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_search_entries.h"
 #include "platform/dos_wildcard.h"
@@ -73,7 +74,9 @@ int lfn_find_first(const char* pattern, int allowed, int required, LfnFindRecord
   while (i < kSearches && g_searches[i].used) ++i;
   if (i == kSearches) return fail(kTooManyOpenFiles);
   LfnSearch s;
-  if (int rc = search_set(pattern, NameRule::LongOrShort, &s.set)) return rc;
+  if (int rc = backend_of_drive(drive_of_path(pattern))->search(pattern, NameRule::LongOrShort, false, &s.set)) {
+    return rc;
+  }
   s.allowed = allowed & 0xFF;
   s.required = required & 0xFF;
   if (int rc = advance(&s, record)) return rc;

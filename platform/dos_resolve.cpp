@@ -18,17 +18,11 @@ namespace platform::dos {
 
 namespace {
 
-struct Parsed {
-  int drive;
-  bool absolute;
-  bool trailing_separator;
-  std::vector<std::string> parts;
-};
-
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-// Splits the path after its drive at '\' and '/' (never at a trail byte).
-int parse(const char* path, Parsed* p) {
+}  // namespace
+
+int parse_dos_path(const char* path, ParsedPath* p) {
   size_t len = strnlen(path, kMaxDosPath + 1);
   if (len == 0 || len > kMaxDosPath) return fail(kPathNotFound);
   std::string_view s(path, len);
@@ -58,6 +52,8 @@ int parse(const char* path, Parsed* p) {
   }
   return 0;
 }
+
+namespace {
 
 // One step down into a directory that must exist.
 int enter(const Drive& drive, const std::string& name, std::vector<std::string>* stack) {
@@ -143,8 +139,8 @@ int resolved_info(const Resolved& r, HostInfo* info) {
 
 int resolve_path(const char* path, LastPart mode, Access access, Resolved* out) {
   *out = Resolved();
-  Parsed p;
-  if (int rc = parse(path, &p)) return rc;
+  ParsedPath p;
+  if (int rc = parse_dos_path(path, &p)) return rc;
   if (int rc = check_drive(p.drive, access)) return rc;
   const Drive& drive = drive_at(p.drive);
   out->drive = p.drive;

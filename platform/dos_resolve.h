@@ -25,6 +25,21 @@ inline constexpr size_t kMaxDosName = 255;
 // pattern (taken as it stands).
 enum class LastPart { Name, Pattern };
 
+// A DOS path taken apart: its drive (the current one when it names none),
+// whether it starts at the root, whether it ends in a separator, and its
+// parts between separators (empty ones dropped).
+struct ParsedPath {
+  int drive = 0;
+  bool absolute = false;
+  bool trailing_separator = false;
+  std::vector<std::string> parts;
+};
+
+// 0, or kPathNotFound (empty, longer than kMaxDosPath, a part longer than
+// kMaxDosName) or kInvalidDrive (a drive that is no letter), recorded as the
+// extended error. Every drive backend takes paths apart so.
+int parse_dos_path(const char* path, ParsedPath* out);
+
 struct Resolved {
   int drive = 0;
   std::vector<std::string> dir;  // host names from the root to the directory holding the last part

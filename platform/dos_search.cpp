@@ -2,14 +2,15 @@
 //
 // Found names are short names. Normal files are always found; hidden,
 // system and directory entries only when the search attributes ask for
-// them; a search for the volume label alone finds nothing (host drives have
-// none). As on DOS, a program never closes these searches, so the platform
+// them; a search for the volume label alone finds the label of an image's
+// volume (host drives have none). As on DOS, a program never closes these searches, so the platform
 // keeps the last few in a ring of slots; the record's reserved bytes name
 // the slot, so a search whose slot was taken over by newer ones simply ends.
 #include <algorithm>
 #include <cstring>
 
 #include "platform/dos.h"
+#include "platform/dos_drive.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_search_entries.h"
 #include "platform/dos_wildcard.h"
@@ -79,8 +80,8 @@ int find_first(const char* pattern, int attributes, FindRecord* record) {
   g_next_slot = (g_next_slot + 1) % kSlots;
   Search& s = g_searches[slot];
   s = Search();
-  if (int rc = search_set(pattern, NameRule::Short, &s.set)) return rc;
-  if (attributes == kVolumeLabel) s.set.candidates.clear();
+  bool label = attributes == kVolumeLabel;
+  if (int rc = backend_of_drive(drive_of_path(pattern))->search(pattern, NameRule::Short, label, &s.set)) return rc;
   s.generation = ++g_generation;
   s.pattern = fcb_form(s.set.pattern);
   s.attributes = attributes;

@@ -1,7 +1,8 @@
-// The candidates of a directory search.
+// The candidates of a directory search on host drives.
 #include "platform/dos_search_entries.h"
 
 #include "platform/dos_drives.h"
+#include "platform/dos_host_drive.h"
 #include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
 #include "platform/dos_resolve.h"
@@ -11,10 +12,10 @@ namespace platform::dos {
 
 namespace {
 
-Candidate dot_entry(const char* name, const std::string& host) { return Candidate{host, name, name, true}; }
+Candidate dot_entry(const char* name, const std::string& host) { return Candidate{host, name, name, true, false, {}}; }
 
 Candidate candidate_of(const std::string& host_dir, const DosEntry& e) {
-  return Candidate{join_host(host_dir, e.host), e.long_name, e.short_name, e.own_short};
+  return Candidate{join_host(host_dir, e.host), e.long_name, e.short_name, e.own_short, false, {}};
 }
 
 void add_dot_entries(const Resolved& r, const std::string& which, std::vector<Candidate>* out) {
@@ -57,7 +58,17 @@ int search_set(const char* pattern_path, NameRule rule, SearchSet* set) {
   return 0;
 }
 
+int HostDrive::search(const char* pattern, NameRule rule, bool label, SearchSet* set) {
+  if (int rc = search_set(pattern, rule, set)) return rc;
+  if (label) set->candidates.clear();  // a host directory has no volume label
+  return 0;
+}
+
 bool candidate_info(const Candidate& c, HostInfo* info) {
+  if (c.known) {
+    *info = c.info;
+    return true;
+  }
   size_t slash = c.host.rfind('/');
   bool dot = c.long_name == "." || c.long_name == "..";
   std::string name = dot ? std::string() : c.host.substr(slash + 1);

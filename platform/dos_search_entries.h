@@ -2,6 +2,8 @@
 // the long-name search (714Eh): the entries of the pattern's directory, with
 // "." and ".." first in a subdirectory (a root has neither). A pattern
 // without wildcards names one entry, found as every other call finds names.
+// Each drive backend makes the set for its drives (dos_drive.h); here is
+// the host directories' one.
 #pragma once
 
 #include <string>
@@ -13,10 +15,12 @@
 namespace platform::dos {
 
 struct Candidate {
-  std::string host;        // host path
+  std::string host;        // host path ("" on an image)
   std::string long_name;   // CP932
   std::string short_name;  // 8.3, upper case
   bool own_short;          // the long name is its own short name ("." and ".." too)
+  bool known = false;      // `info` holds its metadata (an image's entries come with it)
+  HostInfo info{};
 };
 
 struct SearchSet {
@@ -30,11 +34,13 @@ struct SearchSet {
 // names, or the long-name rule against long or short names.
 enum class NameRule { Short, LongOrShort };
 
-// 0 (the set may be empty) or the DOS error of the pattern's directory. A
-// pattern with wildcards takes only the entries that it matches.
+// The set of a pattern on a host drive: 0 (the set may be empty) or the DOS
+// error of the pattern's directory. A pattern with wildcards takes only the
+// entries that it matches.
 int search_set(const char* pattern_path, NameRule rule, SearchSet* set);
 
-// The DOS metadata of a candidate; false when it has gone.
+// The DOS metadata of a candidate (as it came, or as the host has it now);
+// false when it has gone.
 bool candidate_info(const Candidate& c, HostInfo* info);
 
 // The 8.3 search's rule for attributes: hidden, system and directory

@@ -215,6 +215,8 @@ const char* Volume::file_system_name() const {
 
 uint32_t Volume::sector_bytes() const { return s_->layout.sector_bytes; }
 
+uint64_t Volume::offset() const { return s_->offset; }
+
 // --- calls that read -----------------------------------------------------------
 
 int Volume::stat(std::string_view path, Entry* entry) {

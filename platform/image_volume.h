@@ -119,6 +119,8 @@ class Volume {
   bool write_protected() const;
   const char* file_system_name() const;  // "FAT12", "FAT16" or "FAT32"
   uint32_t sector_bytes() const;
+  // Where the volume starts in the image file (bytes).
+  uint64_t offset() const;
 
   // --- names -----------------------------------------------------------------
   // What a path names (the root: a directory without names).

@@ -18,6 +18,7 @@
 #include "platform/cp932.h"
 #include "platform/dos.h"
 #include "platform/frontend.h"
+#include "platform/image_host.h"
 #include "platform/locale_text.h"
 #include "platform/machine.h"
 #include "platform/terminal.h"
@@ -50,6 +51,14 @@ void install_exit_handlers() {
   sa.sa_handler = on_fatal_signal;
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+// Each drive whose disk image could not be opened: why, on standard error.
+void report_drives() {
+  for (int d = 0; d < 26; ++d) {
+    const char* message = dos::drive_message(d);
+    if (*message) std::fprintf(stderr, "%c: is not ready: %s\n", 'A' + d, message);
+  }
 }
 
 void find_program_path() {
@@ -99,6 +108,7 @@ void start(int argc, char** argv, Frontend kind) {
   if (dos::configure_drives(std::getenv("ZORVA_DRIVES"), cwd) != 0) {
     std::fprintf(stderr, "ZORVA_DRIVES is not of the form A=/dir;B=/dir; using the default drives\n");
   }
+  report_drives();
   find_program_path();
   blank_vram();
   reset_console();
@@ -140,9 +150,9 @@ int run_command_processor() {
   if (!program || !*program) program = std::getenv("SHELL");
   if (!program || !*program) program = "/bin/sh";
   char dir[PATH_MAX];
-  char current[4] = {static_cast<char>('A' + dos::current_drive()), ':', '.', 0};
-  if (dos::host_path(current, dir, sizeof dir) != 0) sjis::copy_bytes(dir, sizeof dir, "/");
+  if (dos::program_dir(dir, sizeof dir) != 0) sjis::copy_bytes(dir, sizeof dir, "/");
   frontend().present();
+  image::suspend_images();  // so that the user's own tools may use the images meanwhile
   return frontend().run_shell(program, dir);
 }
 

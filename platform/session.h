@@ -14,7 +14,8 @@ namespace platform {
 
 enum class Frontend { Terminal, Stdout };
 
-// Sets up the drives, the clock and the front end. After it, every exit
+// Sets up the drives (saying on standard error why a drive's disk image
+// could not be opened), the clock and the front end. After it, every exit
 // (end_program, return from main, SIGINT, SIGTERM, SIGHUP) puts the terminal
 // back as it was.
 void start(int argc, char** argv, Frontend frontend);
@@ -45,8 +46,11 @@ const char* program_path();
 
 // The C library's command call (system): runs the command processor named
 // by COMSPEC, else $SHELL, else /bin/sh, in the host directory of the current
-// DOS directory, with the terminal handed to it until it ends. Returns its
-// exit status, or -1 when it could not be started.
+// DOS directory (for an image drive, the directory that holds the image),
+// with the terminal handed to it until it ends. The disk images are let go
+// meanwhile (their locks and journals), so that other programs may use
+// them; each drive takes its image again at its next call. Returns its exit
+// status, or -1 when it could not be started.
 int run_command_processor();
 
 // INT 2Fh AX=168Eh: the title of the program's window (the terminal's title);

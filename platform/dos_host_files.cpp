@@ -1,14 +1,13 @@
-// DOS file handles (INT 21h 3Ch, 3Dh, 3Eh, 3Fh, 40h, 42h, 5700h, 5701h, 5Bh,
-// 68h, and the extension that abandons a create) over host file
-// descriptors.
+// The open files of host drives (the calls on handles: INT 21h 3Ch, 3Dh,
+// 3Eh, 3Fh, 40h, 42h, 5700h, 5701h, 5Bh, 68h, and the extension that
+// abandons a create) over host file descriptors.
 //
 // A create writes into a temporary file that takes the file's name when the
 // handle is closed (dos_pending.h); a handle of 3Dh writes into the file
 // itself. As on DOS, a read-only file cannot be opened for writing or
 // created over, whoever runs the program: the owner's write bit is checked
-// here, because the host would let root write anyway. Handles 0-4 belong to
-// the standard devices; the process has 20 handles, as DOS gives it by
-// default.
+// here, because the host would let root write anyway. Files are numbered
+// 0-19 here; the services give them the process's handles.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_host_drive.h"
 #include "platform/dos_listing_cache.h"
 #include "platform/dos_pending.h"
 #include "platform/dos_resolve.h"
@@ -27,8 +27,7 @@ namespace platform::dos {
 
 namespace {
 
-constexpr int kHandleCount = 20;
-constexpr int kFirstFileHandle = 5;
+constexpr int kFileCount = 20;
 
 struct OpenFile {
   bool used = false;
@@ -39,31 +38,31 @@ struct OpenFile {
   PendingFile file;
 };
 
-OpenFile g_files[kHandleCount];
+OpenFile g_files[kFileCount];
 
-OpenFile* file_of(int handle) {
-  if (handle < kFirstFileHandle || handle >= kHandleCount || !g_files[handle].used) return nullptr;
-  return &g_files[handle];
+OpenFile* file_of(int file) {
+  if (file < 0 || file >= kFileCount || !g_files[file].used) return nullptr;
+  return &g_files[file];
 }
 
-int free_handle() {
-  for (int h = kFirstFileHandle; h < kHandleCount; ++h) {
-    if (!g_files[h].used) return h;
+int free_file() {
+  for (int f = 0; f < kFileCount; ++f) {
+    if (!g_files[f].used) return f;
   }
   return -1;
 }
 
 int host_flags(int mode) { return mode == kRead ? O_RDONLY : mode == kWrite ? O_WRONLY : O_RDWR; }
 
-// Opens the resolved host file into a new handle.
-int open_host(const Resolved& r, int flags, int mode, int* handle) {
-  int h = free_handle();
+// Opens the resolved host file as a new open file.
+int open_host(const Resolved& r, int flags, int mode, int* file) {
+  int h = free_file();
   if (h < 0) return fail(kTooManyOpenFiles);
   Access access = mode == kRead ? Access::Read : Access::Write;
   int fd = ::open(r.host.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return fail_host(errno, r.drive, access);
   g_files[h] = OpenFile{true, fd, r.drive, mode, false, PendingFile()};
-  *handle = h;
+  *file = h;
   return 0;
 }
 
@@ -79,7 +78,7 @@ int refuse_write(const HostInfo& info) {
   return 0;
 }
 
-int create_file(const char* path, int attributes, bool must_be_new, int* handle) {
+int create_file(const char* path, int attributes, bool must_be_new, int* file) {
   if (attributes & (kDirectory | kVolumeLabel)) return fail(kAccessDenied);
   Resolved r;
   if (int rc = resolve_path(path, LastPart::Name, Access::Write, &r)) return rc;
@@ -91,7 +90,7 @@ int create_file(const char* path, int attributes, bool must_be_new, int* handle)
   } else if (r.host_name.empty()) {
     return fail(kPathNotFound);
   }
-  int h = free_handle();
+  int h = free_file();
   if (h < 0) return fail(kTooManyOpenFiles);
   OpenFile f{true, -1, r.drive, kReadWrite, true, PendingFile()};
   if (int rc = open_pending(r.host_dir, r.host_name, r.exists, must_be_new, r.drive, &f.file, &f.fd)) return rc;
@@ -100,13 +99,13 @@ int create_file(const char* path, int attributes, bool must_be_new, int* handle)
     if (::fstat(f.fd, &st) == 0) ::fchmod(f.fd, st.st_mode & ~0222);
   }
   g_files[h] = std::move(f);
-  *handle = h;
+  *file = h;
   return 0;
 }
 
 }  // namespace
 
-int open(const char* path, int mode, int* handle) {
+int HostDrive::open(const char* path, int mode, int* file) {
   mode &= 7;
   if (mode > kReadWrite) return fail(kInvalidAccess);
   Resolved r;
@@ -119,17 +118,15 @@ int open(const char* path, int mode, int* handle) {
   if (mode != kRead) {
     if (int rc = refuse_write(info)) return rc;
   }
-  return open_host(r, host_flags(mode), mode, handle);
+  return open_host(r, host_flags(mode), mode, file);
 }
 
-int create(const char* path, int attributes, int* handle) { return create_file(path, attributes, false, handle); }
-
-int create_new(const char* path, int attributes, int* handle) {
-  return create_file(path, attributes, true, handle);
+int HostDrive::create(const char* path, int attributes, bool must_be_new, int* file) {
+  return create_file(path, attributes, must_be_new, file);
 }
 
-int close(int handle) {
-  OpenFile* f = file_of(handle);
+int HostDrive::close(int file) {
+  OpenFile* f = file_of(file);
   if (!f) return fail(kInvalidHandle);
   OpenFile closing = std::move(*f);
   *f = OpenFile();
@@ -139,8 +136,8 @@ int close(int handle) {
   return rc == 0 || err == EINTR ? 0 : fail_host(err, closing.drive, Access::Write);
 }
 
-int abandon(int handle) {
-  OpenFile* f = file_of(handle);
+int HostDrive::abandon(int file) {
+  OpenFile* f = file_of(file);
   if (!f) return fail(kInvalidHandle);
   OpenFile closing = std::move(*f);
   *f = OpenFile();
@@ -152,8 +149,8 @@ int abandon(int handle) {
   return 0;
 }
 
-int commit(int handle) {
-  OpenFile* f = file_of(handle);
+int HostDrive::commit(int file) {
+  OpenFile* f = file_of(file);
   if (!f) return fail(kInvalidHandle);
   if (f->mode == kRead) return 0;
   if (::fsync(f->fd) != 0) return failed_write(f, fail_host(errno, f->drive, Access::Write));
@@ -161,9 +158,9 @@ int commit(int handle) {
   return 0;
 }
 
-int read(int handle, void* buffer, int n, int* done) {
+int HostDrive::read(int file, void* buffer, int n, int* done) {
   *done = 0;
-  OpenFile* f = file_of(handle);
+  OpenFile* f = file_of(file);
   if (!f) return fail(kInvalidHandle);
   if (f->mode == kWrite) return fail(kAccessDenied);
   if (n < 0) return fail(kInvalidFunction);
@@ -178,9 +175,9 @@ int read(int handle, void* buffer, int n, int* done) {
   return 0;
 }
 
-int write(int handle, const void* buffer, int n, int* done) {
+int HostDrive::write(int file, const void* buffer, int n, int* done) {
   *done = 0;
-  OpenFile* f = file_of(handle);
+  OpenFile* f = file_of(file);
   if (!f) return fail(kInvalidHandle);
   if (f->mode == kRead) return fail(kAccessDenied);
   if (n < 0) return fail(kInvalidFunction);
@@ -204,8 +201,8 @@ int write(int handle, const void* buffer, int n, int* done) {
   return 0;
 }
 
-int seek(int handle, long offset, int from, long* position) {
-  OpenFile* f = file_of(handle);
+int HostDrive::seek(int file, long offset, int from, long* position) {
+  OpenFile* f = file_of(file);
   if (!f) return fail(kInvalidHandle);
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (from < kFromStart || from > kFromEnd) return fail(kInvalidFunction);
@@ -215,8 +212,8 @@ int seek(int handle, long offset, int from, long* position) {
   return 0;
 }
 
-int get_file_time(int handle, uint16_t* date, uint16_t* time) {
-  OpenFile* f = file_of(handle);
+int HostDrive::get_file_time(int file, uint16_t* date, uint16_t* time) {
+  OpenFile* f = file_of(file);
   if (!f) return fail(kInvalidHandle);
   struct stat st;
   if (::fstat(f->fd, &st) != 0) return fail_host(errno, f->drive, Access::Read);
@@ -224,8 +221,8 @@ int get_file_time(int handle, uint16_t* date, uint16_t* time) {
   return 0;
 }
 
-int set_file_time(int handle, uint16_t date, uint16_t time) {
-  OpenFile* f = file_of(handle);
+int HostDrive::set_file_time(int file, uint16_t date, uint16_t time) {
+  OpenFile* f = file_of(file);
   if (!f) return fail(kInvalidHandle);
   time_t t;
   if (!host_time(date, time, &t)) return fail(kInvalidFunction);

@@ -1,4 +1,5 @@
-// Files by name: delete (41h), rename (56h), attributes (4300h, 4301h).
+// Files by name on host drives: delete (41h), rename (56h), attributes
+// (4300h, 4301h), and what stands for a file (its device and inode).
 //
 // As on DOS, a read-only file cannot be deleted, and a rename never
 // replaces an existing file; a rename between two drive letters is refused
@@ -14,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_host_drive.h"
 #include "platform/dos_listing_cache.h"
 #include "platform/dos_names.h"
 #include "platform/dos_pending.h"
@@ -61,7 +63,7 @@ int move_host(const Resolved& from, const Resolved& to) {
 
 }  // namespace
 
-int remove(const char* path) {
+int HostDrive::remove(const char* path) {
   Resolved r;
   HostInfo info;
   if (int rc = resolve_existing(path, Access::Write, &r, &info)) return rc;
@@ -73,7 +75,7 @@ int remove(const char* path) {
   return rc == 0 ? 0 : fail_host(err, r.drive, Access::Write);
 }
 
-int rename(const char* from, const char* to) {
+int HostDrive::rename(const char* from, const char* to) {
   Resolved f;
   Resolved t;
   HostInfo info;
@@ -83,7 +85,7 @@ int rename(const char* from, const char* to) {
   return move_host(f, t);
 }
 
-int get_attributes(const char* path, int* attributes) {
+int HostDrive::get_attributes(const char* path, int* attributes) {
   Resolved r;
   if (int rc = resolve_path(path, LastPart::Name, Access::Read, &r)) return rc;
   if (!r.exists) return fail(kFileNotFound);
@@ -93,7 +95,7 @@ int get_attributes(const char* path, int* attributes) {
   return 0;
 }
 
-int set_attributes(const char* path, int attributes) {
+int HostDrive::set_attributes(const char* path, int attributes) {
   if (attributes & (kDirectory | kVolumeLabel)) return fail(kAccessDenied);
   Resolved r;
   HostInfo info;
@@ -105,15 +107,14 @@ int set_attributes(const char* path, int attributes) {
   return 0;
 }
 
-bool same_file(const char* a, const char* b) {
-  Resolved ra;
-  Resolved rb;
-  struct stat sa;
-  struct stat sb;
-  if (resolve_path(a, LastPart::Name, Access::Read, &ra) != 0 || !ra.exists) return false;
-  if (resolve_path(b, LastPart::Name, Access::Read, &rb) != 0 || !rb.exists) return false;
-  if (::stat(ra.host.c_str(), &sa) != 0 || ::stat(rb.host.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+int HostDrive::file_id(const char* path, FileId* id) {
+  Resolved r;
+  if (int rc = resolve_path(path, LastPart::Name, Access::Read, &r)) return rc;
+  if (!r.exists) return fail(kFileNotFound);
+  struct stat st;
+  if (::stat(r.host.c_str(), &st) != 0) return kFileNotFound;  // gone since: no file to be the same as
+  *id = FileId{false, st.st_dev, st.st_ino};
+  return 0;
 }
 
 }  // namespace platform::dos

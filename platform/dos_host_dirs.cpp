@@ -1,5 +1,5 @@
-// Directories: create (39h), remove (3Ah), change (3Bh), the current
-// directory in short names (47h) and long names (7147h), and the host path
+// Directories of host drives: create (39h), remove (3Ah), change (3Bh), the
+// current directory in short and long names (47h, 7147h), and the host path
 // of a DOS path (for the command processor and for messages).
 //
 // A directory becomes a current directory only when its DOS path fits both
@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_host_drive.h"
 #include "platform/dos_listing_cache.h"
 #include "platform/dos_resolve.h"
 #include "platform/dos_stat.h"
@@ -23,13 +24,6 @@ namespace platform::dos {
 
 namespace {
 
-// Copies text with its NUL into a buffer of `size` bytes; false when it does not fit.
-bool copy_out(const std::string& text, char* out, size_t size) {
-  if (text.size() + 1 > size) return false;
-  std::memcpy(out, text.c_str(), text.size() + 1);
-  return true;
-}
-
 int resolve_directory(const char* path, Access access, Resolved* r) {
   if (int rc = resolve_path(path, LastPart::Name, access, r)) return rc;
   HostInfo info;
@@ -37,26 +31,9 @@ int resolve_directory(const char* path, Access access, Resolved* r) {
   return 0;
 }
 
-// The drive of a 47h/7147h drive number (0 = current, 1 = A:), or -1.
-int drive_of_number(int number) {
-  int d = number == 0 ? current_drive() : number - 1;
-  return d >= 0 && d < kDriveCount && drive_at(d).mapped ? d : -1;
-}
-
-int current_dir_text(int number, NameForm form, size_t limit, char* out) {
-  out[0] = 0;
-  int d = drive_of_number(number);
-  if (d < 0) return fail(kInvalidDrive);
-  const Drive& drive = drive_at(d);
-  std::string text = dos_form(drive, drive.cwd, form);
-  if (text.size() > limit) return fail(kPathNotFound);
-  copy_out(text, out, limit + 1);
-  return 0;
-}
-
 }  // namespace
 
-int make_dir(const char* path) {
+int HostDrive::make_dir(const char* path) {
   Resolved r;
   if (int rc = resolve_path(path, LastPart::Name, Access::Write, &r)) return rc;
   if (r.exists) return fail(kAccessDenied);
@@ -68,7 +45,7 @@ int make_dir(const char* path) {
   return rc == 0 ? 0 : fail_host(err, r.drive, Access::Write);
 }
 
-int remove_dir(const char* path) {
+int HostDrive::remove_dir(const char* path) {
   Resolved r;
   if (int rc = resolve_directory(path, Access::Write, &r)) return rc;
   if (r.is_root()) return fail(kAccessDenied);
@@ -83,7 +60,7 @@ int remove_dir(const char* path) {
   return rc == 0 ? 0 : fail_host(err, r.drive, Access::Write);
 }
 
-int change_dir(const char* path) {
+int HostDrive::change_dir(const char* path) {
   Resolved r;
   if (int rc = resolve_directory(path, Access::Read, &r)) return rc;
   Drive& drive = drive_at(r.drive);
@@ -94,29 +71,30 @@ int change_dir(const char* path) {
   return 0;
 }
 
-int get_current_dir(int drive, char* out) { return current_dir_text(drive, NameForm::Short, kMaxShortDir, out); }
-
-int lfn_get_current_dir(int drive, char* out) {
-  return current_dir_text(drive, NameForm::Long, kMaxLongDir, out);
-}
-
-int host_path(const char* dos_path, char* out, size_t size) {
-  Resolved r;
-  if (int rc = resolve_path(dos_path, LastPart::Name, Access::Read, &r)) return rc;
-  if (!r.exists) return fail(kFileNotFound);
-  if (!copy_out(r.host, out, size)) return fail(kPathNotFound);
+int HostDrive::current_dir(int drive, NameForm form, std::string* out) {
+  const Drive& d = drive_at(drive);
+  *out = dos_form(d, d.cwd, form);
   return 0;
 }
 
-int host_path_for_message(const char* dos_path, char* out, size_t size) {
+int HostDrive::host_path(const char* path, std::string* out) {
   Resolved r;
-  if (resolve_path(dos_path, LastPart::Name, Access::Read, &r) == 0) {
-    return copy_out(r.host, out, size) ? 0 : fail(kPathNotFound);
+  if (int rc = resolve_path(path, LastPart::Name, Access::Read, &r)) return rc;
+  if (!r.exists) return fail(kFileNotFound);
+  *out = r.host;
+  return 0;
+}
+
+int HostDrive::message_path(const char* path, std::string* out) {
+  Resolved r;
+  if (resolve_path(path, LastPart::Name, Access::Read, &r) == 0) {
+    *out = r.host;
+    return 0;
   }
-  bool has_drive = dos_path[0] && dos_path[1] == ':';
-  int drive = has_drive ? (dos_path[0] | 0x20) - 'a' : current_drive();
+  bool has_drive = path[0] && path[1] == ':';
+  int drive = has_drive ? (path[0] | 0x20) - 'a' : current_drive();
   if (drive < 0 || drive >= kDriveCount || !drive_at(drive).mapped) return fail(kInvalidDrive);
-  const char* rest = dos_path + (has_drive ? 2 : 0);
+  const char* rest = path + (has_drive ? 2 : 0);
   const Drive& d = drive_at(drive);
   bool absolute = rest[0] == '\\' || rest[0] == '/';
   std::string host = absolute ? d.root : host_dir_of(d, d.cwd, d.cwd.size());
@@ -126,7 +104,14 @@ int host_path_for_message(const char* dos_path, char* out, size_t size) {
     if (c == '\\') c = '/';
   }
   if (!tail.empty()) host = join_host(host, absolute ? tail.substr(1) : tail);
-  return copy_out(host, out, size) ? 0 : fail(kPathNotFound);
+  *out = host;
+  return 0;
+}
+
+// The drive's current directory, as long as it is there.
+int HostDrive::program_dir(int drive, std::string* out) {
+  const char current[4] = {static_cast<char>('A' + drive), ':', '.', 0};
+  return host_path(current, out);
 }
 
 }  // namespace platform::dos
