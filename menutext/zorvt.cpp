@@ -11,6 +11,7 @@
 #include "menutext/menu_build.h"
 #include "menutext/menu_diff.h"
 #include "menutext/menu_files.h"
+#include "menutext/partition_list.h"
 #include "menutext/text_reader.h"
 #include "menutext/text_writer.h"
 #include "menutext/tree_check.h"
@@ -18,6 +19,7 @@
 #include "menutext/tree_walk.h"
 #include "platform/clib.h"
 #include "platform/cp932.h"
+#include "platform/image_volume.h"
 #include "platform/session.h"
 #include "zorva/version.h"
 
@@ -43,6 +45,8 @@ const char kUsageText[] =
     "  diff MENU1 MENU2                compare two menus field by field\n"
     "  check MENU                      check the tree of menus from MENU\n"
     "  map [--dot] MENU                draw the tree (Graphviz with --dot)\n"
+    "  partitions IMAGE                list the partitions of a disk image (a\n"
+    "                                  host file), for ZORVA_DRIVES=A=IMAGE#N\n"
     "\n"
     "  --sjis     the text is in Shift-JIS instead of UTF-8\n"
     "  --no-name  leave out the menu's name (for git's textconv)\n"
@@ -237,6 +241,21 @@ int walk_command(const Arguments& a, const Options& o, const char* command) {
   return tree.menus[0].status == ReadStatus::kRead ? kDone : kFailed;
 }
 
+int partitions(const Arguments& a, const Options& o) {
+  if (o.files.size() != 1) return usage_error("partitions takes one disk image");
+  const char* image = a.host[o.files[0]];
+  platform::image::ImageInfo info;
+  std::string message;
+  if (platform::image::describe_image(image, &info, &message) != platform::image::OpenError::kNone) {
+    // The message names the host file; say it as it was typed.
+    std::string said = message.rfind(image, 0) == 0 ? a.dos[o.files[0]] + message.substr(std::strlen(image)) : message;
+    say(said);
+    return kFailed;
+  }
+  platform::print_stdout(partition_list(a.dos[o.files[0]], info).c_str());
+  return kDone;
+}
+
 }  // namespace
 
 int run_zorvt(int argc, char** dos_argv, char** host_argv) {
@@ -257,6 +276,7 @@ int run_zorvt(int argc, char** dos_argv, char** host_argv) {
   if (std::strcmp(command, "build") == 0) return build(a, o);
   if (std::strcmp(command, "diff") == 0) return diff(a, o);
   if (std::strcmp(command, "check") == 0 || std::strcmp(command, "map") == 0) return walk_command(a, o, command);
+  if (std::strcmp(command, "partitions") == 0) return partitions(a, o);
   return usage_error(std::string("unknown command '") + command + "'");
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/dos.h"
+#include "platform/fat_dir_index.h"
 #include "platform/image_bytes.h"
 
 namespace platform::image {
@@ -174,23 +175,89 @@ bool short_name_is(const DirEntry& e, std::string_view name, const ShortName* fo
   return (!form || has_lower_case(e.raw)) && same_name(text_of(e.name()), name);
 }
 
+
+// Whether an entry is the one a name names.
+bool names_entry(const DirEntry& e, std::string_view name, const ShortName* form) {
+  return short_name_is(e, name, form) || (!e.lossy && !e.long_name.empty() && same_name(e.long_name, name));
+}
+
+// Indexes a large directory that a lookup went through without finding
+// its name: one more pass, once.
+int index_directory(Fat fat, uint32_t dir, uint32_t first_free) {
+  std::vector<DirIndexes::Named> named;
+  DirReader reader(fat, dir);
+  for (;;) {
+    bool end;
+    DirEntry e;
+    if (int rc = reader.next_entry(&e, &end)) return rc;
+    if (end) break;
+    named.push_back({e.first_slot, text_of(e.name()), e.lossy ? std::string() : e.long_name});
+  }
+  fat.indexes->keep(dir, named, first_free);
+  return 0;
+}
+
+// The lookup through a directory's index: the entries kept under the
+// name's keys (the name itself, and its 8.3 form), read from the disk and
+// checked (another name may have the same key).
+int find_indexed(Fat fat, DirIndexes::Index* ix, uint32_t dir, std::string_view name, const ShortName* form,
+                 DirEntry* entry, bool* found, uint32_t* first_free) {
+  uint64_t keys[2] = {DirIndexes::key(name), form ? DirIndexes::key(text_of(*form)) : DirIndexes::key(name)};
+  std::vector<uint32_t> firsts;
+  for (int k = 0; k < (keys[1] == keys[0] ? 1 : 2); ++k) {
+    auto [from, to] = ix->names.equal_range(keys[k]);
+    for (auto it = from; it != to; ++it) firsts.push_back(it->second);
+  }
+  std::sort(firsts.begin(), firsts.end());
+  firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
+  for (uint32_t first : firsts) {
+    DirReader reader(fat, dir, first);
+    DirEntry e;
+    bool end;
+    if (int rc = reader.next_entry(&e, &end)) return rc;
+    uint64_t own[2] = {DirIndexes::key(text_of(e.name())), 0};
+    own[1] = e.lossy || e.long_name.empty() ? own[0] : DirIndexes::key(e.long_name);
+    bool keyed = !end && e.first_slot == first &&
+                 (own[0] == keys[0] || own[0] == keys[1] || own[1] == keys[0] || own[1] == keys[1]);
+    if (!keyed) {  // never: the index would not be what the directory holds
+      fat.indexes->drop(dir);
+      return find_entry(fat, dir, name, entry, found, first_free);
+    }
+    if (names_entry(e, name, form)) {
+      *entry = e;
+      *found = true;
+      return 0;
+    }
+  }
+  if (first_free) *first_free = ix->first_free;
+  return 0;
+}
+
 }  // namespace
 
 int find_entry(Fat fat, uint32_t dir, std::string_view name, DirEntry* entry, bool* found, uint32_t* first_free) {
   *found = false;
   ShortName form;
   bool has_form = short_name_of(name, &form);
+  if (fat.indexes) {
+    if (DirIndexes::Index* ix = fat.indexes->find(dir)) {
+      return find_indexed(fat, ix, dir, name, has_form ? &form : nullptr, entry, found, first_free);
+    }
+  }
   DirReader reader(fat, dir);
   for (;;) {
     bool end;
     DirEntry e;
     if (int rc = reader.next_entry(&e, &end)) return rc;
     if (end) {
-      if (first_free) *first_free = reader.first_free() == UINT32_MAX ? 0 : reader.first_free();
+      uint32_t free = reader.first_free() == UINT32_MAX ? 0 : reader.first_free();
+      if (first_free) *first_free = free;
+      if (fat.indexes && reader.position() >= kIndexFrom) {
+        return index_directory(fat, dir, reader.first_free() == UINT32_MAX ? reader.position() : free);
+      }
       return 0;
     }
-    if (short_name_is(e, name, has_form ? &form : nullptr) ||
-        (!e.lossy && !e.long_name.empty() && same_name(e.long_name, name))) {
+    if (names_entry(e, name, has_form ? &form : nullptr)) {
       *entry = e;
       *found = true;
       return 0;
@@ -224,9 +291,12 @@ struct Room {
   uint32_t last_cluster = 0;  // of the directory's chain
 };
 
+// From the slot before `from` on (so that the directory's last cluster is
+// known even when `from` lies just past its end, as an index may say).
 int survey(Fat fat, uint32_t dir, uint32_t count, uint32_t from, Room* room) {
-  DirReader reader(fat, dir, from);
-  room->total = from;
+  uint32_t start = from > 0 ? from - 1 : 0;
+  DirReader reader(fat, dir, start);
+  room->total = start;
   for (;;) {
     SlotPlace place;
     Slot s;
@@ -236,6 +306,7 @@ int survey(Fat fat, uint32_t dir, uint32_t count, uint32_t from, Room* room) {
     room->total = place.index + 1;
     room->last_cluster = reader.cluster() ? reader.cluster() : room->last_cluster;
     if (s[0] == 0x00 && room->end_mark == UINT32_MAX) room->end_mark = place.index;
+    if (place.index < from) continue;
     if (is_free(s) || place.index >= room->end_mark) {
       if (room->run == 0) room->run_start = place.index;
       if (++room->run >= count) return 0;
@@ -285,6 +356,7 @@ int add_slots(Fat fat, uint32_t dir, const std::vector<Slot>& slots, SlotPlace* 
     if (int rc = write_slot(fat, *place, slots[i])) return rc;
     if (i == 0) *first = place->index;
   }
+  if (fat.indexes) fat.indexes->added(dir, slots, *first);
   // Slots past the end mark count as free whatever they hold: the slot
   // after the new ones must still end the directory.
   uint32_t after = room.run_start + count;
@@ -323,6 +395,7 @@ int erase_entry(Fat fat, uint32_t dir, const DirEntry& entry) {
     uint8_t deleted = kDeleted;
     if (int rc = fat.sectors.write(place.sector, place.at, &deleted, 1)) return rc;
   }
+  if (fat.indexes) fat.indexes->erased(dir, entry.name(), entry.lossy ? std::string() : entry.long_name, entry.first_slot);
   return 0;
 }
 

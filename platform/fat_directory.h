@@ -69,6 +69,8 @@ class DirReader {
   uint32_t cluster() const { return last_cluster_; }
   // The first slot read that was free (deleted, or the end mark), or UINT32_MAX.
   uint32_t first_free() const { return first_free_; }
+  // The slot that the next read gives.
+  uint32_t position() const { return index_; }
 
  private:
   void advance();
@@ -87,9 +89,10 @@ class DirReader {
 };
 
 // The entry that a name (trimmed, CP932) names in a directory: by its
-// short name, or by its long name, letters in either case. When it is not
-// found, *first_free (if asked for) is the first free slot, where a search
-// for room can start.
+// short name, or by its long name, letters in either case (the first in
+// the directory when several do). When it is not found, *first_free (if
+// asked for) is the first free slot, where a search for room can start.
+// Large directories are looked up through their index (fat_dir_index.h).
 int find_entry(Fat fat, uint32_t dir, std::string_view name, DirEntry* entry, bool* found,
                uint32_t* first_free = nullptr);
 // The short names ("NAME.EXT") that a directory's entries take.

@@ -13,6 +13,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_short_name.h"
+#include "platform/fat_dir_index.h"
 #include "platform/fat_paths.h"
 #include "platform/image_bytes.h"
 #include "platform/image_volume_state.h"
@@ -177,6 +178,7 @@ int remove_dir_in(Volume::State& s, std::string_view path) {
   if (int rc = dir_is_empty(fat, cluster, &empty)) return rc;
   if (!empty) return dos::kAccessDenied;
   if (int rc = erase_entry(fat, p.dir, p.entry)) return rc;
+  if (fat.indexes) fat.indexes->drop(cluster);  // its clusters may become another directory's
   return fat.table.free_chain(cluster);
 }
 

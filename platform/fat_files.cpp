@@ -156,12 +156,12 @@ int open_in(Volume::State& s, std::string_view path, int mode, int* handle) {
   return 0;
 }
 
-int commit_in(Volume::State& s, OpenFile& f) {
-  if (!f.replacing || f.chain.empty()) return 0;  // in place, each write is committed already
-  int rc = s.sectors->flush_fresh();
-  if (rc != 0 && f.failure == 0) f.failure = rc;
-  return rc;
-}
+// A create's bytes reach the disk with its name: the transaction of its
+// close flushes the image after its entry is written, and that flush takes
+// the bytes along (until then no entry points at them). A file opened in
+// place has each write committed by its own call. So nothing is flushed
+// ahead here; a flush would only cost a save two more.
+int commit_in(Volume::State&, OpenFile&) { return 0; }
 
 int close_in(Volume::State& s, OpenFile& f) {
   if (!f.replacing) return record_time(s, f);

@@ -106,11 +106,14 @@ class LoopCheck {
   uint64_t walked_ = 0;
 };
 
+class DirIndexes;
+
 // The parts of an open volume that its directories and files work through.
 struct Fat {
   const FatLayout& layout;
   VolumeSectors& sectors;
   FatTable& table;
+  DirIndexes* indexes = nullptr;  // the names of its large directories (fat_dir_index.h)
 };
 
 }  // namespace platform::image

@@ -154,12 +154,6 @@ int VolumeSectors::write_fresh(uint32_t first, uint32_t count, const void* in) {
   return 0;
 }
 
-int VolumeSectors::flush_fresh() {
-  if (broken_) return dos::kNotReady;
-  int err = image_->file.sync();
-  return err ? fail_write(err) : 0;
-}
-
 void VolumeSectors::copies_of(uint32_t sector, std::vector<uint32_t>* out) const {
   out->clear();
   out->push_back(sector);

@@ -64,8 +64,6 @@ class VolumeSectors {
   int read_data(uint32_t first, uint32_t count, void* out);
   // Whole sectors of clusters that are free on disk, straight to the image.
   int write_fresh(uint32_t first, uint32_t count, const void* in);
-  // Flushes what write_fresh wrote (the next commit does it anyway).
-  int flush_fresh();
 
   // Whether the current call has changed anything yet.
   bool changed() const { return dirty_ != 0 || early_; }

@@ -136,6 +136,7 @@ int Volume::State::end(int rc) {
     table->end_call();
   } else {
     table->forget();
+    indexes.clear();  // they may hold what was rolled back
     ++generation;
   }
   return rc;
@@ -144,6 +145,7 @@ int Volume::State::end(int rc) {
 void Volume::State::forget() {
   sectors->forget();
   table->forget();
+  indexes.clear();
   ++generation;
   ++changes;
 }

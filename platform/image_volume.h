@@ -152,7 +152,9 @@ class Volume {
   int seek(int file, int64_t offset, int from, uint32_t* position);
   int get_file_time(int file, uint16_t* date, uint16_t* time);
   int set_file_time(int file, uint16_t date, uint16_t time);
-  // Makes a create's bytes reach the disk before the next step (68h).
+  // 68h: a create's bytes reach the disk with its name, in the flushed
+  // transaction of its close, and each write in place is its own: there is
+  // nothing to flush ahead, so this only checks the handle.
   int commit(int file);
   int close(int file);
   // Closes a handle without recording anything: a create's file stays as it was.

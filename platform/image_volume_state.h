@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fat_dir_index.h"
 #include "platform/fat_directory.h"
 #include "platform/fat_layout.h"
 #include "platform/fat_paths.h"
@@ -58,12 +59,13 @@ struct Volume::State {
   uint64_t offset = 0;  // of the volume in the image file
   std::unique_ptr<VolumeSectors> sectors;
   std::unique_ptr<FatTable> table;
+  DirIndexes indexes;
   std::array<OpenFile, kMaxOpenFiles> files;
   uint64_t generation = 1;  // moves on whenever the FAT may differ from what the open files remember
   uint64_t changes = 0;     // moves on with every call that changed the volume (or may have)
   uint64_t lock_epoch = 0;  // of the image's lock when this volume last looked
 
-  Fat fat() { return Fat{layout, *sectors, *table}; }
+  Fat fat() { return Fat{layout, *sectors, *table, &indexes}; }
 
   // Starts a call: the lock taken again after a suspension (and what a
   // killed program left rolled back), the broken and write-protected cases.
@@ -112,7 +114,7 @@ int check_chain(Volume::State& s, uint32_t first, uint32_t size);
 int read_in(Volume::State& s, OpenFile& f, uint8_t* out, uint32_t n, uint32_t* done);
 int write_in(Volume::State& s, OpenFile& f, const uint8_t* in, uint32_t n, uint32_t* done);
 int close_in(Volume::State& s, OpenFile& f);
-// Makes the bytes of a file being replaced reach the disk (68h).
+// 68h: nothing to flush ahead (see fat_files.cpp).
 int commit_in(Volume::State& s, OpenFile& f);
 // After a suspension: files whose held clusters another program took fail.
 void check_held_clusters(Volume::State& s);

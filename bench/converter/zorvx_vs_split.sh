@@ -20,15 +20,7 @@ sizes=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The input in CP932 with CR LF: a title, then items "項目N" 0x01 and a
-# command of three parts.
-make_input() {
-  awk -v n="$1" 'BEGIN {
-    printf "%%%%MENU%%%%\r\n; generated for the benchmark\r\n\203\170\203\223\203\140\203\175\201\133\203\116\r\n"
-    for (i = 1; i <= n; i++)
-      printf "\215\200\226\332%d\001cd \\apps\\prog%d & prog%d /opt /x & cd \\\r\n", i, i, i
-  }' > "$work/IN.MNU"
-}
+source "bench/converter/menucom_input.sh"
 
 # Peak resident memory (KB) and wall time (s) of a command, "kb seconds",
 # appended to the file $1; the command runs in $2, made just before (and
@@ -49,7 +41,7 @@ median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 printf "%-22s %10s %10s %7s %9s %9s %7s\n" "items, start" "zorvx s" "split s" "ratio" "zorvx MB" "split MB" "ratio"
 for items in "${sizes[@]}"; do
-  make_input "$items"
+  make_input "$items" "$work/IN.MNU"
   for pause in "" 1; do
     : > "$work/z"; : > "$work/s"
     for ((r = 0; r < runs; r++)); do

@@ -8,7 +8,7 @@
 
 #include "platform/dos.h"
 #include "platform/image_volume.h"
-#include "tests/platform/image_fixture.h"
+#include "tests/support/image_fixture.h"
 
 namespace {
 

@@ -4,15 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <cstring>
 
 #include "platform/dos.h"
+#include "platform/image_host.h"
 #include "platform/image_volume.h"
 #include "sjis/literal.h"
-#include "tests/platform/image_fixture.h"
+#include "tests/support/image_fixture.h"
 
 namespace {
 
@@ -563,6 +565,69 @@ TEST(ImageVolumes, LogicalSectorsOf256Bytes) {
   EXPECT_TRUE(image_test::mtype(image, 0, "::/OLD.BIN") == pattern(5000, 8));
   EXPECT_TRUE(image_test::mtype(image, 0, "::/A Directory/Inside With A Long Name.txt") == pattern(700, 9));
   EXPECT_EQ(image_test::mdir_names(image, 0, "::/"), (std::vector<std::string>{"ADIREC~1/ A Directory", "OLD.BIN"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A directory of hundreds of entries, looked up through the index of its
+// names: creates, deletes, renames and a rolled-back call in it, every
+// name found in either case and by its long name, whole clusters filled to
+// their last slot (128 slots a cluster here), and then the same directory
+// read by a fresh volume (no index) and by mtools, and checked by fsck.fat.
+TEST(ImageVolumes, LargeDirectoriesAreLookedUpThroughTheirIndex) {
+  SKIP_WITHOUT_REFEREES();
+  Scratch scratch;
+  std::string image = scratch.path("large.img");
+  ASSERT_TRUE(image_test::make_volume(image, {16, 1024, 16 * 1024 * 1024, 4, 0, "", ""}));
+  std::map<std::string, std::string> files;  // long name as written -> bytes
+  auto name_of = [](int i) { return i % 5 == 0 ? "Long menu " + std::to_string(i) + ".mnu" : "M" + std::to_string(i) + ".MNU"; };
+  {
+    auto v = open_image(image);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->make_dir("BIG"), 0);
+    for (int i = 0; i < 700; ++i) {
+      ASSERT_EQ(write_all(*v, "BIG\\" + name_of(i), "menu " + std::to_string(i)), 0) << i;
+      files[name_of(i)] = "menu " + std::to_string(i);
+    }
+    for (int i = 0; i < 700; i += 3) {  // lower case, and the long names in capitals
+      std::string spelled = i % 5 == 0 ? "LONG MENU " + std::to_string(i) + ".MNU" : "m" + std::to_string(i) + ".mnu";
+      ASSERT_EQ(v->remove("BIG\\" + spelled), 0) << spelled;
+      files.erase(name_of(i));
+    }
+    int h;
+    EXPECT_EQ(v->create("BIG\\m1.mnu", 0, true, &h), dos::kFileExists);
+    ASSERT_EQ(write_all(*v, "BIG\\M3.MNU", "again"), 0);  // into a freed slot
+    files["M3.MNU"] = "again";
+    ASSERT_EQ(v->rename("BIG\\M4.MNU", "BIG\\Renamed four.txt"), 0);
+    files["Renamed four.txt"] = files["M4.MNU"];
+    files.erase("M4.MNU");
+    ASSERT_EQ(v->rename("BIG\\M7.MNU", "M7.MNU"), 0);  // out of the directory and back
+    ASSERT_EQ(v->rename("M7.MNU", "BIG\\M7.MNU"), 0);
+    ASSERT_EQ(v->create("BIG\\ROLLED.MNU", 0, false, &h), 0);
+    uint32_t done;
+    ASSERT_EQ(v->write(h, "never", 5, &done), 0);
+    img::set_io_fault({2, 5, false, false});  // the close's first write into the image fails: rolled back
+    EXPECT_NE(v->close(h), 0);
+    img::set_io_fault(img::IoFault());
+    EXPECT_EQ(read_all(*v, "BIG\\ROLLED.MNU"), "<missing>");
+    ASSERT_EQ(write_all(*v, "BIG\\ROLLED.MNU", "after all"), 0);
+    files["ROLLED.MNU"] = "after all";
+    for (const auto& [name, bytes] : files) EXPECT_EQ(read_all(*v, "BIG\\" + name), bytes) << name;
+    EXPECT_EQ(read_all(*v, "BIG\\long MENU 10.MNU"), "menu 10");
+    EXPECT_EQ(read_all(*v, "BIG\\M698.mnu"), "menu 698");
+  }
+  auto fresh = open_image(image);
+  ASSERT_TRUE(fresh);
+  std::vector<std::string> listed = listing(*fresh, "BIG");
+  EXPECT_EQ(listed.size(), files.size());
+  for (const auto& [name, bytes] : files) EXPECT_EQ(read_all(*fresh, "BIG\\" + name), bytes) << name;
+  fresh.reset();
+  EXPECT_EQ(image_test::mdir_names(image, 0, "::/BIG").size(), files.size());
+  EXPECT_EQ(image_test::mtype(image, 0, "::/BIG/Renamed four.txt"), "menu 4");
+  EXPECT_EQ(image_test::mtype(image, 0, "::/BIG/ROLLED.MNU"), "after all");
+  EXPECT_EQ(image_test::fsck_problems(image, 0, 16 * 1024 * 1024), "");
 }
 
 }  // namespace

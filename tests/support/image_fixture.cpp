@@ -1,5 +1,5 @@
 // The image writer and the referee calls of the image tests.
-#include "tests/platform/image_fixture.h"
+#include "tests/support/image_fixture.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
