@@ -29,7 +29,10 @@ class Headless : public FrontendOps {
   void pump_input(int) override;
   void beep() override { ++beeps; }
   void set_title(const char* utf8) override { title = utf8; }
-  int run_shell(const char*, const char*) override { return shell_status; }
+  int run_shell(const char* program, const char* dir) override {
+    if (shell) shell(program, dir);
+    return shell_status;
+  }
   void shutdown() override {}
   void print(const char* cp932, size_t n) override { printed.append(cp932, n); }
   void write_stdout(const char* bytes, size_t n) override { written.append(bytes, n); }
@@ -43,6 +46,7 @@ class Headless : public FrontendOps {
   std::string written;
   std::string errors;
   std::function<void()> hook;
+  std::function<void(const std::string&, const std::string&)> shell;
 };
 
 Headless g_headless;
@@ -139,6 +143,10 @@ std::string printed_text() {
 std::string printed_bytes() { return g_headless.printed; }
 std::string written_bytes() { return g_headless.written; }
 std::string error_bytes() { return g_headless.errors; }
+void on_shell(std::function<void(const std::string& program, const std::string& host_dir)> hook) {
+  g_headless.shell = std::move(hook);
+}
+
 void set_shell_status(int status) { g_headless.shell_status = status; }
 
 }  // namespace platform::headless

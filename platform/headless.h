@@ -58,5 +58,8 @@ std::string error_bytes();
 // The status that the next shell escape reports (the shell itself does not
 // run headless).
 void set_shell_status(int status);
+// Runs in the place of the shell at each shell escape, with the program and
+// the host directory that it would start in: what the user might do there.
+void on_shell(std::function<void(const std::string& program, const std::string& host_dir)> hook);
 
 }  // namespace platform::headless

@@ -2,7 +2,8 @@
 // directory, the sixteen copied files and their times, the skeleton main
 // menu byte for byte, the backup and every line of the new batch file, the
 // skip when the installation directory is the current one, the failure
-// report, an existing menu, and the start-up undone at the end.
+// report, an existing menu, the start-up undone at the end, and the same
+// installation into a disk image.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "platform/user_chars.h"
 #include "screen/keyboard.h"
 #include "tests/installer/installer_fixture.h"
+#include "tests/support/image_fixture.h"
 #include "tests/support/mounts.h"
 
 namespace installer_test {
@@ -297,6 +299,46 @@ TEST_F(Installation, MenuThatDoesNotFitNamesTheFullDiskAndLeavesNoFile) {
             }),
             1);
   EXPECT_FALSE(disk.exists("FULL/MAIN.MNU"));
+}
+
+// The same installation into an NHD disk image: drive A: is the image's
+// first partition (with its AUTOEXEC.BAT), the sixteen files come from the
+// current directory on a host drive. mtools reads back every file, its
+// bytes and time, the skeleton menu, the old and the new batch file;
+// fsck.fat finds nothing.
+TEST_F(Installation, IntoAnNhdDiskImage) {
+  SKIP_WITHOUT_REFEREES();
+  image_test::Scratch scratch;
+  std::string volume = scratch.path("volume");
+  ASSERT_TRUE(image_test::make_volume(volume, {16, 1024, 16 * 1024 * 1024, 2, 0, "", ""}));
+  std::string image = scratch.path("pc98.nhd");
+  uint64_t at = image_test::write_image(image, {image_test::Wrap::kNhd, 512, 8, 17, {volume}, false})[0];
+  image_test::put_file(scratch.path("batch"), kOldBatch);
+  image_test::mcopy_in(image, at, scratch.path("batch"), "::/AUTOEXEC.BAT");
+  dos_test::map_drives("A=" + image + ";B=" + disk.path(), disk.host("SRC"));
+
+  EXPECT_EQ(run(install_steps("今までのバッチファイルは \"A:\\AUTOEXEC.OLD\" に保存しました。")), 0);
+  dos_test::map_drives("A=" + disk.path(), disk.path());  // lets the image go
+
+  for (int i = 0; i < kSystemFileCount; ++i) {
+    std::string name = std::string("::/ZORVA/") + system_file_list[i];
+    EXPECT_TRUE(image_test::mtype(image, at, name) == system_file_content(i)) << name;
+    uint16_t date = system_file_date(i);
+    uint16_t time = system_file_time(i);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", 1980 + (date >> 9), (date >> 5) & 15, date & 31,
+                  time >> 11, (time >> 5) & 63, (time & 31) * 2);
+    EXPECT_EQ(image_test::mtime(image, at, name), stamp) << name;
+  }
+  EXPECT_EQ(image_test::mdir_names(image, at, "::/ZORVA").size(), static_cast<size_t>(kSystemFileCount));
+  EXPECT_EQ(image_test::mtype(image, at, "::/MAIN.MNU"), skeleton("A:\\"));
+  EXPECT_EQ(image_test::mtype(image, at, "::/AUTOEXEC.OLD"), kOldBatch);
+  EXPECT_EQ(image_test::mtype(image, at, "::/AUTOEXEC.BAT"),
+            std::string(kOldBatch) + crlf_lines({"PATH=A:\\;%PATH%", "COPY A:\\ZORVA\\ZORVA.COM A:\\",
+                                                 "COPY A:\\ZORVA\\ZORVA.EXE A:\\", "COPY A:\\ZORVA\\ZORVE.EXE A:\\",
+                                                 "COPY A:\\ZORVA\\ZORVA.CNF A:\\", "COPY A:\\ZORVA\\ZORVA.HIS A:\\",
+                                                 "ZORVL", "ZORVA A:\\MAIN /H=A:\\ZORVA /S"}));
+  EXPECT_EQ(image_test::fsck_problems(image, at, 16 * 1024 * 1024), "");
 }
 
 }  // namespace

@@ -310,62 +310,8 @@ TEST_F(Faults, AReadOnlyImageIsAWriteProtectedDrive) {
   EXPECT_TRUE(image_test::file_bytes(image_) == original_);
 }
 
-// A process that holds a lock on the image: (fcntl, as other programs take them).
-class Locker {
- public:
-  Locker(const std::string& path, short type) {
-    int ready[2];
-    if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      int fd = ::open(path.c_str(), type == F_WRLCK ? O_RDWR : O_RDONLY);
-      struct flock fl = {};
-      fl.l_type = type;
-      fl.l_whence = SEEK_SET;
-      char ok = fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0 ? 'y' : 'n';
-      ssize_t w = ::write(ready[1], &ok, 1);
-      (void)w;
-      char c;
-      ssize_t r = ::read(release_[0], &c, 1);
-      (void)r;
-      ::_exit(0);
-    }
-    char ok = 'n';
-    ssize_t r = ::read(ready[0], &ok, 1);
-    (void)r;
-    locked_ = ok == 'y';
-    ::close(ready[0]);
-    ::close(ready[1]);
-  }
-  ~Locker() {
-    ssize_t w = ::write(release_[1], "x", 1);
-    (void)w;
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-    ::close(release_[0]);
-    ::close(release_[1]);
-  }
-  bool locked() const { return locked_; }
-
- private:
-  pid_t pid_ = -1;
-  int release_[2] = {-1, -1};
-  bool locked_ = false;
-};
-
-// Whether another process can take a write lock on a file now.
-bool others_may_lock(const std::string& path) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    int fd = ::open(path.c_str(), O_RDWR);
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    ::_exit(fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0 ? 0 : 1);
-  }
-  int status;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using image_test::Locker;
+using image_test::others_may_lock;
 
 TEST_F(Faults, AnImageThatAnotherProcessHoldsIsRefused) {
   std::string message;

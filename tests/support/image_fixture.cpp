@@ -1,9 +1,11 @@
 // The image writer and the referee calls of the image tests.
 #include "tests/support/image_fixture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -362,6 +364,53 @@ std::string mtime(const std::string& image, uint64_t offset, const std::string& 
   localtime_r(&st.st_mtime, &local);
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   return text;
+}
+
+Locker::Locker(const std::string& path, short type) {
+  int ready[2];
+  if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    int fd = ::open(path.c_str(), type == F_WRLCK ? O_RDWR : O_RDONLY);
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    char ok = fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0 ? 'y' : 'n';
+    ssize_t w = ::write(ready[1], &ok, 1);
+    (void)w;
+    char c;
+    ssize_t r = ::read(release_[0], &c, 1);
+    (void)r;
+    ::_exit(0);
+  }
+  char ok = 'n';
+  ssize_t r = ::read(ready[0], &ok, 1);
+  (void)r;
+  locked_ = ok == 'y';
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+Locker::~Locker() {
+  ssize_t w = ::write(release_[1], "x", 1);
+  (void)w;
+  if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  ::close(release_[0]);
+  ::close(release_[1]);
+}
+
+bool others_may_lock(const std::string& path) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    int fd = ::open(path.c_str(), O_RDWR);
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ::_exit(fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0 ? 0 : 1);
+  }
+  int status;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string read_all(platform::image::Volume& v, const std::string& path, uint32_t chunk) {

@@ -104,6 +104,24 @@ std::string mattrib(const std::string& image, uint64_t offset, const std::string
 // The time mcopy -m gives the host copy of a file ("YYYY-MM-DD HH:MM:SS").
 std::string mtime(const std::string& image, uint64_t offset, const std::string& dos);
 
+// A process that holds an fcntl lock on a file (as other programs take
+// them) for as long as the object lives.
+class Locker {
+ public:
+  Locker(const std::string& path, short type);  // F_WRLCK or F_RDLCK
+  ~Locker();
+  Locker(const Locker&) = delete;
+  Locker& operator=(const Locker&) = delete;
+  bool locked() const { return locked_; }
+
+ private:
+  int pid_ = -1;
+  int release_[2] = {-1, -1};
+  bool locked_ = false;
+};
+// Whether another process can take a write lock on a file now.
+bool others_may_lock(const std::string& path);
+
 // A whole file through a volume, read in pieces of `chunk` bytes:
 // "<missing>" when it cannot be opened, "<read error>" after a failed read.
 std::string read_all(platform::image::Volume& v, const std::string& path, uint32_t chunk = 4096);

@@ -22,12 +22,18 @@ namespace test_support {
 // Runs `trials` trials: work(round) for round 0, 1, 2, ... in a fresh child,
 // killed between 0 and max_delay_us microseconds after its first round;
 // then check(trial) in this process. Stops at the first trial whose check
-// added a failure.
+// added a failure, or when `budget` is spent (on a slow machine); *ran
+// (when given) counts the trials made.
 inline void kill_at_random_moments(int trials, int max_delay_us, const std::function<void(int round)>& work,
-                                   const std::function<void(int trial)>& check) {
+                                   const std::function<void(int trial)>& check,
+                                   std::chrono::milliseconds budget = std::chrono::milliseconds::max(),
+                                   int* ran = nullptr) {
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> delay(0, max_delay_us);
-  for (int trial = 0; trial < trials; ++trial) {
+  auto start = std::chrono::steady_clock::now();
+  auto spent = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start); };
+  for (int trial = 0; trial < trials && spent() < budget; ++trial) {
+    if (ran) *ran = trial + 1;
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
