@@ -12,10 +12,13 @@
 // whose texts fill the piece table (eight commands of 496 bytes: 128
 // pieces, 9,434 bytes, plus its backup copy), through the editor on the
 // title field with the headless front end on a temporary drive. Counters:
-// "us_per_f1" (the mean), "us_fastest".
+// "us_per_f1" (the mean), "us_fastest". Beside it the same registrations
+// on a disk image and on a host directory by turns: "image_us", "host_us"
+// and their "ratio".
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -167,8 +170,10 @@ struct Registration {
   std::vector<double> micros;
 };
 
-void BM_F1ToTheFileWritten(benchmark::State& state) {
-  TempDrive drive;
+// Presses f1 kPresses times on the menu FULL of drive A: (the drive as it
+// is mapped): the microseconds from each f1 to the editor waiting again,
+// in order.
+std::vector<double> f1_micros() {
   platform::headless::install();
   screen::set_key_table(tool::zorve_key_table());
   fill_menu(8);
@@ -188,25 +193,57 @@ void BM_F1ToTheFileWritten(benchmark::State& state) {
       platform::type_key(platform::PcKey::F3, false);  // the title's f3 ends editing
     }
   });
-  for (auto _ : state) {
-    r = Registration{};
-    tool::layout = 1;  // the full-screen layout has no clock to draw while waiting
-    tool::edit_position = 1;
-    tool::edit_menu();
-  }
+  tool::layout = 1;  // the full-screen layout has no clock to draw while waiting
+  tool::edit_position = 1;
+  tool::edit_menu();
   platform::headless::on_idle(nullptr);
-  double sum = 0, fastest = r.micros.empty() ? 0 : r.micros[0];
-  for (double m : r.micros) {
-    sum += m;
-    if (m < fastest) fastest = m;
-  }
-  state.counters["us_per_f1"] = r.micros.empty() ? 0 : sum / static_cast<double>(r.micros.size());
-  state.counters["us_fastest"] = fastest;
+  return r.micros;
+}
+
+double mean_of(const std::vector<double>& v) {
+  double sum = 0;
+  for (double m : v) sum += m;
+  return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+void BM_F1ToTheFileWritten(benchmark::State& state) {
+  TempDrive drive;
+  std::vector<double> micros;
+  for (auto _ : state) micros = f1_micros();
+  state.counters["us_per_f1"] = mean_of(micros);
+  state.counters["us_fastest"] = micros.empty() ? 0 : *std::min_element(micros.begin(), micros.end());
   if (!std::filesystem::exists(drive.dir + "/FULL.MNU") ||
       std::filesystem::file_size(drive.dir + "/FULL.MNU") != 9434u) {
     state.SkipWithError("the file was not written");
   }
 }
 BENCHMARK(BM_F1ToTheFileWritten)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same registrations on drive A: mapped to a disk image (a 20 MB FAT16
+// volume of 1,024-byte sectors made by mkfs.fat, beside the host drive's
+// directory), by turns with those on the host directory. Counters:
+// image_us and host_us (the means) and their ratio; goal: within 2x.
+void BM_F1OnAnImage(benchmark::State& state) {
+  TempDrive drive;
+  std::string image = drive.dir + ".img";
+  std::string make = "PATH=\"$PATH:/usr/sbin:/sbin\" mkfs.fat -C -F 16 -S 1024 '" + image + "' 20480 >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) return state.SkipWithError("mkfs.fat is missing");
+  std::vector<double> on_image, on_host;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      platform::dos::configure_drives(("A=" + image).c_str(), "/");
+      std::vector<double> i = f1_micros();
+      on_image.insert(on_image.end(), i.begin(), i.end());
+      platform::dos::configure_drives(("A=" + drive.dir).c_str(), drive.dir.c_str());
+      std::vector<double> h = f1_micros();
+      on_host.insert(on_host.end(), h.begin(), h.end());
+    }
+  }
+  std::filesystem::remove(image);
+  state.counters["image_us"] = mean_of(on_image);
+  state.counters["host_us"] = mean_of(on_host);
+  state.counters["ratio"] = mean_of(on_image) / mean_of(on_host);
+}
+BENCHMARK(BM_F1OnAnImage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

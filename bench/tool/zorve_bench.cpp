@@ -20,6 +20,13 @@
 //   (goal: within 2x of one `ls -U` of the directory, measured beside it:
 //   counter ls_ms) and the later times (counter later_ms; goal: under 5 ms).
 //
+// - BM_FirstFrameOnAnImage: ZORVE's first frame on drive A: mapped to a
+//   disk image (a 20 MB FAT16 volume of 1,024-byte sectors made by
+//   mkfs.fat, holding the example menus and ZORVA.CNF, read with /H=A:\)
+//   beside the same files in a host directory, ten runs of each taken by
+//   turns (counters: image_ms and host_ms, medians, and their ratio; goal:
+//   within 2x). On $ZORVA_BENCH_DIR when it is set (/dev/shm), else /tmp.
+//
 // A frame is everything that arrives until the terminal has been quiet for
 // a while; the programs run in examples/ (menu MAIN and the ZORVA.CNF the
 // build put beside ZORVE), or in the big directory.
@@ -33,6 +40,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -58,11 +66,13 @@ double now_seconds() {
 // One program on a pseudo-terminal.
 class Session {
  public:
-  Session(const std::vector<std::string>& argv, const char* glyphs, const std::string& dir = ZORVA_EXAMPLES_DIR) {
+  // `drives`: the ZORVA_DRIVES of the program ("": none).
+  Session(const std::vector<std::string>& argv, const char* glyphs, const std::string& dir = ZORVA_EXAMPLES_DIR,
+          const std::string& drives = "") {
     winsize size = {25, 80, 0, 0};
     started_ = now_seconds();
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) exec_child(argv, glyphs, dir);
+    if (pid_ == 0) exec_child(argv, glyphs, dir, drives);
     if (pid_ > 0) fcntl(master_, F_SETFL, O_NONBLOCK);
   }
   ~Session() { finish(); }
@@ -127,12 +137,13 @@ class Session {
 
  private:
   [[noreturn]] static void exec_child(const std::vector<std::string>& argv, const char* glyphs,
-                                      const std::string& dir) {
+                                      const std::string& dir, const std::string& drives) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
-    unsetenv("ZORVA_DRIVES");
+    if (drives.empty()) unsetenv("ZORVA_DRIVES");
+    else setenv("ZORVA_DRIVES", drives.c_str(), 1);
     if (glyphs) setenv("ZORVA_GLYPHS", glyphs, 1);  // nobody answers the width question here
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -294,6 +305,63 @@ void BM_LoadOtherCase(benchmark::State& state) {
   state.counters["later_ms"] = later;
 }
 
+// The example menus and ZORVA.CNF in a disk image and in a host directory,
+// made once ("" when mkfs.fat or mtools is missing).
+struct ImageAndHost {
+  std::string image;
+  std::string host;
+  std::string elsewhere;  // on no drive: ZORVE starts on A:
+};
+const ImageAndHost& image_and_host() {
+  static ImageAndHost d;
+  if (!d.host.empty()) return d;
+  const char* base = std::getenv("ZORVA_BENCH_DIR");
+  std::string pattern = std::string(base ? base : "/tmp") + "/zorva_bench_image_XXXXXX";
+  if (!mkdtemp(pattern.data())) abort();
+  std::string dir = pattern;
+  std::atexit([] { std::filesystem::remove_all(std::filesystem::path(image_and_host().host).parent_path()); });
+  d.host = dir + "/host";
+  d.elsewhere = dir + "/elsewhere";
+  std::filesystem::create_directory(d.host);
+  std::filesystem::create_directory(d.elsewhere);
+  std::string files;
+  for (const char* name : {"MAIN.MNU", "MAIN2.MNU", "MAIN3.MNU", "ZORVA.CNF"}) {
+    std::filesystem::copy_file(std::string(ZORVA_EXAMPLES_DIR) + "/" + name, d.host + "/" + name);
+    files += " '" + d.host + "/" + name + "'";
+  }
+  std::string image = dir + "/main.img";
+  std::string make = "PATH=\"$PATH:/usr/sbin:/sbin\" mkfs.fat -C -F 16 -S 1024 '" + image +
+                     "' 20480 >/dev/null 2>&1 && MTOOLS_SKIP_CHECK=1 mcopy -i '" + image + "'" + files + " ::/ 2>/dev/null";
+  if (std::system(make.c_str()) == 0) d.image = image;
+  return d;
+}
+
+double median_of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_FirstFrameOnAnImage(benchmark::State& state) {
+  const ImageAndHost& d = image_and_host();
+  if (d.image.empty()) return state.SkipWithError("mkfs.fat or mtools is missing");
+  std::vector<double> image_ms, host_ms;
+  for (auto _ : state) {
+    for (int run = 0; run < 10; ++run) {
+      for (bool on_image : {true, false}) {
+        Session s({ZORVE_PROGRAM, "/H=A:\\", "MAIN"}, "narrow", on_image ? d.elsewhere : d.host,
+                  "A=" + (on_image ? d.image : d.host));
+        if (!s.ok()) return state.SkipWithError("no pseudo-terminal");
+        s.frame(kFirstFrameQuietMs);
+        (on_image ? image_ms : host_ms).push_back((s.last_byte() - s.started()) * 1000);
+        s.finish("\x1b[13~\x1b[13~");  // F3 to the prompt, F3 to quit
+      }
+    }
+  }
+  state.counters["image_ms"] = median_of(image_ms);
+  state.counters["host_ms"] = median_of(host_ms);
+  state.counters["ratio"] = median_of(image_ms) / median_of(host_ms);
+}
+
 bool dialog_installed() {
   for (const char* dir : {"/usr/bin/", "/bin/", "/usr/local/bin/"}) {
     if (access((std::string(dir) + "dialog").c_str(), X_OK) == 0) return true;
@@ -331,6 +399,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_LoadOtherCase/zorve_big_directory", BM_LoadOtherCase)
       ->Iterations(3)
       ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_FirstFrameOnAnImage/zorve_window", BM_FirstFrameOnAnImage)
+      ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
   if (dialog_installed()) {
     register_program("dialog_inputbox", kDialog, true);
