@@ -24,7 +24,8 @@ constexpr int kVolumeFlags = 0x4000 | 0x0004;  // long names, kept in Unicode
 
 Access access_of_mode(int mode) { return (mode & 7) == kRead ? Access::Read : Access::Write; }
 
-Candidate candidate_of(const image::Entry& e) {
+// An entry as a candidate of a search, with the metadata it shows.
+void add_candidate(const image::Entry& e, SearchSet* set) {
   HostInfo info{};
   info.attributes = e.attributes;
   info.size = e.size;
@@ -34,7 +35,8 @@ Candidate candidate_of(const image::Entry& e) {
   info.is_regular = !info.is_dir;
   info.read_only = (e.attributes & kReadOnly) != 0;
   bool own = !e.has_long_name || e.long_name == e.short_name;
-  return Candidate{"", e.long_name, e.short_name, own, true, info};
+  set->candidates.push_back(Candidate{"", e.long_name, e.short_name, own});
+  set->infos.push_back(info);
 }
 
 // The label as the 8.3 search shows it.
@@ -122,6 +124,7 @@ int ImageDrive::search(const char* pattern, NameRule rule, bool label, SearchSet
   set->pattern = has_last ? p.parts.back() : std::string();
   set->wildcards = has_wildcards(set->pattern);
   set->candidates.clear();
+  set->infos.clear();
   const std::string& last = set->pattern;
   image::DirCursor cursor;
   if (int rc = v->open_dir(joined(dir), &cursor)) return result(rc, Access::Read);
@@ -130,7 +133,7 @@ int ImageDrive::search(const char* pattern, NameRule rule, bool label, SearchSet
   if (!set->wildcards && !is_dot(last)) {  // one name, looked up as every call looks names up
     image::Entry e;
     int rc = v->stat(joined(dir) + "\\" + last, &e);
-    if (rc == 0) set->candidates.push_back(candidate_of(e));
+    if (rc == 0) add_candidate(e, set);
     return rc == kFileNotFound ? 0 : result(rc, Access::Read);
   }
   FcbName fcb = fcb_form(last);
@@ -142,7 +145,7 @@ int ImageDrive::search(const char* pattern, NameRule rule, bool label, SearchSet
   image::Entry e;
   int rc;
   while ((rc = v->next_entry(&cursor, &e)) == 0) {
-    if (keep(e)) set->candidates.push_back(candidate_of(e));
+    if (keep(e)) add_candidate(e, set);
   }
   return rc == kNoMoreFiles ? 0 : result(rc, Access::Read);
 }
@@ -152,7 +155,7 @@ int ImageDrive::label_entry(image::Volume& v, bool in_root, SearchSet* set) {
   if (int rc = v.volume_label(&name)) return result(rc, Access::Read);
   if (!in_root || name.empty()) return 0;
   name = label_name(name);
-  set->candidates.push_back(candidate_of(image::Entry{name, name, false, false, kVolumeLabel, 0, 0, 0}));
+  add_candidate(image::Entry{name, name, false, false, kVolumeLabel, 0, 0, 0}, set);
   return 0;
 }
 

@@ -49,19 +49,20 @@ void fill(const Candidate& c, const HostInfo& info, LfnFindRecord* record) {
   copy_name(record->short_name, sizeof record->short_name, c.own_short ? std::string() : c.short_name);
 }
 
-bool wanted(const LfnSearch& s, const Candidate& c, HostInfo* info) {
+bool wanted(const LfnSearch& s, size_t i, HostInfo* info) {
   const std::string& p = s.set.pattern;
+  const Candidate& c = s.set.candidates[i];
   if (s.set.wildcards && !long_name_match(p, c.long_name) && !long_name_match(p, c.short_name)) return false;
-  if (!candidate_info(c, info)) return false;
+  if (!candidate_info(s.set, i, info)) return false;
   return attributes_allowed(info->attributes, s.allowed) && (info->attributes & s.required) == s.required;
 }
 
 int advance(LfnSearch* s, LfnFindRecord* record) {
   while (s->next < s->set.candidates.size()) {
-    const Candidate& c = s->set.candidates[s->next++];
+    size_t i = s->next++;
     HostInfo info;
-    if (!wanted(*s, c, &info)) continue;
-    fill(c, info, record);
+    if (!wanted(*s, i, &info)) continue;
+    fill(s->set.candidates[i], info, record);
     return 0;
   }
   return fail(kNoMoreFiles);

@@ -56,9 +56,11 @@ bool name_matches(const Search& s, const Candidate& c) {
 // Fills the record with the next entry that matches, or ends the search.
 int advance(Search* s, FindRecord* record) {
   while (s->next < s->set.candidates.size()) {
-    const Candidate& c = s->set.candidates[s->next++];
+    size_t i = s->next++;
+    const Candidate& c = s->set.candidates[i];
     HostInfo info;
-    if (!name_matches(*s, c) || !candidate_info(c, &info) || !attributes_allowed(info.attributes, s->attributes)) {
+    if (!name_matches(*s, c) || !candidate_info(s->set, i, &info) ||
+        !attributes_allowed(info.attributes, s->attributes)) {
       continue;
     }
     record->attribute = static_cast<uint8_t>(info.attributes);

@@ -12,10 +12,10 @@ namespace platform::dos {
 
 namespace {
 
-Candidate dot_entry(const char* name, const std::string& host) { return Candidate{host, name, name, true, false, {}}; }
+Candidate dot_entry(const char* name, const std::string& host) { return Candidate{host, name, name, true}; }
 
 Candidate candidate_of(const std::string& host_dir, const DosEntry& e) {
-  return Candidate{join_host(host_dir, e.host), e.long_name, e.short_name, e.own_short, false, {}};
+  return Candidate{join_host(host_dir, e.host), e.long_name, e.short_name, e.own_short};
 }
 
 void add_dot_entries(const Resolved& r, const std::string& which, std::vector<Candidate>* out) {
@@ -34,6 +34,7 @@ int search_set(const char* pattern_path, NameRule rule, SearchSet* set) {
   set->pattern = r.last;
   set->wildcards = has_wildcards(r.last);
   set->candidates.clear();
+  set->infos.clear();
   if (r.last.empty()) return 0;
   if (r.last == "." || r.last == "..") {
     add_dot_entries(r, r.last, &set->candidates);
@@ -64,11 +65,12 @@ int HostDrive::search(const char* pattern, NameRule rule, bool label, SearchSet*
   return 0;
 }
 
-bool candidate_info(const Candidate& c, HostInfo* info) {
-  if (c.known) {
-    *info = c.info;
+bool candidate_info(const SearchSet& set, size_t i, HostInfo* info) {
+  if (i < set.infos.size()) {
+    *info = set.infos[i];
     return true;
   }
+  const Candidate& c = set.candidates[i];
   size_t slash = c.host.rfind('/');
   bool dot = c.long_name == "." || c.long_name == "..";
   std::string name = dot ? std::string() : c.host.substr(slash + 1);

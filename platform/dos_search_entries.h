@@ -19,8 +19,6 @@ struct Candidate {
   std::string long_name;   // CP932
   std::string short_name;  // 8.3, upper case
   bool own_short;          // the long name is its own short name ("." and ".." too)
-  bool known = false;      // `info` holds its metadata (an image's entries come with it)
-  HostInfo info{};
 };
 
 struct SearchSet {
@@ -28,6 +26,10 @@ struct SearchSet {
   std::string pattern;     // the last part of the path, as given
   bool wildcards = false;  // the pattern has '*' or '?'
   std::vector<Candidate> candidates;
+  // The metadata of each candidate as its directory held it, for drives
+  // whose entries come with it (images); empty on host drives, whose
+  // files are asked when they are reached.
+  std::vector<HostInfo> infos;
 };
 
 // How a pattern with wildcards picks names: the 8.3 rule against short
@@ -39,9 +41,9 @@ enum class NameRule { Short, LongOrShort };
 // entries that it matches.
 int search_set(const char* pattern_path, NameRule rule, SearchSet* set);
 
-// The DOS metadata of a candidate (as it came, or as the host has it now);
+// The DOS metadata of candidate i (as it came, or as the host has it now);
 // false when it has gone.
-bool candidate_info(const Candidate& c, HostInfo* info);
+bool candidate_info(const SearchSet& set, size_t i, HostInfo* info);
 
 // The 8.3 search's rule for attributes: hidden, system and directory
 // entries only when the search asks for them.
