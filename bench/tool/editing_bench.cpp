@@ -45,11 +45,13 @@ namespace {
 
 using menufile::menu;
 
-// A temporary directory as drive A: and the current directory.
+// A temporary directory as drive A: and the current directory, in
+// $ZORVA_BENCH_DIR when it is set (/dev/shm: no flushes), else in /tmp.
 struct TempDrive {
   TempDrive() {
-    char pattern[] = "/tmp/zorva_bench_XXXXXX";
-    if (!mkdtemp(pattern)) abort();
+    const char* base = std::getenv("ZORVA_BENCH_DIR");
+    std::string pattern = std::string(base ? base : "/tmp") + "/zorva_bench_XXXXXX";
+    if (!mkdtemp(pattern.data())) abort();
     dir = pattern;
     std::string drives = "A=" + dir;
     platform::dos::configure_drives(drives.c_str(), dir.c_str());

@@ -1,6 +1,7 @@
 // The command line: commands, options and their errors, --help and
 // --version, host paths and DOS paths, standard output in UTF-8 or
-// Shift-JIS, and where build writes without -o.
+// Shift-JIS, where build writes without -o, and the partitions of a disk
+// image.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "menufile/menu_model.h"
 #include "sjis/literal.h"
 #include "tests/menutext/zorvt_fixture.h"
+#include "tests/support/image_fixture.h"
 #include "zorva/version.h"
 
 namespace {
@@ -93,6 +95,46 @@ TEST_F(CommandLine, BuildWritesTheNamedMenuBesideItsText) {
   EXPECT_EQ(run({"build", "A:\\TEXTS\\NONE.TXT", "-o", "A:\\X"}), 1);
   EXPECT_EQ(errors(), "zorvt: A:\\TEXTS\\NONE.TXT: No such file or directory\n");
   EXPECT_FALSE(exists("X.MNU"));
+}
+
+}  // namespace
+
+namespace {
+
+// partitions: the kind, the table and each partition of a disk image that
+// our writer made around mkfs.fat's volumes; a file that is no image is
+// refused with the reason, naming the file as it was typed, and left alone.
+TEST_F(CommandLine, PartitionsOfADiskImage) {
+  SKIP_WITHOUT_REFEREES();
+  image_test::Scratch scratch;
+  std::string first = scratch.path("first");
+  std::string second = scratch.path("second");
+  ASSERT_TRUE(image_test::make_volume(first, {16, 1024, 8 * 1024 * 1024, 1, 0, "", ""}));
+  ASSERT_TRUE(image_test::make_volume(second, {12, 512, 2 * 1024 * 1024, 0, 0, "", ""}));
+  std::string image = scratch.path("disk.hdi");
+  std::vector<uint64_t> at = image_test::write_image(image, {image_test::Wrap::kHdi, 512, 8, 17, {first, second}, false});
+  std::string before = image_test::file_bytes(image);
+  EXPECT_EQ(run({"partitions", image}), 0);
+  auto line = [](int n, const char* type, uint64_t bytes, uint64_t offset, const char* volume) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%3d  %-16s  %-13s %12llu %12llu  %s\n", n, "MS-DOS", type,
+                  static_cast<unsigned long long>(bytes), static_cast<unsigned long long>(offset), volume);
+    return std::string(text);
+  };
+  uint64_t cylinder = 8 * 17 * 512;
+  uint64_t first_bytes = (8 * 1024 * 1024 + cylinder - 1) / cylinder * cylinder;
+  uint64_t second_bytes = (2 * 1024 * 1024 + cylinder - 1) / cylinder * cylinder;
+  EXPECT_EQ(printed(), image + ": HDI, PC-98 partition table, sectors of 512 bytes\n"
+                               " no  name              type                 bytes       offset  volume\n" +
+                           line(1, "FAT16", first_bytes, at[0], "FAT, default") +
+                           line(2, "FAT12", second_bytes, at[1], "FAT"));
+  EXPECT_TRUE(image_test::file_bytes(image) == before);
+
+  put("notes.txt", "not a disk image");
+  EXPECT_EQ(run({"partitions", host("notes.txt")}), 1);
+  EXPECT_EQ(errors().rfind("zorvt: " + host("notes.txt") + ": not a disk image", 0), 0u) << errors();
+  EXPECT_EQ(get("notes.txt"), "not a disk image");
+  EXPECT_EQ(run({"partitions"}), 2);
 }
 
 }  // namespace
