@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/command_editor.h"
+#include "menufile/command_join.h"
 #include "tool/command_parts.h"
 
 namespace {
@@ -39,8 +39,8 @@ void limited_join(const std::string& text, int limit) {
     from = end + 1;
   }
   std::vector<char> out(static_cast<size_t>(limit) + 1);
-  tool::CommandJoiner limited(out.data(), limit);
-  tool::CommandJoiner whole(g_again, tool::kWorkAreaSize - 1);
+  menufile::CommandJoiner limited(out.data(), limit);
+  menufile::CommandJoiner whole(g_again, tool::kWorkAreaSize - 1);
   bool full = false;
   for (const std::string& p : parts) {
     if (!full) full = !limited.add(p.c_str());
@@ -51,7 +51,7 @@ void limited_join(const std::string& text, int limit) {
   }
   std::vector<char> doubled(text.size() * 2 + 1);
   std::memcpy(doubled.data(), text.c_str(), text.size() + 1);
-  if (tool::double_separator(doubled.data(), static_cast<int>(doubled.size()), '&') != 0) __builtin_trap();
+  if (menufile::double_separator(doubled.data(), static_cast<int>(doubled.size()), '&') != 0) __builtin_trap();
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ bool uses_history_option() {
 }
 
 // The screen-saver option of the menu line.
-void add_saver_option(TextBuilder& out) {
+void add_saver_option(sjis::TextBuilder& out) {
   const InstallForm& f = install_form;
   if (f.saver_seconds == 0) return;
   char option[kBatchLineSize];
@@ -46,7 +46,7 @@ void add_saver_option(TextBuilder& out) {
     if (command) std::snprintf(option, sizeof option, " \"/S%d=%s\"", f.saver_seconds, f.saver_command);
     else std::snprintf(option, sizeof option, " /S%d", f.saver_seconds);
   }
-  out.add(option);
+  out.append(option);
 }
 
 // Two directories alike, letter case and a final backslash aside (a root
@@ -55,8 +55,8 @@ bool same_directory(const char* a, size_t a_len, const char* b) {
   auto trimmed = [](const char* t, size_t n) { return n > 3 && t[n - 1] == '\\' ? n - 1 : n; };
   char left[kBatchLineSize];
   char right[kBatchLineSize];
-  TextBuilder(left, sizeof left).add(a, trimmed(a, a_len));
-  TextBuilder(right, sizeof right).add(b, trimmed(b, std::strlen(b)));
+  sjis::TextBuilder(left, sizeof left).append(a, static_cast<int>(trimmed(a, a_len)));
+  sjis::TextBuilder(right, sizeof right).append(b, static_cast<int>(trimmed(b, std::strlen(b))));
   return equal_ignoring_case(left, right);
 }
 
@@ -97,7 +97,7 @@ bool is_ram_disk_copy(const char* line) {
     if (*p == '\\') name = p + 1;
   }
   char file[kBatchLineSize];
-  TextBuilder(file, sizeof file).add(name, static_cast<size_t>(blank - name));
+  sjis::TextBuilder(file, sizeof file).append(name, static_cast<int>(blank - name));
   for (const char* f : ram_disk_file_list) {
     if (equal_ignoring_case(file, f)) return true;
   }
@@ -124,58 +124,58 @@ bool is_path_line(const char* line) {
 }
 
 void rewrite_path_line(const char* line, char* line_out, char* tail, char* extra) {
-  TextBuilder out(line_out, kBatchLineSize);
-  TextBuilder end(tail, kBatchLineSize);
+  sjis::TextBuilder out(line_out, kBatchLineSize);
+  sjis::TextBuilder end(tail, kBatchLineSize);
   extra[0] = 0;
   const char* ram = install_form.ram_disk_dir;
   if (has_installation_entry(line)) {
-    out.add(line);
+    out.append(line);
     return;
   }
   if (ram[0] == 0) {
-    out.add(line);
-    end.add(";").add(install_form.install_dir);
+    out.append(line);
+    end.append(";").append(install_form.install_dir);
     return;
   }
   if (const char* equals = path_equals(line)) {
-    out.add("PATH=").add(ram).add(";").add(equals + 1);
+    out.append("PATH=").append(ram).append(";").append(equals + 1);
     return;
   }
-  out.add(line);
+  out.append(line);
   new_path_line(extra);
 }
 
 void new_path_line(char* out) {
-  TextBuilder line(out, kBatchLineSize);
+  sjis::TextBuilder line(out, kBatchLineSize);
   const char* ram = install_form.ram_disk_dir;
   if (ram[0] == 0) {
-    line.add("PATH=%PATH%;").add(install_form.install_dir);
+    line.append("PATH=%PATH%;").append(install_form.install_dir);
   } else {
-    line.add("PATH=").add(ram).add(";%PATH%");
+    line.append("PATH=").append(ram).append(";%PATH%");
   }
 }
 
 void ram_disk_copy_line(int i, char* out) {
-  TextBuilder line(out, kBatchLineSize);
-  line.add("COPY ").add(install_form.install_dir).add_separator().add(ram_disk_file_list[i]);
-  line.add(" ").add(install_form.ram_disk_dir);
+  sjis::TextBuilder line(out, kBatchLineSize);
+  append_separator(line.append("COPY ").append(install_form.install_dir)).append(ram_disk_file_list[i]);
+  line.append(" ").append(install_form.ram_disk_dir);
 }
 
 void initializer_line(char* out) {
-  TextBuilder line(out, kBatchLineSize);
-  line.add("ZORVL");
-  if (uses_temp_option()) line.add(" /T=").add(install_form.temp_dir);
+  sjis::TextBuilder line(out, kBatchLineSize);
+  line.append("ZORVL");
+  if (uses_temp_option()) line.append(" /T=").append(install_form.temp_dir);
 }
 
 void menu_line(char* out) {
   const InstallForm& f = install_form;
-  TextBuilder line(out, kBatchLineSize);
-  line.add("ZORVA ").add(f.main_menu_file);
-  if (uses_temp_option()) line.add(" /T=").add(f.temp_dir);
-  if (uses_history_option()) line.add(" /H=").add(f.history_dir);
-  if (f.display_form == 1) line.add(" /F");
+  sjis::TextBuilder line(out, kBatchLineSize);
+  line.append("ZORVA ").append(f.main_menu_file);
+  if (uses_temp_option()) line.append(" /T=").append(f.temp_dir);
+  if (uses_history_option()) line.append(" /H=").append(f.history_dir);
+  if (f.display_form == 1) line.append(" /F");
   add_saver_option(line);
-  if (f.retract == 1) line.add(" /R");
+  if (f.retract == 1) line.append(" /R");
 }
 
 }  // namespace installer

@@ -53,23 +53,22 @@ void close_handle(int handle) {
 }  // namespace
 
 int path_directory(char* destination, size_t size, const char* path) {
-  TextBuilder out(destination, size);
-  out.add(path, directory_end(path));
-  bool drive = out.length > 1 && destination[1] == ':';
-  bool keeps_separator = drive ? out.length <= 3 : out.length <= 1;
-  if (!keeps_separator && sjis::ends_with_backslash(destination, out.length)) destination[--out.length] = 0;
-  return static_cast<int>(out.length);
+  int n = sjis::TextBuilder(destination, static_cast<int>(size)).append(path, static_cast<int>(directory_end(path))).length();
+  bool drive = n > 1 && destination[1] == ':';
+  bool keeps_separator = drive ? n <= 3 : n <= 1;
+  if (!keeps_separator && sjis::ends_with_backslash(destination, static_cast<size_t>(n))) destination[--n] = 0;
+  return n;
 }
 
 void menu_file_name(char* destination, size_t size, const char* main_menu_file) {
-  TextBuilder out(destination, size);
-  out.add(main_menu_file);
+  sjis::TextBuilder out(destination, static_cast<int>(size));
+  out.append(main_menu_file);
   const char* name = main_menu_file + directory_end(main_menu_file);
   const char* dot = std::strrchr(name, '.');
   if (!dot) {
-    out.add(".MNU");
+    out.append(".MNU");
   } else if (dot[1] == 0) {
-    out.add("MNU");
+    out.append("MNU");
   }
 }
 

@@ -107,7 +107,7 @@ bool cut_line_end(char* piece) {
 
 int write_line(const char* text, BatchRewrite& r) {
   char line[kBatchLineSize + 2];
-  TextBuilder(line, sizeof line).add(text).add("\n");
+  sjis::TextBuilder(line, sizeof line).append(text).append("\n");
   return write_batch_line(line, r);
 }
 
@@ -148,7 +148,7 @@ int copy_old_lines(BatchRewrite& r, bool* path_seen) {
       *path_seen = true;
       rewrite_path_line(piece, out, pending.tail, pending.extra);
     } else {
-      TextBuilder(out, sizeof out).add(piece);
+      sjis::TextBuilder(out, sizeof out).append(piece);
     }
     if (write_batch_line(out, r) != 0) return -1;
     if (ends && end_old_line(pending, r) != 0) return -1;
@@ -218,7 +218,7 @@ void show_finished(const BatchRewrite& r) {
     show_message_box(done, check, "", "", kYellow);
   } else {
     char saved[160];
-    TextBuilder(saved, sizeof saved).add("今までのバッチファイルは \""_sj).add(r.backup_file).add("\" に保存しました。"_sj);
+    sjis::TextBuilder(saved, sizeof saved).append("今までのバッチファイルは \""_sj).append(r.backup_file).append("\" に保存しました。"_sj);
     char lines[2][kLineBuffer];
     wrap_text(saved, lines, 2, 0);
     if (lines[1][0]) show_message_box(done, lines[0], lines[1], check, kYellow);

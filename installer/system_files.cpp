@@ -31,25 +31,25 @@ constexpr int kListFirstRow = 20;
 constexpr int kListLastRow = 22;
 
 // The failed names of files first..last-1 joined with ",".
-void join_failed(const int results[], int first, int last, TextBuilder& out) {
+void join_failed(const int results[], int first, int last, sjis::TextBuilder& out) {
   for (int i = first; i < last; ++i) {
     if (results[i] == 0) continue;
-    if (out.length > 0) out.add(",");
-    out.add(system_file_list[i]);
+    if (out.length() > 0) out.append(",");
+    out.append(system_file_list[i]);
   }
 }
 
 }  // namespace
 
 void failure_lines(const int results[kSystemFileCount], char lines[3][kLineBuffer]) {
-  TextBuilder first(lines[0], kLineBuffer);
-  TextBuilder second(lines[1], kLineBuffer);
+  sjis::TextBuilder first(lines[0], kLineBuffer);
+  sjis::TextBuilder second(lines[1], kLineBuffer);
   lines[2][0] = 0;
   join_failed(results, 0, 8, first);
   join_failed(results, 8, kSystemFileCount, second);
-  if (first.length <= kMessageWidth && second.length <= kMessageWidth) return;
+  if (first.length() <= kMessageWidth && second.length() <= kMessageWidth) return;
   char all[256];
-  TextBuilder joined(all, sizeof all);
+  sjis::TextBuilder joined(all, sizeof all);
   join_failed(results, 0, kSystemFileCount, joined);
   wrap_text(all, lines, 3, ',');
 }
@@ -73,7 +73,8 @@ void copy_system_files() {
     const char* name = system_file_list[i];
     screen::put_field(kMessageCol, row, kWhite, name, kMessageWidth);
     char target[kValueSize + 16];
-    TextBuilder(target, sizeof target).add(install_form.install_dir).add_separator().add(name);
+    sjis::TextBuilder path(target, sizeof target);
+    append_separator(path.append(install_form.install_dir)).append(name);
     set_error_drive(install_form.install_dir);
     results[i] = copy_file_retrying(name, target, 0, retry_or_quit);
     if (installer_ended()) return;

@@ -38,31 +38,9 @@ bool starts_with_ignoring_case(const char* text, const char* prefix) {
   return std::strlen(text) >= n && same_prefix(prefix, text, n);
 }
 
-TextBuilder::TextBuilder(char* buffer, size_t buffer_size) : out(buffer), size(buffer_size) {
-  if (size > 0) out[0] = 0;
-}
-
-TextBuilder& TextBuilder::add(const char* text) { return add(text, std::strlen(text)); }
-
-TextBuilder& TextBuilder::add(const char* text, size_t n) {
-  for (size_t i = 0; i < n && text[i];) {
-    size_t w = sjis::char_length(text, i);
-    if (i + w > n) w = n - i;
-    if (length + w + 1 > size) {
-      cut = true;
-      break;
-    }
-    std::memcpy(out + length, text + i, w);
-    length += w;
-    i += w;
-  }
-  if (size > 0) out[length] = 0;
-  return *this;
-}
-
-TextBuilder& TextBuilder::add_separator() {
-  if (!sjis::ends_with_backslash(out, length)) add("\\");
-  return *this;
+sjis::TextBuilder& append_separator(sjis::TextBuilder& path) {
+  if (!sjis::ends_with_backslash(path.text(), static_cast<size_t>(path.length()))) path.append("\\");
+  return path;
 }
 
 }  // namespace installer

@@ -13,13 +13,13 @@
 #include "config/status_line.h"
 #include "dos/file_services.h"
 #include "menufile/menu_damage.h"
+#include "menufile/menu_image.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "platform/clib.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
-#include "sjis/text.h"
 
 namespace menufile {
 
@@ -35,19 +35,6 @@ void show_error(const char* format, int err) {
   std::snprintf(message, sizeof message, format, err);
   config::show_message(message);
   screen::beep();
-}
-
-// An old header: its title and directory move to their current places.
-void convert_old_header(const OldLayout& old) {
-  MenuHeader& h = menu.file.header;
-  const char* bytes = reinterpret_cast<const char*>(image_bytes(menu.file));
-  char title[kTitleSize] = {};
-  char dir[kMenuDirSize] = {};
-  sjis::copy_text(title, kTitleSize, bytes + old.title_offset, kTitleSize - 1);
-  sjis::copy_text(dir, kMenuDirSize, bytes + old.menu_dir_offset, old.menu_dir_size);
-  std::memcpy(h.title, title, sizeof title);
-  std::memcpy(h.menu_dir, dir, sizeof dir);
-  h.version = kVersion;
 }
 
 // Reads at most n bytes of body (fewer is normal: files end after their
@@ -68,32 +55,20 @@ int read_image(int handle, uint8_t* first_byte) {
     return -1;
   }
   *first_byte = menu.file.header.version;
-  if (menu.file.header.version == kVersion) return read_body(handle, kBodySize);
-  const OldLayout& old = menu.file.header.version == 8 ? kVersion8 : kUnnumbered;
-  convert_old_header(old);
-  if (clib::lseek(handle, old.body_offset, platform::dos::kFromStart) < 0) {
+  const OldLayout* old = old_layout(layout_of(menu.file.header.version));
+  if (!old) return read_body(handle, kBodySize);
+  move_old_header(menu.file, *old);
+  if (clib::lseek(handle, old->body_offset, platform::dos::kFromStart) < 0) {
     show_error("メニューファイル位置付けエラー %d"_sj, clib::last_errno());
     return -1;
   }
-  return read_body(handle, old.body_read);
-}
-
-// Every text field but spare_name ends within its field, whatever the file
-// held there.
-void terminate_texts() {
-  MenuFile& m = menu.file;
-  m.header.title[kTitleSize - 1] = 0;
-  m.header.menu_dir[kMenuDirSize - 1] = 0;
-  m.body.next_menu[kNameSize - 1] = 0;
-  for (auto& header : m.body.item_header) header[kItemHeaderSize - 1] = 0;
+  return read_body(handle, old->body_read);
 }
 
 void finish_model() {
-  terminate_texts();
-  int code = colour_from_file(menu.file.body.colour[0], menu.file.body.colour[1]);
+  int code = finish_loaded_image(menu);
   set_menu_colour(code);
   default_colour = code;
-  compose_item_texts(menu.file, menu.texts());
 }
 
 LoadedFile g_loaded{};

@@ -47,6 +47,30 @@ uint32_t screen_code_of(char32_t cp) {
   return 0;
 }
 
+void append_code(std::string& out, int code) {
+  if (code > 0xFF) out += static_cast<char>(code >> 8);
+  out += static_cast<char>(code & 0xFF);
+}
+
+// The codepoint of the character at the start of text (n > 0 bytes) and its
+// length: 0 with length 1 for a byte without a form (a lone lead byte too).
+char32_t decode_cp932(const char* text, size_t n, size_t* len) {
+  uint8_t b = static_cast<uint8_t>(text[0]);
+  *len = 1;
+  if (!sjis::is_lead_byte(b)) return cp932_byte_to_unicode(b);
+  if (n < 2) return 0;
+  char32_t cp = cp932_to_unicode(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(text[1])));
+  if (cp) *len = 2;
+  return cp;
+}
+
+// The UTF-8 form of U+FFFD itself, which decode_utf8 also gives for a
+// malformed sequence.
+bool is_replacement_char(const char* s, size_t len) {
+  return len == 3 && static_cast<uint8_t>(s[0]) == 0xEF && static_cast<uint8_t>(s[1]) == 0xBF &&
+         static_cast<uint8_t>(s[2]) == 0xBD;
+}
+
 }  // namespace
 
 char32_t cp932_to_unicode(uint16_t code) { return lookup(sjis::table::kCp932ToUnicode, code); }
@@ -110,20 +134,15 @@ size_t decode_utf8(const char* s, size_t n, char32_t* cp) {
 
 bool cp932_to_utf8(const char* text, size_t n, std::string& out, char32_t replacement) {
   bool whole = true;
-  for (size_t i = 0; i < n; ++i) {
-    uint8_t b = static_cast<uint8_t>(text[i]);
-    char32_t cp = 0;
-    if (sjis::is_lead_byte(b) && i + 1 < n) {
-      cp = cp932_to_unicode(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(text[i + 1])));
-      if (cp) ++i;
-    } else {
-      cp = cp932_byte_to_unicode(b);
-    }
-    if (!cp && b != 0) {
+  for (size_t i = 0; i < n;) {
+    size_t len;
+    char32_t cp = decode_cp932(text + i, n - i, &len);
+    if (!cp && text[i] != 0) {
       cp = replacement;
       whole = false;
     }
     append_utf8(out, cp);
+    i += len;
   }
   return whole;
 }
@@ -137,14 +156,58 @@ bool utf8_to_cp932(const char* text, size_t n, std::string& out, char replacemen
     if (code < 0) {
       whole = false;
       if (replacement) out += replacement;
-    } else if (code > 0xFF) {
-      out += static_cast<char>(code >> 8);
-      out += static_cast<char>(code & 0xFF);
     } else {
-      out += static_cast<char>(code);
+      append_code(out, code);
     }
   }
   return whole;
+}
+
+bool cp932_round_trips(int code) {
+  char32_t cp = code < 0x100 ? cp932_byte_to_unicode(static_cast<uint8_t>(code))
+                             : cp932_to_unicode(static_cast<uint16_t>(code));
+  if (code == 0 || cp == 0 || (cp >= 0xE000 && cp <= 0xF8FF)) return false;
+  return unicode_to_cp932(cp) == code;
+}
+
+bool cp932_to_utf8_exact(const char* text, size_t n, std::string& out, size_t* bad_at) {
+  for (size_t i = 0; i < n;) {
+    size_t len;
+    char32_t cp = decode_cp932(text + i, n - i, &len);
+    if (!cp && text[i] != 0) {
+      *bad_at = i;
+      return false;
+    }
+    append_utf8(out, cp);
+    i += len;
+  }
+  return true;
+}
+
+bool utf8_to_cp932_exact(const char* text, size_t n, std::string& out, char32_t* bad) {
+  for (size_t i = 0; i < n;) {
+    char32_t cp;
+    size_t len = decode_utf8(text + i, n - i, &cp);
+    int code = cp == 0xFFFD && !is_replacement_char(text + i, len) ? -1 : unicode_to_cp932(cp);
+    if (code < 0) {
+      *bad = cp;
+      return false;
+    }
+    append_code(out, code);
+    i += len;
+  }
+  return true;
+}
+
+size_t utf8_valid_length(const char* text, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    char32_t cp;
+    size_t len = decode_utf8(text + i, n - i, &cp);
+    if (cp == 0xFFFD && !is_replacement_char(text + i, len)) break;
+    i += len;
+  }
+  return i;
 }
 
 }  // namespace platform

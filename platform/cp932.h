@@ -42,4 +42,24 @@ bool cp932_to_utf8(const char* text, size_t n, std::string& out, char32_t replac
 // dropped.
 bool utf8_to_cp932(const char* text, size_t n, std::string& out, char replacement = '?');
 
+// Whether a character (a byte below 0x100, or lead << 8 | trail) has a
+// Unicode form outside the private-use area that converts back to the same
+// code: the characters that a UTF-8 text can hold as they are. CP932 gives a
+// few symbols and kanji two codes (an NEC and an IBM copy); only the one that
+// Unicode converts back to counts.
+bool cp932_round_trips(int code);
+
+// Conversions that refuse instead of replacing, for text files that must
+// read back to the same bytes. CP932 to UTF-8: false at the first byte
+// without a Unicode form (a lone lead byte included), its offset in
+// *bad_at. UTF-8 to CP932: false at the first character without a CP932
+// form, or a malformed sequence (*bad = 0xFFFD). out then holds what was
+// converted before it.
+bool cp932_to_utf8_exact(const char* text, size_t n, std::string& out, size_t* bad_at);
+bool utf8_to_cp932_exact(const char* text, size_t n, std::string& out, char32_t* bad);
+
+// The length of the longest start of text made of well-formed UTF-8
+// sequences (n when the whole text is).
+size_t utf8_valid_length(const char* text, size_t n);
+
 }  // namespace platform

@@ -23,16 +23,27 @@ class QuietFrontend : public FrontendOps {
 QuietFrontend g_quiet;
 FrontendOps* g_current = &g_quiet;
 
+void write_all(int fd, const char* bytes, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = ::write(fd, bytes + done, n - done);
+    if (w <= 0) break;
+    done += static_cast<size_t>(w);
+  }
+}
+
 }  // namespace
 
 void FrontendOps::print(const char* cp932, size_t n) {
   std::string out = to_locale_text(cp932, n);
-  size_t done = 0;
-  while (done < out.size()) {
-    ssize_t w = ::write(1, out.data() + done, out.size() - done);
-    if (w <= 0) break;
-    done += static_cast<size_t>(w);
-  }
+  write_all(1, out.data(), out.size());
+}
+
+void FrontendOps::write_stdout(const char* bytes, size_t n) { write_all(1, bytes, n); }
+
+void FrontendOps::print_error(const char* cp932, size_t n) {
+  std::string out = to_locale_text(cp932, n);
+  write_all(2, out.data(), out.size());
 }
 
 FrontendOps& frontend() { return *g_current; }

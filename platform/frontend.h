@@ -23,6 +23,10 @@ class FrontendOps {
   // Standard output of the command-line programs: CP932 bytes in the
   // locale's charset (see locale_text.h).
   virtual void print(const char* cp932, size_t n);
+  // Standard output as bytes, unconverted (a text file the program makes).
+  virtual void write_stdout(const char* bytes, size_t n);
+  // Standard error of the command-line programs, like print.
+  virtual void print_error(const char* cp932, size_t n);
   // Puts the terminal back as it was (idempotent; also called from signals).
   virtual void shutdown() = 0;
 };

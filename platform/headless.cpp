@@ -32,12 +32,16 @@ class Headless : public FrontendOps {
   int run_shell(const char*, const char*) override { return shell_status; }
   void shutdown() override {}
   void print(const char* cp932, size_t n) override { printed.append(cp932, n); }
+  void write_stdout(const char* bytes, size_t n) override { written.append(bytes, n); }
+  void print_error(const char* cp932, size_t n) override { errors.append(cp932, n); }
 
   int beeps = 0;
   int stalled = 0;
   int shell_status = 0;
   std::string title;
   std::string printed;
+  std::string written;
+  std::string errors;
   std::function<void()> hook;
 };
 
@@ -133,6 +137,8 @@ std::string printed_text() {
   return out;
 }
 std::string printed_bytes() { return g_headless.printed; }
+std::string written_bytes() { return g_headless.written; }
+std::string error_bytes() { return g_headless.errors; }
 void set_shell_status(int status) { g_headless.shell_status = status; }
 
 }  // namespace platform::headless

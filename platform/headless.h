@@ -50,6 +50,10 @@ std::string window_title();
 // bytes they printed.
 std::string printed_text();
 std::string printed_bytes();
+// What they wrote to standard output as bytes (write_stdout), and printed
+// to standard error (CP932).
+std::string written_bytes();
+std::string error_bytes();
 
 // The status that the next shell escape reports (the shell itself does not
 // run headless).

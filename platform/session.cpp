@@ -149,6 +149,9 @@ int run_command_processor() {
 void print_stdout(const char* cp932, size_t n) { frontend().print(cp932, n); }
 void print_stdout(const char* cp932) { print_stdout(cp932, std::strlen(cp932)); }
 
+void write_stdout(const char* bytes, size_t n) { frontend().write_stdout(bytes, n); }
+void print_stderr(const char* cp932) { frontend().print_error(cp932, std::strlen(cp932)); }
+
 void printf_stdout(const char* format, ...) {
   char text[1024];
   va_list args;

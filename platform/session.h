@@ -59,5 +59,10 @@ void print_stdout(const char* cp932, size_t n);
 void print_stdout(const char* cp932);
 // Formatted standard output (at most 1024 bytes a call).
 void printf_stdout(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Standard output as bytes, unconverted: a text file that the program
+// makes in the charset it chose (see cp932.h for the conversions).
+void write_stdout(const char* bytes, size_t n);
+// Standard error: CP932 bytes in the locale's charset, like print_stdout.
+void print_stderr(const char* cp932);
 
 }  // namespace platform

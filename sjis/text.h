@@ -181,6 +181,7 @@ class TextBuilder {
 
   bool fits() const { return fits_; }
   int length() const { return length_; }
+  const char* text() const { return out_; }
 
  private:
   char* out_;

@@ -14,9 +14,4 @@ void run_command_editor(char* text);
 // The buffer (496 bytes + NUL) is replaced by the joined lines of a file,
 // or left as it was after ESC.
 void import_command_file(char* text);
-// Doubles every occurrence of c in place (never the second byte of a
-// double-byte character); the buffer holds size bytes and the text is
-// refused (-1, unchanged) when the result would not fit.
-int double_separator(char* text, int size, char c);
-
 }  // namespace tool

@@ -17,6 +17,7 @@
 #include "config/settings.h"
 #include "config/status_line.h"
 #include "dos/text_reader.h"
+#include "menufile/command_join.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
@@ -57,7 +58,7 @@ bool read_command_file(const char* name, char* text, Conversion* conversion) {
   if (dos::open_text_reader(name, &reader) != 0) return false;
   conversion->utf8 = reader.utf8;
   char result[menufile::kCommandTextSize];
-  CommandJoiner joiner(result, kCommandMax);
+  menufile::CommandJoiner joiner(result, kCommandMax);
   char line[kLineMax + 1];
   bool more = true;
   while (more && dos::read_text_line(&reader, line, sizeof line)) {

@@ -1,9 +1,9 @@
-// An item's command as its parts: split into the command editor's lines at
-// each single '&', and joined back from lines (or from the lines of a text
-// file) with one '&' between two parts and every '&' inside a part doubled.
-// The second byte of a double-byte character is never taken for an '&'.
+// An item's command as the command editor's lines: split at each single '&',
+// one part a line, and joined back from the lines (see menufile/command_join.h
+// for the rule).
 #pragma once
 
+#include "menufile/command_join.h"
 #include "menufile/menu_layout.h"
 
 namespace tool {
@@ -12,7 +12,7 @@ inline constexpr int kCommandLines = 50;
 inline constexpr int kCommandLineWidth = 126;
 inline constexpr int kCommandMax = menufile::kCommandTextSize - 1;  // 496 bytes
 // Fifty full lines with every byte an '&', joined: 50 x 252 bytes and 49
-// separators of at most three bytes (see CommandJoiner), and the NUL.
+// separators of at most three bytes (see menufile::CommandJoiner), and the NUL.
 inline constexpr int kWorkAreaSize = 50 * 252 + 49 * 3 + 1;
 
 // The command editor's lines, one part of the command each, with the
@@ -33,29 +33,6 @@ enum class SplitResult { kSplit, kTooManyParts, kPartTooLong };
 // other lines empty. A command of 50 parts or more, or with a part longer
 // than a line, does not fit: the lines are then left as they were.
 SplitResult split_command(const char* command, CommandLines& lines);
-
-// Builds a command from parts, up to a limit of bytes. Empty parts are
-// skipped. The result splits into the same parts again; it never ends
-// inside a double-byte character or between the two '&' of a doubled one,
-// and never in a separator.
-class CommandJoiner {
- public:
-  CommandJoiner(char* out, int limit);
-  // Appends a part after a separator (none before the first). False when
-  // the part did not fit whole: what fit of it stays, and the joiner is
-  // then full.
-  bool add(const char* part);
-  int length() const { return length_; }
-
- private:
-  bool append(const char* bytes, int n);
-  int separator_before(const char* doubled, char* out) const;
-  bool full();
-  char* out_;
-  int limit_;
-  int length_ = 0;
-  bool last_was_pair_ = false;  // the last unit was two bytes
-};
 
 // The non-empty lines joined into out (kWorkAreaSize bytes); the length.
 int join_command_lines(const CommandLines& lines, char* out);

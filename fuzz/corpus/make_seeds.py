@@ -160,6 +160,124 @@ def command_seeds():
     }
 
 
+# --- disk images (the input is the whole image file) --------------------------
+
+def le16(v):
+    return bytes([v & 0xFF, (v >> 8) & 0xFF])
+
+
+def le32(v):
+    return le16(v & 0xFFFF) + le16(v >> 16)
+
+
+def entry(name11, attributes, cluster, size):
+    return name11 + bytes([attributes]) + bytes(10) + le16((44 << 9) | (6 << 5) | 11) + le16(cluster) + le32(size)
+
+
+def long_name_entry(text, short11):
+    """The one long-name entry of a name of up to 13 characters."""
+    total = 0
+    for b in short11:
+        total = (((total & 1) << 7) + (total >> 1) + b) & 0xFF
+    units = [ord(c) for c in text] + [0] + [0xFFFF] * 13
+    chars = b"".join(le16(u) for u in units[:13])
+    return b"\x41" + chars[:10] + b"\x0f\x00" + bytes([total]) + chars[10:22] + b"\x00\x00" + chars[22:26]
+
+
+def fat12_volume(sectors, sector=256, chain_loop=False, directory_loop=False):
+    """A FAT12 volume: A.TXT over clusters 2-3, SUB (4) with B.TXT (5) and
+    LOOP (a directory entry that is SUB itself), "Long Name.txt" (6)."""
+    v = bytearray(sectors * sector)
+    bpb = b"\xeb\x3c\x90ZORVAFZ " + le16(sector) + b"\x01" + le16(1) + b"\x02" + le16(16) + le16(sectors)
+    bpb += b"\xf8" + le16(1) + le16(8) + le16(2) + le32(0) + le32(0) + b"\x00\x00\x29" + le32(0x12345678)
+    v[0:len(bpb)] = bpb
+    v[43:62] = b"FUZZ       FAT12   "
+    fat = bytearray(b"\xf8\xff\xff\x03\xf0\xff\xff\xff\xff\xff\x0f")
+    if chain_loop:
+        fat[4:6] = b"\x02\xf0"  # 3 -> 2
+    if directory_loop:
+        fat[6] = 0x04  # 4 -> 4
+    for copy in (1, 2):
+        v[copy * sector:copy * sector + len(fat)] = fat
+    root = 3 * sector
+    entries = entry(b"A       TXT", 0x20, 2, 400) + entry(b"SUB        ", 0x10, 4, 0)
+    entries += long_name_entry("Long Name.txt", b"LONGNA~1TXT") + entry(b"LONGNA~1TXT", 0x20, 6, 5)
+    v[root:root + len(entries)] = entries
+
+    def cluster(c):
+        return (5 + c - 2) * sector
+
+    v[cluster(2):cluster(2) + 400] = b"a" * 400
+    sub = entry(b".          ", 0x10, 4, 0) + entry(b"..         ", 0x10, 0, 0) + entry(b"B       TXT", 0x20, 5, 3)
+    sub += entry(b"LOOP       ", 0x10, 4, 0)
+    v[cluster(4):cluster(4) + len(sub)] = sub
+    v[cluster(5):cluster(5) + 3] = b"bbb"
+    v[cluster(6):cluster(6) + 5] = b"long!"
+    return bytes(v)
+
+
+def pc98_table(start_cylinder, end_cylinder, heads, sectors):
+    e = b"\xa0\xa1\x00\x00" + bytes([0, 0]) + le16(start_cylinder) + bytes([0, 0]) + le16(start_cylinder)
+    e += bytes([sectors - 1, heads - 1]) + le16(end_cylinder) + b"MS-DOS          "
+    return e + bytes(512 - len(e))
+
+
+def image_seeds():
+    volume = fat12_volume(16)
+    # NHD: 1 head, 2 sectors of 256 bytes a track; the table fills cylinder
+    # 1, a full volume of 10 sectors takes cylinders 2-6.
+    nhd = bytearray(512)
+    nhd[0:14] = b"T98HDDIMAGE.R0"
+    nhd[0x110:0x11E] = le32(512) + le32(7) + le16(1) + le16(2) + le16(256)
+    nhd_disk = bytes(512) + pc98_table(2, 6, 1, 2) + fat12_volume(10)
+    raw_pc98 = b"\xeb\x1fxxIPL1" + bytes(504) + pc98_table(2, 15, 1, 2) + fat12_volume(28)
+    mbr = bytearray(512)
+    mbr[446 + 4] = 0x01
+    mbr[446 + 8:446 + 16] = le32(1) + le32(7)
+    mbr[510:512] = b"\x55\xaa"
+    hdi = bytearray(4096)
+    hdi[8:32] = le32(4096) + le32(4096) + le32(256) + le32(2) + le32(1) + le32(8)
+    fdi = bytearray(4096)
+    fdi[4:32] = le32(0x90) + le32(4096) + le32(4096) + le32(256) + le32(2) + le32(1) + le32(8)
+    return {
+        "bare-volume": volume,
+        "bare-volume-512": fat12_volume(16, 512),
+        "nhd-pc98": bytes(nhd) + nhd_disk,
+        "raw-pc98": raw_pc98,
+        "mbr": bytes(mbr) + fat12_volume(14),
+        "hdi-pc98": bytes(hdi) + bytes(512) + pc98_table(2, 15, 1, 2) + fat12_volume(12),
+        "fdi": bytes(fdi) + volume,
+        "chain-loop": fat12_volume(16, chain_loop=True),
+        "directory-loop": fat12_volume(16, directory_loop=True),
+    }
+
+
+def menu_text_seeds():
+    # The first byte: even, a menu file follows; odd, a text form.
+    seeds = {"menu-" + name: b"\x00" + data for name, data in menu_seeds().items()}
+    texts = {
+        "text-example": (
+            "# ZORVA menu; zorvt build writes it back into a menu file.\n"
+            "name = \"MAIN.MNU\"\nlayout = 9\ntitle = \"メインメニュー\"\ndirectory = 'A:\\'\n"
+            "next_menu = \"MAIN2\"\ncolour = 5  # cyan\n\n"
+            "[item.1]\nheader = \"ワープロ\"\ndirectory = 'A:\\APPS\\WORD'\n"
+            "command = [\n  'CD \\APPS\\WORD',\n  'WORD /S=A:\\DOC',\n  'CD \\',\n]\n\n"
+            "[item.11]\nheader = \"ゲームメニューへ\"\ndirectory = \"\"\ncommand = \"ZORVA MAIN3\"\n"),
+        "text-odd-bytes": (
+            "layout = 8\n"
+            "title = [0x8540, 0x8790, 0x82, \"\\u0001\\u001B\\t\\\"\\\\'\\u007F\", 0x80, 0xF040, \"ｱ\"]\n"
+            "spare_name = \"SPARE-NAME-13\"\n\n"
+            "[item.2]\nheader = [\"漢\", 0x82, \" 字\"]\ncommand = [\"A&B\", [\"C\", 0x8540], \"&D\"]\n\n"
+            "[kept]\n20 = \"6F 6C 64\"\n118 = \"4F 4C 44\"\n"),
+        "text-strings-of-every-kind": (
+            "\"title\" = '''メニュー'''\ndirectory = \"\"\"A:\\\\\\\n  表\"\"\"\n"
+            "[item.\"3\"]\nheader = 'ヘッダ'\ncommand = \"ECHO A&&B& C\"\n"),
+        "text-faults": "titel = 1\n[item.21]\ntitle = \"\\u0000\"\n",
+    }
+    seeds.update({name: b"\x01" + text.encode("utf-8") for name, text in texts.items()})
+    return seeds
+
+
 TARGETS = {
     "fuzz_menu_loader": menu_seeds,
     "fuzz_config_reader": config_seeds,
@@ -169,6 +287,8 @@ TARGETS = {
     "fuzz_fields": fields_seeds,
     "fuzz_key_parser": key_seeds,
     "fuzz_command_parts": command_seeds,
+    "fuzz_image_volume": image_seeds,
+    "fuzz_menu_text": menu_text_seeds,
 }
 
 

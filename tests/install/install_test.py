@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """`cmake --install` into a temporary prefix, as a Linux user installs the
-suite: the four programs and the default ZORVA.CNF beside them in bin/, a
+suite: the five programs and the default ZORVA.CNF beside them in bin/, a
 manual page for each in share/man/man1 that man finds and groff renders
 without a warning, --help and --version answered by every program (and /?
 by ZORVL), and the installed ZORVE finding its ZORVA.CNF in tmux at 80x25
@@ -23,7 +23,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from tmux_pane import Failure, Pane, leave_zorve, run_test, wait_for_zorve_on_main  # noqa: E402
 
-PROGRAMS = ["zorve", "zorvk", "zorvx", "zorvl"]
+PROGRAMS = ["zorve", "zorvk", "zorvx", "zorvl", "zorvt"]
 MARKER = "INSTALLED-ZORVE-ENDED"
 
 

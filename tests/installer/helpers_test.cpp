@@ -59,13 +59,17 @@ TEST(Texts, CaseBlindOutsideDoubleByteCharacters) {
   EXPECT_TRUE(installer::starts_with_ignoring_case("path a:\\dos", "PATH"));
   EXPECT_FALSE(installer::starts_with_ignoring_case("PAT", "PATH"));
   char small[6];
-  installer::TextBuilder b(small, sizeof small);
-  b.add("AB").add("\x88\x9F\x88\x9F");  // the second kanji does not fit whole
+  sjis::TextBuilder b(small, sizeof small);
+  b.append("AB").append("\x88\x9F\x88\x9F");  // the second kanji does not fit whole
   EXPECT_STREQ(small, "AB\x88\x9F");
-  EXPECT_TRUE(b.cut);
+  EXPECT_FALSE(b.fits());
   char path[16];
-  installer::TextBuilder(path, sizeof path).add("A:\\").add_separator().add("X");
+  sjis::TextBuilder joined(path, sizeof path);
+  installer::append_separator(joined.append("A:\\")).append("X");
   EXPECT_STREQ(path, "A:\\X");
+  sjis::TextBuilder kanji(path, sizeof path);
+  installer::append_separator(kanji.append("A:\\\x95\x5C")).append("X");  // 表 ends in 0x5C
+  EXPECT_STREQ(path, "A:\\\x95\x5C\\X");
 }
 
 TEST(WrapText, BreaksWithinTheMessageWidth) {

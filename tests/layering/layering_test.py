@@ -28,6 +28,7 @@ LEVELS = {
     "installer": 6,    # ZORVK
     "converter": 6,    # ZORVX
     "initializer": 6,  # ZORVL
+    "menutext": 6,     # ZORVT
     "examples": 7,     # the example files, written with the programs' code
 }
 
@@ -40,9 +41,11 @@ LOOSE_HEADERS = {"cp932_table.h": "sjis"}
 LIBRARY_FOLDERS = {"zorva_version": "zorva", "example_files": "examples"}
 
 # Only platform/ talks to the host: elsewhere an angle include is a standard
-# C++ header (a plain name: <cstring>, <string_view>, <new>).
+# C++ header (a plain name: <cstring>, <string_view>, <new>), or the header
+# of a Debian library that does no I/O of its own, in the folders named here.
 HOST_FOLDER = "platform"
 STANDARD_HEADER = re.compile(r"^[a-z_]+$")
+LIBRARY_HEADERS = {"toml++/toml.h": {"menutext"}}  # the TOML parser of ZORVT's text form
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 LIBRARY = re.compile(r"zorva_library\(\s*(\w+)(.*?)\)", re.S)
@@ -70,7 +73,8 @@ def check_includes(root, folder, faults):
         where = os.path.relpath(path, root)
         for kind, header in INCLUDE.findall(text):
             if kind == "<":
-                if folder != HOST_FOLDER and not STANDARD_HEADER.match(header):
+                allowed = STANDARD_HEADER.match(header) or folder in LIBRARY_HEADERS.get(header, ())
+                if folder != HOST_FOLDER and not allowed:
                     faults.append("%s: host header <%s> outside %s/" % (where, header, HOST_FOLDER))
                 continue
             target = included_folder(header)
@@ -142,7 +146,10 @@ FIXTURE = {
     "screen/CMakeLists.txt": "zorva_library(screen SOURCES draw.cpp DEPENDS ui platform)\n",
     "dos/files.cpp": '#include <sys/stat.h>\n#include "screen/draw.h"\n#include "platform/term.h"\n',
     "dos/CMakeLists.txt": "# DEPENDS screen in a comment does not count\nzorva_library(dos SOURCES files.cpp DEPENDS platform sjis)\n",
-    "initializer/zorvl.cpp": '#include "dos/files.h"\n#include "zorva/version.h"\n#include <cstring>\n',
+    "initializer/zorvl.cpp": '#include "dos/files.h"\n#include "zorva/version.h"\n#include <cstring>\n'
+                             '#include <toml++/toml.h>\n',
+    "menutext/reader.cpp": '#include <toml++/toml.h>\n#include "sjis/text.h"\n',
+    "menutext/CMakeLists.txt": "zorva_library(menutext SOURCES reader.cpp DEPENDS sjis)\n",
     "initializer/CMakeLists.txt": "zorva_library(initializer SOURCES zorvl.cpp DEPENDS platform zorva_version)\n",
     "extras/more.cpp": '#include "tests/helper.h"\n',
     "extras/CMakeLists.txt": "zorva_library(extras SOURCES more.cpp)\n",
@@ -156,13 +163,15 @@ FIXTURE_FAULTS = {
     "dos/CMakeLists.txt: dos links sjis but includes nothing of it",
     "initializer/CMakeLists.txt: initializer includes dos/ but does not link it",
     "initializer/CMakeLists.txt: initializer links platform but includes nothing of it",
+    "initializer/zorvl.cpp: host header <toml++/toml.h> outside platform/",
 }
 
 
 def check_checker():
     """The checker on its own small tree: the faults it must find, and no
-    others (a host header in platform/, a standard header, the version
-    header and a link that is used are no faults)."""
+    others (a host header in platform/, a standard header, a library header
+    where it is allowed, the version header and a link that is used are no
+    faults)."""
     with tempfile.TemporaryDirectory() as root:
         for path, text in FIXTURE.items():
             write(root, path, text)

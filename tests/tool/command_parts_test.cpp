@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "menufile/command_join.h"
 #include "sjis/literal.h"
-#include "tool/command_editor.h"
 
 namespace {
 
-using tool::CommandJoiner;
+using menufile::CommandJoiner;
 using tool::CommandLines;
 using tool::SplitResult;
 
@@ -141,7 +141,7 @@ TEST(CommandParts, DoubleSeparator) {
     char buffer[32] = {};
     std::strcpy(buffer, c.text.c_str());
     char c_sep = c.text.find(',') != std::string::npos ? ',' : '&';
-    EXPECT_EQ(tool::double_separator(buffer, c.size, c_sep), c.result) << c.text;
+    EXPECT_EQ(menufile::double_separator(buffer, c.size, c_sep), c.result) << c.text;
     EXPECT_EQ(std::string(buffer), c.after) << c.text;
   }
 }
