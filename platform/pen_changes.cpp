@@ -7,8 +7,8 @@ namespace platform {
 
 namespace {
 
-// ESC [ parameters m, the parameters digits and semicolons that begin and
-// end with a digit: one SGR that another can be joined to.
+// ESC [, digits and semicolons beginning and ending with a digit, m: an SGR
+// sequence that another can be joined to.
 bool plain_sgr(const std::string& s) {
   if (s.size() < 4 || s[0] != '\x1b' || s[1] != '[' || s.back() != 'm') return false;
   for (size_t i = 2; i + 1 < s.size(); ++i) {

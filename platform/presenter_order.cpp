@@ -2,9 +2,10 @@
 // of a few spans is weighed; of more spans, the nearest first (the one
 // whose way there and pen change cost the fewest bytes from where the last
 // one left the cursor and the pen) is weighed against the natural order,
-// line by line. The shortest frame wins, the cursor's way to where it is
-// shown at the end included, and the natural order wins a tie. A frame of
-// many spans, such as a redraw, is drawn line by line.
+// line by line. The shortest frame wins, counting at its end the cursor's
+// way to where it is shown and the pen change that a glyph typed there next
+// would need; the natural order wins a tie. A frame of many spans, such as
+// a redraw, is drawn line by line.
 #include <cstdint>
 #include <numeric>
 #include <utility>
@@ -85,7 +86,7 @@ std::vector<size_t> Presenter::nearest_first(Rests& rests) const {
   return order;
 }
 
-// The bytes of the frame drawn in this order, the cursor's way included.
+// The bytes of the frame drawn in this order, and those of its end.
 size_t Presenter::frame_bytes(const std::vector<size_t>& order, const ConsoleState& console, Rests& rests) const {
   Head head = head_;
   size_t bytes = 0;
