@@ -6,8 +6,8 @@
 // "\n\n" against "\e[2B" (the output is raw, so a line feed, which cud1
 // often is, moves down alone and keeps the column).
 //
-// The strings are made once, for every distance of a screen, so that
-// weighing moves against each other costs no terminfo call.
+// Each string is made once, when it is first needed, so that weighing moves
+// against each other costs no terminfo call after the first frames.
 #pragma once
 
 #include <string>
@@ -31,20 +31,35 @@ class CursorMoves {
   bool horizontal(int from, int to, std::string& out) const;
 
  private:
-  // Moves of n steps in one direction, for n below kMade: the one-step
-  // string repeated or the parameter string, whichever is shorter.
+  // Strings made on first use, by index.
+  struct Made {
+    mutable std::vector<std::string> strings;
+    mutable std::vector<bool> made;
+    template <typename Make>
+    const std::string& get(size_t i, Make make) const {
+      if (i >= made.size()) {
+        strings.resize(i + 1);
+        made.resize(i + 1, false);
+      }
+      if (!made[i]) {
+        strings[i] = make();
+        made[i] = true;
+      }
+      return strings[i];
+    }
+  };
+  // Moves of n steps in one direction: the one-step string repeated or the
+  // parameter string, whichever is shorter.
   struct Direction {
     std::string one, many;
-    std::vector<std::string> made;  // [n]; "" where there is none
+    Made by_distance;
     bool add(int n, std::string& out) const;
   };
-  static Direction direction(const std::string& one, const std::string& many);
 
-  static constexpr int kMade = 128;
   static constexpr int kRows = 25, kColumns = 80;
   std::string cup_, hpa_, cr_;
-  std::vector<std::string> places_;   // cup for each cell of the 80x25 page
-  std::vector<std::string> columns_;  // hpa for each column
+  Made places_;   // cup for each cell of the 80x25 page
+  Made columns_;  // hpa for each column
   Direction up_, down_, left_, right_;
 };
 
