@@ -1,10 +1,11 @@
 // The presenter's frame: compose each row as the terminal should show it,
-// compare it with the shadow, and send the changed glyphs with the fewest
-// cursor moves and pen changes.
+// compare it with the shadow, and send the changed spans (in the order of
+// presenter_order.cpp) with the cursor moves and pen changes that cost the
+// fewest bytes.
 #include "platform/presenter.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/cp932.h"
 
@@ -41,7 +42,7 @@ size_t utf8_length(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0
 }  // namespace
 
 Presenter::Presenter(const TermCaps& caps, GlyphStyle style, int columns, int rows)
-    : caps_(caps), style_(style) {
+    : caps_(caps), moves_(caps), pens_(caps), style_(style) {
   resize(columns, rows);
 }
 
@@ -53,7 +54,9 @@ void Presenter::resize(int columns, int rows) {
   vram_rows_ = !small ? kRows : term_rows_ - 1 < kRows ? term_rows_ - 1 : kRows;
   if (vram_rows_ < 0) vram_rows_ = 0;
   message_row_ = small && term_rows_ > 0 ? term_rows_ - 1 : -1;
-  shadow_.assign(static_cast<size_t>((vram_rows_ + 1) * width_), Look{kUnknown, 0, Single});
+  size_t cells = static_cast<size_t>((vram_rows_ + 1) * width_);
+  shadow_.assign(cells, Look{kUnknown, 0, Single});
+  frame_.assign(cells, Look{' ', kPlainBlank, Single});
   full_redraw_ = true;
 }
 
@@ -61,13 +64,13 @@ void Presenter::render(const uint16_t* codes, const uint16_t* attrs, const Conso
                        std::string& out) {
   if (width_ == 0 || term_rows_ == 0) return;
   if (full_redraw_) start_full_redraw(out);
-  for (int r = 0; r < vram_rows_; ++r) {
-    compose_vram_row(r, codes, attrs);
-    update_row(r, &shadow_[static_cast<size_t>(r * width_)], out);
-  }
-  if (message_row_ >= 0) {
-    compose_message();
-    update_row(message_row_, &shadow_[static_cast<size_t>(vram_rows_ * width_)], out);
+  for (int r = 0; r < vram_rows_; ++r) compose_vram_row(r, codes, attrs);
+  if (message_row_ >= 0) compose_message();
+  find_spans();
+  for (size_t i : order_spans(console)) draw_span(spans_[i], head_, out);
+  for (const Span& span : spans_) {
+    size_t at = static_cast<size_t>(span.line * width_ + span.first);
+    std::copy_n(&frame_[at], span.last - span.first, &shadow_[at]);
   }
   place_cursor(console, out);
 }
@@ -76,12 +79,12 @@ void Presenter::render(const uint16_t* codes, const uint16_t* attrs, const Conso
 // background (bce), the shadow is then all blank; elsewhere every cell is
 // drawn once, so that the page's background is black too.
 void Presenter::start_full_redraw(std::string& out) {
-  reset_pen(out);
+  head_.pen = pens_.reset(out);
   append_cap(out, caps_.clear);
   bool blank = caps_.bce || caps_.setab.empty();
   for (auto& l : shadow_) l = blank ? Look{' ', kPlainBlank, Single} : Look{kUnknown, 0, Single};
-  cursor_known_ = true;
-  cursor_row_ = cursor_col_ = 0;
+  head_.known = true;
+  head_.row = head_.col = 0;
   cursor_shown_ = -1;
   full_redraw_ = false;
 }
@@ -103,6 +106,7 @@ void Presenter::compose_vram_row(int row, const uint16_t* codes, const uint16_t*
   DisplayItem items[kColumns];
   const uint16_t* row_codes = codes + row * kColumns;
   const uint16_t* row_attrs = attrs + row * kColumns;
+  Look* line = frame_line(row);
   int n = decode_row(row_codes, style_, items);
   int col = 0;
   for (int i = 0; i < n && col < width_; ++i) {
@@ -110,16 +114,16 @@ void Presenter::compose_vram_row(int row, const uint16_t* codes, const uint16_t*
     uint8_t attr = static_cast<uint8_t>(row_attrs[col]);
     char32_t cp = (attr & 0x01) && printable(item.cp) ? item.cp : ' ';
     if (col + item.cells > width_) {
-      row_[col++] = {' ', kPlainBlank, Single};  // half a character does not fit
+      line[col++] = {' ', kPlainBlank, Single};  // half a character does not fit
     } else if (item.cells == 2 && item.columns == 2 && cp != ' ') {
-      row_[col] = {cp, pen_of(attr, cp), WideLeft};
-      row_[col + 1] = {cp, pen_of(attr, cp), WideRight};
+      line[col] = {cp, pen_of(attr, cp), WideLeft};
+      line[col + 1] = {cp, pen_of(attr, cp), WideRight};
       col += 2;
     } else {
-      row_[col] = {cp, pen_of(attr, cp), Single};
+      line[col] = {cp, pen_of(attr, cp), Single};
       if (item.cells == 2) {
         uint8_t pad_attr = static_cast<uint8_t>(row_attrs[col + 1]);
-        row_[col + 1] = {' ', pen_of(pad_attr, ' '), Single};
+        line[col + 1] = {' ', pen_of(pad_attr, ' '), Single};
       }
       col += item.cells;
     }
@@ -131,36 +135,52 @@ void Presenter::compose_message() {
   char text[kColumns + 1];
   std::snprintf(text, sizeof text, "ZORVA needs 80x25; this terminal is %dx%d", term_cols_, term_rows_);
   uint8_t pen = pen_of(0xE5, 'Z');  // white, reversed
+  Look* line = frame_line(vram_rows_);
   bool ended = false;
   for (int c = 0; c < width_; ++c) {
     ended = ended || text[c] == 0;
-    row_[c] = {ended ? U' ' : static_cast<char32_t>(text[c]), pen, Single};
+    line[c] = {ended ? U' ' : static_cast<char32_t>(text[c]), pen, Single};
   }
 }
 
-// Draws the columns of row_ that differ from the shadow.
-void Presenter::update_row(int terminal_row, Look* shadow, std::string& out) {
-  bool mark[kColumns];
+// The runs of columns that differ from the shadow, line by line.
+void Presenter::find_spans() {
+  spans_.clear();
+  int lines = vram_rows_ + (message_row_ >= 0 ? 1 : 0);
+  for (int line = 0; line < lines; ++line) {
+    bool mark[kColumns];
+    mark_line(line, mark);
+    for (int c = 0; c < width_;) {
+      if (!mark[c]) {
+        ++c;
+        continue;
+      }
+      Span span{line, c, c, 0};
+      for (; c < width_ && mark[c]; ++c) {
+        if (frame_line(line)[c].part != WideRight) span.glyph_bytes += utf8_length(frame_line(line)[c].cp);
+      }
+      span.last = c;
+      spans_.push_back(span);
+    }
+  }
+}
+
+// Marks the columns of the line that differ from the shadow. Writing one
+// half of a wide glyph, on the terminal or in the new frame, replaces the
+// whole glyph: its other half is marked too.
+void Presenter::mark_line(int line, bool* mark) const {
+  const Look* now = frame_line(line);
+  const Look* shown = &shadow_[static_cast<size_t>(line * width_)];
   bool any = false;
   for (int c = 0; c < width_; ++c) {
-    mark[c] = !(row_[c] == shadow[c]);
+    mark[c] = !(now[c] == shown[c]);
     any = any || mark[c];
   }
-  if (!any) return;
-  spread_marks(shadow, mark);
-  for (int c = 0; c < width_; ++c) {
-    if (mark[c] && row_[c].part != WideRight) draw_look(terminal_row, c, shadow, out);
-  }
-}
-
-// Writing one half of a wide glyph, on the terminal or in the new row,
-// replaces the whole glyph: its other half is drawn again too.
-void Presenter::spread_marks(const Look* shadow, bool* mark) const {
-  for (bool grew = true; grew;) {
+  for (bool grew = any; grew;) {
     grew = false;
     for (int c = 0; c < width_; ++c) {
       if (!mark[c]) continue;
-      for (const Look* l : {&row_[c], &shadow[c]}) {
+      for (const Look* l : {&now[c], &shown[c]}) {
         int other = l->part == WideLeft ? c + 1 : l->part == WideRight ? c - 1 : -1;
         if (other >= 0 && other < width_ && !mark[other]) {
           mark[other] = true;
@@ -171,144 +191,88 @@ void Presenter::spread_marks(const Look* shadow, bool* mark) const {
   }
 }
 
-void Presenter::draw_look(int terminal_row, int col, Look* shadow, std::string& out) {
-  const Look& l = row_[col];
-  move_to(terminal_row, col, shadow, out);
-  set_pen(l.pen, out);
-  append_utf8(out, l.cp);
-  int columns = l.part == WideLeft ? 2 : 1;
-  for (int i = 0; i < columns; ++i) shadow[col + i] = row_[col + i];
-  cursor_col_ += columns;
-  if (cursor_col_ >= term_cols_) cursor_known_ = false;  // the terminal may wait to wrap
+// Draws columns [first, last) of the frame's line, moving the head.
+void Presenter::draw_cells(int line, int first, int last, Head& head, std::string& out) const {
+  const Look* cells = frame_line(line);
+  for (int c = first; c < last; ++c) {
+    const Look& l = cells[c];
+    if (l.part == WideRight) continue;  // drawn with its left half
+    move_to(head, line, c, out);
+    set_pen(l.pen, head, out);
+    append_utf8(out, l.cp);
+    head.col += l.part == WideLeft ? 2 : 1;
+    if (head.col >= term_cols_) head.known = false;  // the terminal may wait to wrap
+  }
 }
 
-// Bytes to reach col by writing the shadow's glyphs between the cursor and
-// it again; -1 when that would change what they show.
-int Presenter::rewrite_cost(int col, const Look* shadow) const {
+// Moves the cursor to a column of a line by the shortest of a direct move,
+// the relative ones, and, along the row to the right, writing the glyphs in
+// between again as the frame has them (where a cell is yet to be drawn,
+// that draws it early).
+void Presenter::move_to(Head& head, int line, int col, std::string& out) const {
+  int row = terminal_row(line);
+  if (head.known && head.row == row && head.col == col) return;
+  std::string jump = moves_.to(row, col);
+  std::string relative;
+  if (head.known && moves_.vertical(head.row, row, relative) && moves_.horizontal(head.col, col, relative) &&
+      (jump.empty() || relative.size() < jump.size())) {
+    jump = relative;
+  }
+  int rewrite = head.known && head.row == row && col > head.col ? rewrite_cost(head, line, col) : -1;
+  if (rewrite >= 0 && static_cast<size_t>(rewrite) <= jump.size()) {
+    const Look* cells = frame_line(line);
+    for (int c = head.col; c < col; ++c) append_utf8(out, cells[c].cp);
+  } else {
+    append_cap(out, jump);
+  }
+  head.known = true;
+  head.row = row;
+  head.col = col;
+}
+
+// Bytes to reach col on the line from the head's column by writing the
+// glyphs in between again; -1 when that would change what they show.
+int Presenter::rewrite_cost(const Head& head, int line, int col) const {
+  const Look* cells = frame_line(line);
   int cost = 0;
-  for (int c = cursor_col_; c < col; ++c) {
-    if (shadow[c].part != Single || shadow[c].cp == kUnknown || !pen_shows(shadow[c].pen)) return -1;
-    cost += static_cast<int>(utf8_length(shadow[c].cp));
+  for (int c = head.col; c < col; ++c) {
+    if (cells[c].part != Single || !pen_shows(head.pen, cells[c].pen)) return -1;
+    cost += static_cast<int>(utf8_length(cells[c].cp));
   }
   return cost;
 }
 
-// The shortest of the relative moves from the cursor to (row, col) that
-// the terminal offers ("" when none applies).
-// (The output is raw, so the terminal takes a line feed, which cud1 often
-// is, for a move down alone.)
-std::string Presenter::relative_move(int row, int col) const {
-  // A move of n in one direction: by the one-step string or the parameter one.
-  auto step = [](int n, const std::string& one, const std::string& many) {
-    return n == 1 && !one.empty() ? one : cap_with(many, n);
-  };
-  std::string move;
-  if (row != cursor_row_) {
-    int n = std::abs(row - cursor_row_);
-    move = row < cursor_row_ ? step(n, caps_.cuu1, caps_.cuu) : step(n, caps_.cud1, caps_.cud);
-    if (move.empty()) return "";
-  }
-  if (col != cursor_col_) {
-    int n = std::abs(col - cursor_col_);
-    std::string across = col > cursor_col_ ? step(n, caps_.cuf1, caps_.cuf) : step(n, caps_.cub1, caps_.cub);
-    if (across.empty()) return "";
-    move += across;
-  }
-  return move;
+// Whether the pen draws a look with these bits as the frame wants.
+bool Presenter::pen_shows(const Pen& pen, uint8_t bits) const {
+  if (!pen.known) return false;
+  if (bits == kPlainBlank) return !pen.rev && !pen.ul;
+  return pen.fg == (bits & kFgMask) && pen.rev == bool(bits & kRev) && pen.ul == bool(bits & kUl) &&
+         pen.blink == bool(bits & kBlink);
 }
 
-void Presenter::move_to(int row, int col, const Look* shadow, std::string& out) {
-  if (cursor_known_ && cursor_row_ == row && cursor_col_ == col) return;
-  std::string jump = cap_with(caps_.cup, row, col);
-  if (cursor_known_) {
-    std::string relative = relative_move(row, col);
-    if (!relative.empty() && relative.size() < jump.size()) jump = relative;
+void Presenter::set_pen(uint8_t bits, Head& head, std::string& out) const {
+  if (pen_shows(head.pen, bits)) return;
+  if (bits == kPlainBlank) {
+    head.pen = pens_.change_to_blank(head.pen, out);
+  } else {
+    Pen want{true, bits & kFgMask, bool(bits & kRev), bool(bits & kUl), bool(bits & kBlink)};
+    head.pen = pens_.change(head.pen, want, out);
   }
-  if (cursor_known_ && cursor_row_ == row && col > cursor_col_) {
-    int rewrite = rewrite_cost(col, shadow);
-    if (rewrite >= 0 && static_cast<size_t>(rewrite) <= jump.size()) {
-      for (int c = cursor_col_; c < col; ++c) append_utf8(out, shadow[c].cp);
-      cursor_col_ = col;
-      return;
-    }
-  }
-  append_cap(out, jump);
-  cursor_known_ = true;
-  cursor_row_ = row;
-  cursor_col_ = col;
 }
 
-// Whether the current pen draws a look with these bits as the frame wants.
-bool Presenter::pen_shows(uint8_t bits) const {
-  if (!pen_.known) return false;
-  if (bits == kPlainBlank) return !pen_.rev && !pen_.ul;
-  return pen_.fg == (bits & kFgMask) && pen_.rev == bool(bits & kRev) && pen_.ul == bool(bits & kUl) &&
-         pen_.blink == bool(bits & kBlink);
+// Whether the console's cursor shows, inside the part of the page shown.
+bool Presenter::cursor_inside(const ConsoleState& console) const {
+  return console.cursor_visible && console.cursor_row >= 0 && console.cursor_row < vram_rows_ &&
+         console.cursor_col >= 0 && console.cursor_col < width_;
 }
 
-void Presenter::set_pen(uint8_t bits, std::string& out) {
-  if (pen_shows(bits)) return;
-  bool plain = bits == kPlainBlank;
-  Pen want = plain ? Pen{true, pen_.fg, false, false, pen_.blink}  // any colour draws a plain blank
-                   : Pen{true, bits & kFgMask, bool(bits & kRev), bool(bits & kUl), bool(bits & kBlink)};
-  // Either what goes off is turned off attribute by attribute, or all of
-  // it at once; whichever the terminal does in fewer bytes.
-  std::string by_reset;
-  Pen after_reset = reset_sequence(by_reset);
-  if (!plain) turn_on(after_reset, want, by_reset);
-  std::string stepwise;
-  if (pen_.known && turn_off(want, stepwise)) {
-    turn_on(pen_, want, stepwise);
-    if (stepwise.size() <= by_reset.size()) {
-      out += stepwise;
-      pen_ = want;
-      return;
-    }
-  }
-  out += by_reset;
-  pen_ = plain ? after_reset : want;
+void Presenter::move_to_cursor(const ConsoleState& console, Head& head, std::string& out) const {
+  if (cursor_inside(console)) move_to(head, console.cursor_row, console.cursor_col, out);
 }
-
-// Appends what turns on, from the pen `from`, the attributes and the
-// colour of `to` that it lacks.
-void Presenter::turn_on(const Pen& from, const Pen& to, std::string& out) const {
-  if (to.rev && !from.rev) append_cap(out, caps_.rev);
-  if (to.ul && !from.ul) append_cap(out, caps_.smul);
-  if (to.blink && !from.blink) append_cap(out, caps_.blink);
-  if (to.fg != from.fg && to.fg >= 0) append_cap(out, cap_with(caps_.setaf, to.fg));
-}
-
-// Appends what turns off, one by one, the attributes of the current pen
-// that `to` lacks; false when the terminal cannot turn one of them off
-// alone (blink never can; reverse only where standout is reverse).
-bool Presenter::turn_off(const Pen& to, std::string& out) const {
-  if (pen_.rev && !to.rev) {
-    if (caps_.rmso.empty() || caps_.smso != caps_.rev) return false;
-    append_cap(out, caps_.rmso);
-  }
-  if (pen_.ul && !to.ul) {
-    if (caps_.rmul.empty()) return false;
-    append_cap(out, caps_.rmul);
-  }
-  return !(pen_.blink && !to.blink);
-}
-
-// All attributes off, black background: the sequence, and the pen it leaves.
-Presenter::Pen Presenter::reset_sequence(std::string& out) const {
-  append_cap(out, caps_.sgr0);
-  append_cap(out, cap_with(caps_.setab, 0));
-  Pen pen{true, -1, false, false, false};
-  if (caps_.setaf.empty() || caps_.colors < 8) pen.fg = 7;  // colours are not drawn at all
-  return pen;
-}
-
-void Presenter::reset_pen(std::string& out) { pen_ = reset_sequence(out); }
 
 void Presenter::place_cursor(const ConsoleState& console, std::string& out) {
-  bool inside = console.cursor_row >= 0 && console.cursor_row < vram_rows_ && console.cursor_col >= 0 &&
-                console.cursor_col < width_;
-  if (console.cursor_visible && inside) {
-    move_to(console.cursor_row, console.cursor_col, &shadow_[static_cast<size_t>(console.cursor_row * width_)], out);
+  if (cursor_inside(console)) {
+    move_to_cursor(console, head_, out);
     if (cursor_shown_ != 1) append_cap(out, caps_.cnorm);
     cursor_shown_ = 1;
   } else if (cursor_shown_ != 0) {

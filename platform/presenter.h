@@ -4,13 +4,12 @@
 // It keeps a shadow of what the terminal shows, cell by cell (glyph, pen,
 // which half of a wide glyph), and compares each new frame with it: an
 // unchanged cell costs nothing, so a frame that changes nothing sends no
-// byte at all. Cursor moves pick the cheapest of a direct move, a relative
-// move (up, down, left, right), or writing the unchanged cells in between
-// again; the pen (colour, reverse,
-// underline, blink) changes only where the next glyph needs another, by the
-// shortest of what the terminal offers: turning an attribute off alone
-// (exit underline, exit standout where standout is reverse) or resetting
-// all and setting what stays.
+// byte at all. The changed cells make spans (runs of changed cells in a
+// row), drawn in the order that sends the fewest bytes that it finds
+// (presenter_order.cpp). Between spans the cursor takes the cheapest of a
+// direct move, the relative moves (cursor_moves.h), or writing the cells in
+// between again; the pen changes only where the next glyph needs another,
+// by the shortest sequence the terminal offers (pen_changes.h).
 //
 // It writes through the terminfo layer of ncursesw (term_caps.h: cup, sgr0,
 // setaf, ...), not through the curses window layer: curses measures glyphs
@@ -32,7 +31,9 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/cursor_moves.h"
 #include "platform/glyphs.h"
+#include "platform/pen_changes.h"
 #include "platform/term_caps.h"
 
 namespace platform {
@@ -63,43 +64,76 @@ class Presenter {
     bool operator==(const Look&) const = default;
   };
 
-  // The terminal's current pen, as far as it is known.
-  struct Pen {
-    bool known = false;
-    int fg = -1;  // -1: the terminal's default
-    bool rev = false, ul = false, blink = false;
+  // Where the terminal's cursor is and the pen it writes with.
+  struct Head {
+    bool known = false;  // the cursor's place
+    int row = 0, col = 0;
+    Pen pen;
+    bool operator==(const Head&) const = default;
   };
-  Pen reset_sequence(std::string& out) const;
-  void turn_on(const Pen& from, const Pen& to, std::string& out) const;
-  bool turn_off(const Pen& to, std::string& out) const;
+
+  // Changed columns [first, last) of one line of the shadow, and the bytes
+  // of their glyphs.
+  struct Span {
+    int line, first, last;
+    size_t glyph_bytes;
+  };
+
+  // The bytes of a span after its first glyph, which depend on nothing but
+  // the head that glyph leaves: `from`, and where they leave it, `to`.
+  struct Rest {
+    Head from, to;
+    size_t bytes;
+  };
+  using Rests = std::vector<std::vector<Rest>>;  // for each span, each head tried
+
+  // The order being tried and the cheapest found so far.
+  struct Search {
+    std::vector<size_t> order, best;
+    size_t best_bytes;
+    Rests rests;
+  };
 
   void start_full_redraw(std::string& out);
+  int terminal_row(int line) const { return line < vram_rows_ ? line : message_row_; }
+  Look* frame_line(int line) { return &frame_[static_cast<size_t>(line * width_)]; }
+  const Look* frame_line(int line) const { return &frame_[static_cast<size_t>(line * width_)]; }
   void compose_vram_row(int row, const uint16_t* codes, const uint16_t* attrs);
   void compose_message();
-  void update_row(int terminal_row, Look* shadow, std::string& out);
-  void spread_marks(const Look* shadow, bool* mark) const;
-  void draw_look(int terminal_row, int col, Look* shadow, std::string& out);
-  void move_to(int row, int col, const Look* shadow, std::string& out);
-  std::string relative_move(int row, int col) const;
-  int rewrite_cost(int col, const Look* shadow) const;
-  void set_pen(uint8_t bits, std::string& out);
-  void reset_pen(std::string& out);
-  bool pen_shows(uint8_t bits) const;
+  void find_spans();
+  void mark_line(int line, bool* mark) const;
+  std::vector<size_t> order_spans(const ConsoleState& console) const;
+  void search(size_t depth, const Head& head, size_t spent, const ConsoleState& console, Search& s) const;
+  std::vector<size_t> nearest_first(Rests& rests) const;
+  size_t frame_bytes(const std::vector<size_t>& order, const ConsoleState& console, Rests& rests) const;
+  size_t span_bytes(size_t span, Head& head, Rests& rests) const;
+  size_t end_bytes(const ConsoleState& console, const Head& head) const;
+  void draw_span(const Span& span, Head& head, std::string& out) const {
+    draw_cells(span.line, span.first, span.last, head, out);
+  }
+  void draw_cells(int line, int first, int last, Head& head, std::string& out) const;
+  void move_to(Head& head, int line, int col, std::string& out) const;
+  int rewrite_cost(const Head& head, int line, int col) const;
+  void set_pen(uint8_t bits, Head& head, std::string& out) const;
+  bool pen_shows(const Pen& pen, uint8_t bits) const;
   uint8_t pen_of(uint8_t attr, char32_t cp) const;
+  bool cursor_inside(const ConsoleState& console) const;
+  void move_to_cursor(const ConsoleState& console, Head& head, std::string& out) const;
   void place_cursor(const ConsoleState& console, std::string& out);
 
   TermCaps caps_;
+  CursorMoves moves_;
+  PenChanges pens_;
   GlyphStyle style_;
   int term_cols_ = 0, term_rows_ = 0;
   int width_ = 0;          // columns shown: at most 80
   int vram_rows_ = 0;      // rows of the page shown
   int message_row_ = -1;   // the terminal row that says it is too small, or -1
-  std::vector<Look> shadow_;  // vram_rows_ rows, then the message row
-  Look row_[80];           // the row being composed
+  std::vector<Look> shadow_;  // lines: vram_rows_ rows of the page, then the message row
+  std::vector<Look> frame_;   // the same lines as this frame should show them
+  std::vector<Span> spans_;
   bool full_redraw_ = true;
-  Pen pen_;
-  bool cursor_known_ = false;
-  int cursor_row_ = 0, cursor_col_ = 0;
+  Head head_;
   int cursor_shown_ = -1;  // -1 unknown, 0 hidden, 1 shown
 };
 

@@ -33,16 +33,16 @@ struct StringCap {
 };
 
 constexpr StringCap kStringCaps[] = {
-    {"cup", &TermCaps::cup},     {"cuf", &TermCaps::cuf},     {"cuf1", &TermCaps::cuf1},
-    {"cuu", &TermCaps::cuu},     {"cud", &TermCaps::cud},     {"cub", &TermCaps::cub},
-    {"cuu1", &TermCaps::cuu1},   {"cud1", &TermCaps::cud1},   {"cub1", &TermCaps::cub1},
-    {"smso", &TermCaps::smso},   {"rmso", &TermCaps::rmso},   {"rmul", &TermCaps::rmul},
-    {"sgr0", &TermCaps::sgr0},   {"setaf", &TermCaps::setaf}, {"setab", &TermCaps::setab},
-    {"rev", &TermCaps::rev},     {"smul", &TermCaps::smul},   {"blink", &TermCaps::blink},
-    {"civis", &TermCaps::civis}, {"cnorm", &TermCaps::cnorm}, {"clear", &TermCaps::clear},
-    {"smcup", &TermCaps::smcup}, {"rmcup", &TermCaps::rmcup}, {"smkx", &TermCaps::smkx},
-    {"rmkx", &TermCaps::rmkx},   {"bel", &TermCaps::bel},     {"tsl", &TermCaps::tsl},
-    {"fsl", &TermCaps::fsl},
+    {"cup", &TermCaps::cup},     {"hpa", &TermCaps::hpa},     {"cr", &TermCaps::cr},
+    {"cuf", &TermCaps::cuf},     {"cuf1", &TermCaps::cuf1},   {"cuu", &TermCaps::cuu},
+    {"cud", &TermCaps::cud},     {"cub", &TermCaps::cub},     {"cuu1", &TermCaps::cuu1},
+    {"cud1", &TermCaps::cud1},   {"cub1", &TermCaps::cub1},   {"smso", &TermCaps::smso},
+    {"rmso", &TermCaps::rmso},   {"rmul", &TermCaps::rmul},   {"sgr0", &TermCaps::sgr0},
+    {"setaf", &TermCaps::setaf}, {"setab", &TermCaps::setab}, {"rev", &TermCaps::rev},
+    {"smul", &TermCaps::smul},   {"blink", &TermCaps::blink}, {"civis", &TermCaps::civis},
+    {"cnorm", &TermCaps::cnorm}, {"clear", &TermCaps::clear}, {"smcup", &TermCaps::smcup},
+    {"rmcup", &TermCaps::rmcup}, {"smkx", &TermCaps::smkx},   {"rmkx", &TermCaps::rmkx},
+    {"bel", &TermCaps::bel},     {"tsl", &TermCaps::tsl},     {"fsl", &TermCaps::fsl},
 };
 
 }  // namespace
@@ -76,6 +76,10 @@ std::string cap_with(const std::string& c, int p1, int p2) {
 
 void append_cap(std::string& out, const std::string& c) {
   if (c.empty()) return;
+  if (c.find("$<") == std::string::npos) {  // no padding: tputs would send it as it is
+    out += c;
+    return;
+  }
   g_tputs_out = &out;
   tputs(c.c_str(), 1, put_byte);
   g_tputs_out = nullptr;

@@ -14,7 +14,7 @@ namespace platform {
 
 struct TermCaps {
   std::string name;
-  std::string cup, cuf, cuf1, cuu, cuu1, cud, cud1, cub, cub1, sgr0, setaf, setab, rev, smul, blink, smso, rmso, rmul;
+  std::string cup, hpa, cr, cuf, cuf1, cuu, cuu1, cud, cud1, cub, cub1, sgr0, setaf, setab, rev, smul, blink, smso, rmso, rmul;
   std::string civis, cnorm, clear, smcup, rmcup, smkx, rmkx, bel, tsl, fsl;
   int colors = 0;          // 0 or less: no colour
   bool status_line = false;  // hs: tsl/fsl set a title

@@ -1,7 +1,10 @@
 // Bytes that the presenter sends to an xterm-256color terminal for the
 // frames a menu program makes most: one changed cell, a field drawn again
 // with the same text, the whole page copied back as a window close does,
-// and the first frame of a menu screen. The counter "bytes" is per frame.
+// and the first frame of a menu screen; and, for the time it takes to
+// choose the order of the changes, the frames of a few and of forty cells
+// changed here and there in two colours, and of six whole rows (every order
+// of six spans weighed). The counter "bytes" is per frame.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -119,6 +122,36 @@ void BM_WholePageCopiedBack(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_WholePageCopiedBack);
+
+// Cells changed across the page, in turn red and white, every frame anew.
+void BM_ScatteredCells(benchmark::State& state) {
+  Page page = menu_page();
+  int cells = static_cast<int>(state.range(0));
+  int n = 0;
+  frames(state, page, [&](Page& pg, Presenter&) {
+    ++n;
+    for (int i = 0; i < cells; ++i) {
+      int at = (i * 397 + 11) % 1760 + 80;  // rows 1 to 22
+      pg.put(at % 80, at / 80, i % 2 ? 0x41 : 0xE1, static_cast<uint16_t>('A' + (n + i) % 26));
+    }
+  });
+}
+BENCHMARK(BM_ScatteredCells)->Arg(4)->Arg(40);
+
+// Six whole rows written anew, in turn red and white.
+void BM_SixRows(benchmark::State& state) {
+  Page page = menu_page();
+  int n = 0;
+  frames(state, page, [&](Page& pg, Presenter&) {
+    ++n;
+    for (int r = 0; r < 6; ++r) {
+      for (int c = 0; c < 80; ++c) {
+        pg.put(c, 3 * r + 1, r % 2 ? 0x41 : 0xE1, static_cast<uint16_t>('A' + (n + c) % 26));
+      }
+    }
+  });
+}
+BENCHMARK(BM_SixRows);
 
 void BM_FirstFrameOfAMenu(benchmark::State& state) {
   Page page = menu_page();

@@ -8,7 +8,10 @@
 // letter typed inside a line and a cursor move, each beside nano's figure
 // for the same keys over the same lines ("nano_bytes_per_key", "ratio";
 // the goal is at most nano's); "bytes_per_roll_up". A session lasts milliseconds, so the clock, which changes
-// once a second, hardly ever shares a frame with a key.
+// once a second, hardly ever shares a frame with a key. With ZORVA_BENCH_SHOW
+// set, the bytes of the last two measured frames of each case go to standard
+// error (two, as the order of a frame's changes depends on where the frame
+// before left the cursor and the pen).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -148,7 +151,11 @@ void run_case(benchmark::State& state, const Case& c) {
     if (!s) return;
     double zorva = average(s->frames, c.to_place_zorve.size(), keys.size());
     state.counters["bytes_per_key"] = zorva;
-    if (getenv("ZORVA_BENCH_SHOW")) std::fprintf(stderr, "%s\n", s->frame_bytes[keys.size() - 2].c_str());
+    if (getenv("ZORVA_BENCH_SHOW")) {
+      for (size_t k = keys.size() - 3; k + 1 < keys.size(); ++k) {
+        std::fprintf(stderr, "%s\n", s->frame_bytes[k].c_str());
+      }
+    }
     std::vector<std::string> lines;
     for (size_t from = 0, amp; from <= c.command.size(); from = amp + 1) {
       amp = c.command.find('&', from);

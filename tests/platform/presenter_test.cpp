@@ -124,6 +124,31 @@ void expect_in_columns(const TerminalModel& m, const uint16_t* code, const uint1
   }
 }
 
+// Every visible glyph of the page has its colour and attributes in the
+// model, and every blank without reverse or underline shows none of them.
+void expect_pens(const TerminalModel& m, const uint16_t* code, const uint16_t* attr, GlyphStyle style) {
+  for (int r = 0; r < 25; ++r) {
+    DisplayItem items[80];
+    int n = platform::decode_row(code + r * 80, style, items);
+    for (int i = 0, c = 0; i < n && c < 80; c += items[i++].cells) {
+      uint16_t a = attr[r * 80 + c];
+      bool visible = a & 1, rev = visible && (a & 4), ul = visible && (a & 8);
+      const auto& cell = m.cell(c, r);
+      ASSERT_EQ(cell.bg, 0) << "row " << r << " col " << c;
+      if (!visible || (items[i].cp == ' ' && !rev && !ul)) {
+        ASSERT_FALSE(cell.rev || cell.ul) << "row " << r << " col " << c;
+        continue;
+      }
+      int code3 = a >> 5;  // blue, red, green to red, green, blue, bright
+      int fg = ((code3 >> 1) & 1) | ((code3 >> 2) & 1) << 1 | (code3 & 1) << 2;
+      ASSERT_EQ(cell.fg, fg == 0 ? 0 : fg + 8) << "row " << r << " col " << c;
+      ASSERT_EQ(cell.rev, rev) << "row " << r << " col " << c;
+      ASSERT_EQ(cell.ul, ul) << "row " << r << " col " << c;
+      ASSERT_EQ(cell.blink, bool(a & 2)) << "row " << r << " col " << c;
+    }
+  }
+}
+
 TEST_F(PresenterTest, EveryCellLandsInItsColumnOnNarrowAndWideTerminals) {
   draw_mixed_screen();
   for (bool wide : {false, true}) {
@@ -163,6 +188,81 @@ TEST_F(PresenterTest, RandomFramesStayInTheirColumns) {
       if (HasFatalFailure()) return;
     }
   }
+}
+
+// Frames of a few changes, as keys make them, drawn in whatever order is
+// cheapest: from one to six runs of changed cells (every order weighed),
+// up to forty (the nearest first) and more (row by row), in pens that
+// differ, with the cursor shown somewhere or hidden. After each the
+// terminal shows the page, glyphs and pens, and the cursor where it is.
+TEST_F(PresenterTest, FramesOfAFewChangesShowThePage) {
+  const uint16_t attrs[] = {0xE1, 0x41, 0xA9, 0xAD, 0xA5, 0xE3, 0xE0, 0x81};
+  for (bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "wide" : "narrow");
+    SetUp();
+    draw_mixed_screen();
+    Presenter p(xterm(), style_for(wide), 80, 25);
+    TerminalModel m(80, 25, wide);
+    m.feed(frame(p));
+    uint32_t seed = 2024;
+    auto next = [&] { return seed = seed * 1103515245 + 12345, (seed >> 8) & 0xFFFF; };
+    for (int f = 0; f < 300; ++f) {
+      uint32_t changes = f % 3 == 0 ? next() % 60 : next() % 8;
+      for (uint32_t k = 0; k < changes; ++k) {
+        int cell = static_cast<int>(next() % 1999);
+        uint16_t a = attrs[next() % std::size(attrs)];
+        if (next() % 5 == 0) {
+          put_jis(cell % 80 == 79 ? cell - 1 : cell, 0, a, static_cast<uint16_t>(0x3021 + next() % 0x20));
+        } else {
+          put(cell % 80, cell / 80, a, static_cast<uint16_t>(next() % 3 == 0 ? ' ' : 'A' + next() % 26));
+        }
+      }
+      console.cursor_visible = next() % 4 != 0;
+      console.cursor_row = static_cast<int>(next() % 25);
+      console.cursor_col = static_cast<int>(next() % 80);
+      m.feed(frame(p));
+      ASSERT_TRUE(m.errors().empty()) << m.errors()[0] << " frame " << f;
+      expect_in_columns(m, code, attr, style_for(wide), 25, 80);
+      expect_pens(m, code, attr, style_for(wide));
+      if (HasFatalFailure()) return;
+      ASSERT_EQ(m.cursor_visible(), console.cursor_visible) << "frame " << f;
+      if (console.cursor_visible) {
+        ASSERT_EQ(m.cursor_row(), console.cursor_row) << "frame " << f;
+        ASSERT_EQ(m.cursor_col(), console.cursor_col) << "frame " << f;
+      }
+    }
+  }
+}
+
+// A key typed into the text editor: the letter at the cursor, the size
+// count one up, the ruler's mark one on with the cursor.
+TEST_F(PresenterTest, AKeysChangesGoInTheCheapestOrder) {
+  put_text(62, 8, 0xA5, " 12");                       // the size count, reversed cyan
+  for (int c = 48; c < 72; ++c) put(c, 9, 0xA9, '-');  // the ruler, underlined cyan
+  put(55, 9, 0xAD, '-');                               // its mark over the cursor
+  put_text(48, 11, 0xE1, "RUN.BAT");
+  console.cursor_row = 11;
+  console.cursor_col = 55;
+  Presenter p(xterm(), style_for(false), 80, 25);
+  TerminalModel m(80, 25, false);
+  m.feed(frame(p));
+
+  put(55, 11, 0xE1, 'x');
+  put_text(62, 8, 0xA5, " 13");
+  put(55, 9, 0xA9, '-');
+  put(56, 9, 0xAD, '-');
+  console.cursor_col = 56;
+  std::string out = frame(p);
+  m.feed(out);
+  // Row by row this is 49 bytes: "\e[9;65H\e[7;96m3" "\n\e[9D\e[27;4m-\e[7m-"
+  // "\n\n\b\b\e[27;24;97mx". From where the cursor is, with the pen that
+  // the first frame left, the letter goes first and the count last.
+  EXPECT_EQ(out, "x\x1b[2A\b\x1b[4;96m-\x1b[7m-\x1b[9;65H\x1b[24m3\n\n\n\x1b[9D") << testing::PrintToString(out);
+  EXPECT_TRUE(m.errors().empty()) << m.errors()[0];
+  expect_in_columns(m, code, attr, style_for(false), 25, 80);
+  expect_pens(m, code, attr, style_for(false));
+  EXPECT_EQ(m.cursor_row(), 11);
+  EXPECT_EQ(m.cursor_col(), 56);
 }
 
 TEST_F(PresenterTest, WhatDidNotChangeCostsNothing) {
@@ -226,13 +326,15 @@ TEST_F(PresenterTest, NoControlByteOfACellReachesTheTerminal) {
     std::string out = frame(p);
     for (size_t i = 0; i < out.size(); ++i) {
       uint8_t b = static_cast<uint8_t>(out[i]);
-      ASSERT_TRUE(b >= 0x20 || b == 0x1B) << "control byte " << int(b) << " at " << i;
+      bool move = b == '\b' || b == '\n' || b == '\r';  // the terminal's own cursor moves
+      ASSERT_TRUE(b >= 0x20 || b == 0x1B || move) << "control byte " << int(b) << " at " << i;
       bool c1 = b == 0xC2 && i + 1 < out.size() && static_cast<uint8_t>(out[i + 1]) < 0xA0;
       ASSERT_FALSE(c1) << "C1 control at " << i;
     }
     TerminalModel m(80, 25, wide);
     m.feed(out);
     EXPECT_TRUE(m.errors().empty()) << m.errors()[0];
+    expect_in_columns(m, code, attr, style_for(wide), 25, 80);  // a move byte in place of a glyph misses one
   }
 }
 
@@ -272,20 +374,20 @@ TEST_F(PresenterTest, ColoursAndAttributes) {
 // The pen from one glyph to the next: an attribute that goes off is turned
 // off alone where that is shorter than resetting everything (xterm: exit
 // underline, exit standout, which is reverse there); blink has no such
-// sequence.
+// sequence. The plain SGR sequences of one change go out as one.
 TEST_F(PresenterTest, AttributesGoOffByTheShortestSequence) {
-  const std::string reset = "\x1b(B\x1b[m\x1b[40m";
+  const std::string reset = "\x1b(B\x1b[m";  // not a plain SGR: nothing is joined to it
   struct Case {
     uint16_t from, to;
     std::string pen;  // what is sent between the two glyphs
   } cases[] = {
-      {0xA9, 0xA1, "\x1b[24m"},                     // underline off
-      {0xAD, 0xA9, "\x1b[27m"},                     // reverse off, underline stays
-      {0xA5, 0xE1, "\x1b[27m\x1b[97m"},             // reverse off, another colour
-      {0xAD, 0xE1, "\x1b[27m\x1b[24m\x1b[97m"},     // both off: still shorter than a reset
-      {0xA1, 0xAD, "\x1b[7m\x1b[4m"},               // on: nothing goes off
-      {0xE3, 0xE1, reset + "\x1b[97m"},              // blink off: only a reset does it
-      {0xE3, 0xED, reset + "\x1b[7m\x1b[4m\x1b[97m"},  // and what stays on is set again
+      {0xA9, 0xA1, "\x1b[24m"},                    // underline off
+      {0xAD, 0xA9, "\x1b[27m"},                    // reverse off, underline stays
+      {0xA5, 0xE1, "\x1b[27;97m"},                 // reverse off, another colour
+      {0xAD, 0xE1, "\x1b[27;24;97m"},              // both off: still shorter than a reset
+      {0xA1, 0xAD, "\x1b[7;4m"},                   // on: nothing goes off
+      {0xE3, 0xE1, reset + "\x1b[40;97m"},          // blink off: only a reset does it
+      {0xE3, 0xED, reset + "\x1b[40;7;4;97m"},      // and what stays on is set again
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.from << " to " << c.to);

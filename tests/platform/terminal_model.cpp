@@ -128,7 +128,12 @@ void TerminalModel::escape_done() {
   uint8_t last = static_cast<uint8_t>(seq_.back());
   if (seq_.size() == 2) {
     if (last == '[' || last == '(' || last == ']') return;
-    if (last != '=' && last != '>') error("escape " + seq_.substr(1));
+    if (last == 'M') {
+      if (row_ == 0) error("the screen scrolled back");  // reverse index: up one line
+      row_ = std::max(row_ - 1, 0);
+    } else if (last != '=' && last != '>') {
+      error("escape " + seq_.substr(1));
+    }
   } else if (seq_[1] == '(') {
     // a character set: B (ASCII) is all the presenter may select
     if (last != 'B') error("charset " + seq_);
@@ -150,6 +155,8 @@ void TerminalModel::csi(const std::string& params, char final) {
   if (final == 'H') {
     row_ = std::min(arg(0, 1), rows_) - 1;
     col_ = std::min(arg(1, 1), cols_) - 1;
+  } else if (final == 'G') {
+    col_ = std::min(arg(0, 1), cols_) - 1;
   } else if (final == 'C') {
     col_ = std::min(col_ + arg(0, 1), cols_ - 1);
   } else if (final == 'D') {
@@ -179,6 +186,7 @@ void TerminalModel::sgr(const std::string& params) {
   for (size_t i = 0; i < n.size(); ++i) {
     int p = n[i] < 0 ? 0 : n[i];
     if (p == 0) pen_ = Cell{};
+    else if (p == 10) continue;  // the primary font, as some resets select it
     else if (p == 4) pen_.ul = true;
     else if (p == 5) pen_.blink = true;
     else if (p == 7) pen_.rev = true;

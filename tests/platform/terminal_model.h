@@ -1,6 +1,8 @@
 // A small terminal for the presenter tests: it interprets what the
-// presenter sends to an xterm-256color terminal (cursor moves, SGR, clears,
-// cursor visibility, UTF-8 text) into a grid of cells, drawing characters of
+// presenter sends to an ECMA-48 terminal such as xterm-256color (cursor
+// moves to a place, relative, by column, by backspace, carriage return, line
+// feed and reverse index; SGR, several in one sequence too; clears, cursor
+// visibility, UTF-8 text) into a grid of cells, drawing characters of
 // ambiguous East Asian width one or two columns wide as the switch says.
 // Anything else (a control byte, an unknown sequence) is recorded as an
 // error, so that a test sees every byte that should not have been sent.
