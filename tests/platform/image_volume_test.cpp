@@ -503,12 +503,12 @@ TEST(ImageNames, AShortNameThatBeginsWithTheDeletedMark) {
 TEST(ImageVolumes, Fat12EntriesAcrossSectorBoundaries) {
   SKIP_WITHOUT_REFEREES();
   const VolumeSpec cases[] = {{12, 512, 1440 * 1024, 1, 224, "", ""}, {12, 1024, 1232 * 1024, 1, 192, "", "-M 0xFE"}};
-  for (const VolumeSpec& spec : cases) {
-    SCOPED_TRACE(std::to_string(spec.sector_bytes) + "-byte sectors");
+  for (const VolumeSpec& shape : cases) {
+    SCOPED_TRACE(std::to_string(shape.sector_bytes) + "-byte sectors");
     Scratch scratch;
     std::string image = scratch.path("floppy.img");
-    ASSERT_TRUE(image_test::make_volume(image, spec));
-    std::string big = pattern(static_cast<size_t>(spec.sector_bytes) * 800, 5);
+    ASSERT_TRUE(image_test::make_volume(image, shape));
+    std::string big = pattern(static_cast<size_t>(shape.sector_bytes) * 800, 5);
     {
       auto v = open_image(image);
       ASSERT_EQ(write_all(*v, "BIG.BIN", big, 4096), 0);
@@ -517,13 +517,13 @@ TEST(ImageVolumes, Fat12EntriesAcrossSectorBoundaries) {
       ASSERT_EQ(v->open_file("BIG.BIN", img::kModeReadWrite, &f), 0);
       uint32_t at;
       uint32_t done;
-      ASSERT_EQ(v->seek(f, spec.sector_bytes * 500, img::kSeekStart, &at), 0);
+      ASSERT_EQ(v->seek(f, shape.sector_bytes * 500, img::kSeekStart, &at), 0);
       ASSERT_EQ(v->write(f, nullptr, 0, &done), 0);
       ASSERT_EQ(v->close(f), 0);
     }
-    EXPECT_TRUE(image_test::mtype(image, 0, "::/BIG.BIN") == big.substr(0, spec.sector_bytes * 500));
+    EXPECT_TRUE(image_test::mtype(image, 0, "::/BIG.BIN") == big.substr(0, shape.sector_bytes * 500));
     EXPECT_EQ(image_test::mtype(image, 0, "::/SMALL.BIN"), "after");
-    EXPECT_EQ(image_test::fsck_problems(image, 0, spec.bytes), "");
+    EXPECT_EQ(image_test::fsck_problems(image, 0, shape.bytes), "");
   }
 }
 

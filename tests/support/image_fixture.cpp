@@ -40,8 +40,8 @@ int fat_bits_of(const std::string& volume) {
 }
 
 // A PC-98 disk: IPL sector, the table at byte 512, each volume from a cylinder of its own.
-std::string pc98_disk(const DiskSpec& spec, std::vector<uint64_t>* offsets) {
-  uint64_t cylinder = uint64_t{spec.heads} * spec.sectors * spec.sector_bytes;
+std::string pc98_disk(const DiskSpec& shape, std::vector<uint64_t>* offsets) {
+  uint64_t cylinder = uint64_t{shape.heads} * shape.sectors * shape.sector_bytes;
   std::string disk(static_cast<size_t>(cylinder), '\0');
   disk[0] = static_cast<char>(0xEB);
   disk[1] = 0x1F;
@@ -49,17 +49,17 @@ std::string pc98_disk(const DiskSpec& spec, std::vector<uint64_t>* offsets) {
   disk[510] = 0x55;
   disk[511] = static_cast<char>(0xAA);
   uint32_t next_cylinder = 1;
-  for (size_t i = 0; i < spec.volumes.size(); ++i) {
-    std::string volume = file_bytes(spec.volumes[i]);
+  for (size_t i = 0; i < shape.volumes.size(); ++i) {
+    std::string volume = file_bytes(shape.volumes[i]);
     uint32_t cylinders = static_cast<uint32_t>(round_up(volume.size(), cylinder) / cylinder);
     size_t e = 512 + 32 * i;
-    int bits = fat_bits_of(spec.volumes[i]);
+    int bits = fat_bits_of(shape.volumes[i]);
     disk[e] = static_cast<char>(0xA0);
     disk[e + 1] = static_cast<char>(0x80 | (bits == 12 ? 0x01 : bits == 16 ? 0x21 : 0x61));
     put16(disk, e + 6, next_cylinder);   // IPL: sector 0, head 0
     put16(disk, e + 10, next_cylinder);  // start: sector 0, head 0
-    disk[e + 12] = static_cast<char>(spec.sectors - 1);
-    disk[e + 13] = static_cast<char>(spec.heads - 1);
+    disk[e + 12] = static_cast<char>(shape.sectors - 1);
+    disk[e + 13] = static_cast<char>(shape.heads - 1);
     put16(disk, e + 14, next_cylinder + cylinders - 1);
     std::string name = "MS-DOS" + std::string(10, ' ');
     std::memcpy(&disk[e + 16], name.data(), 16);
@@ -86,11 +86,11 @@ int mbr_type(const std::string& volume) {
 // An MBR disk: volumes from sector 2048 in primary partitions, or the
 // second and later ones as logical partitions of an extended one, each
 // behind an EBR of its own.
-std::string mbr_disk(const DiskSpec& spec, std::vector<uint64_t>* offsets) {
+std::string mbr_disk(const DiskSpec& shape, std::vector<uint64_t>* offsets) {
   constexpr uint32_t kGap = 2048;
   std::vector<std::string> volumes;
   std::vector<uint32_t> sectors;
-  for (const std::string& v : spec.volumes) {
+  for (const std::string& v : shape.volumes) {
     volumes.push_back(file_bytes(v));
     sectors.push_back(static_cast<uint32_t>(round_up(volumes.back().size(), 512) / 512));
     volumes.back().resize(static_cast<size_t>(uint64_t{sectors.back()} * 512), '\0');
@@ -103,47 +103,47 @@ std::string mbr_disk(const DiskSpec& spec, std::vector<uint64_t>* offsets) {
   for (size_t i = 1; i < sectors.size(); ++i) extended_size += 1 + sectors[i];
   for (size_t i = 0; i < volumes.size(); ++i) {
     uint32_t here = static_cast<uint32_t>(disk.size() / 512);
-    if (spec.extended && i > 0) {
+    if (shape.extended && i > 0) {
       std::string ebr(512, '\0');
       ebr[510] = 0x55;
       ebr[511] = static_cast<char>(0xAA);
-      mbr_entry(ebr, 0, mbr_type(spec.volumes[i]), 1, sectors[i]);
+      mbr_entry(ebr, 0, mbr_type(shape.volumes[i]), 1, sectors[i]);
       if (i + 1 < volumes.size()) mbr_entry(ebr, 1, 0x05, here + 1 + sectors[i] - extended_start, 1 + sectors[i + 1]);
       disk += ebr;
     } else {
-      mbr_entry(disk, static_cast<int>(i), mbr_type(spec.volumes[i]), here, sectors[i]);
+      mbr_entry(disk, static_cast<int>(i), mbr_type(shape.volumes[i]), here, sectors[i]);
     }
     offsets->push_back(disk.size());
     disk += volumes[i];
   }
-  if (spec.extended && volumes.size() > 1) mbr_entry(disk, 1, 0x05, extended_start, extended_size);
+  if (shape.extended && volumes.size() > 1) mbr_entry(disk, 1, 0x05, extended_start, extended_size);
   return disk;
 }
 
 // The 4,096-byte header of FDI and HDI.
-std::string hdi_header(uint32_t type, uint64_t data, const DiskSpec& spec) {
+std::string hdi_header(uint32_t type, uint64_t data, const DiskSpec& shape) {
   std::string h(4096, '\0');
-  uint64_t cylinder = uint64_t{spec.heads} * spec.sectors * spec.sector_bytes;
+  uint64_t cylinder = uint64_t{shape.heads} * shape.sectors * shape.sector_bytes;
   put32(h, 4, type);
   put32(h, 8, 4096);
   put32(h, 12, static_cast<uint32_t>(data));
-  put32(h, 16, spec.sector_bytes);
-  put32(h, 20, spec.sectors);
-  put32(h, 24, spec.heads);
+  put32(h, 16, shape.sector_bytes);
+  put32(h, 20, shape.sectors);
+  put32(h, 24, shape.heads);
   put32(h, 28, static_cast<uint32_t>(data / cylinder));
   return h;
 }
 
-std::string nhd_header(uint64_t data, const DiskSpec& spec) {
+std::string nhd_header(uint64_t data, const DiskSpec& shape) {
   std::string h(512, '\0');
   std::memcpy(&h[0], "T98HDDIMAGE.R0", 14);
   std::memcpy(&h[16], "made for a test", 15);
-  uint64_t cylinder = uint64_t{spec.heads} * spec.sectors * spec.sector_bytes;
+  uint64_t cylinder = uint64_t{shape.heads} * shape.sectors * shape.sector_bytes;
   put32(h, 0x110, 512);
   put32(h, 0x114, static_cast<uint32_t>(data / cylinder));
-  put16(h, 0x118, spec.heads);
-  put16(h, 0x11A, spec.sectors);
-  put16(h, 0x11C, spec.sector_bytes);
+  put16(h, 0x118, shape.heads);
+  put16(h, 0x11A, shape.sectors);
+  put16(h, 0x11C, shape.sector_bytes);
   return h;
 }
 
@@ -202,45 +202,45 @@ Scratch::~Scratch() {
   fs::remove_all(dir_, ec);
 }
 
-bool make_volume(const std::string& path, const VolumeSpec& spec) {
-  std::string command = "mkfs.fat -C -F " + std::to_string(spec.fat) + " -S " + std::to_string(spec.sector_bytes);
-  if (spec.cluster_sectors) command += " -s " + std::to_string(spec.cluster_sectors);
-  if (spec.root_entries) command += " -r " + std::to_string(spec.root_entries);
-  if (!spec.label.empty()) command += " -n " + quote(spec.label);
-  command += " -i 12345678 " + spec.extra + " " + quote(path) + " " + std::to_string(spec.bytes / 1024);
+bool make_volume(const std::string& path, const VolumeSpec& shape) {
+  std::string command = "mkfs.fat -C -F " + std::to_string(shape.fat) + " -S " + std::to_string(shape.sector_bytes);
+  if (shape.cluster_sectors) command += " -s " + std::to_string(shape.cluster_sectors);
+  if (shape.root_entries) command += " -r " + std::to_string(shape.root_entries);
+  if (!shape.label.empty()) command += " -n " + quote(shape.label);
+  command += " -i 12345678 " + shape.extra + " " + quote(path) + " " + std::to_string(shape.bytes / 1024);
   Run r = run(command);
   EXPECT_EQ(r.status, 0) << command << "\n" << r.out;
   return r.status == 0;
 }
 
-std::vector<uint64_t> write_image(const std::string& path, const DiskSpec& spec) {
+std::vector<uint64_t> write_image(const std::string& path, const DiskSpec& shape) {
   std::vector<uint64_t> offsets;
   std::string out;
-  switch (spec.wrap) {
+  switch (shape.wrap) {
     case Wrap::kBare:
-      out = file_bytes(spec.volumes.at(0));
+      out = file_bytes(shape.volumes.at(0));
       offsets.push_back(0);
       break;
     case Wrap::kFdi: {
-      std::string volume = file_bytes(spec.volumes.at(0));
-      out = hdi_header(0x90, volume.size(), spec) + volume;
+      std::string volume = file_bytes(shape.volumes.at(0));
+      out = hdi_header(0x90, volume.size(), shape) + volume;
       offsets.push_back(4096);
       break;
     }
     case Wrap::kHdi: {
-      std::string disk = pc98_disk(spec, &offsets);
-      out = hdi_header(0, disk.size(), spec) + disk;
+      std::string disk = pc98_disk(shape, &offsets);
+      out = hdi_header(0, disk.size(), shape) + disk;
       for (uint64_t& o : offsets) o += 4096;
       break;
     }
     case Wrap::kNhd: {
-      std::string disk = pc98_disk(spec, &offsets);
-      out = nhd_header(disk.size(), spec) + disk;
+      std::string disk = pc98_disk(shape, &offsets);
+      out = nhd_header(disk.size(), shape) + disk;
       for (uint64_t& o : offsets) o += 512;
       break;
     }
-    case Wrap::kPc98: out = pc98_disk(spec, &offsets); break;
-    case Wrap::kMbr: out = mbr_disk(spec, &offsets); break;
+    case Wrap::kPc98: out = pc98_disk(shape, &offsets); break;
+    case Wrap::kMbr: out = mbr_disk(shape, &offsets); break;
   }
   put_file(path, out);
   return offsets;

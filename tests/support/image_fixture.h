@@ -56,7 +56,7 @@ struct VolumeSpec {
   std::string extra;            // further mkfs.fat options
 };
 // Makes the volume file; fails the test (and returns false) when mkfs.fat refuses.
-bool make_volume(const std::string& path, const VolumeSpec& spec);
+bool make_volume(const std::string& path, const VolumeSpec& shape);
 
 enum class Wrap { kBare, kFdi, kHdi, kNhd, kPc98, kMbr };
 
@@ -71,7 +71,7 @@ struct DiskSpec {
 };
 
 // Writes the image file; the byte offset of each volume in it.
-std::vector<uint64_t> write_image(const std::string& path, const DiskSpec& spec);
+std::vector<uint64_t> write_image(const std::string& path, const DiskSpec& shape);
 
 // -i argument of mtools for the volume at an offset.
 std::string at_offset(const std::string& image, uint64_t offset);

@@ -21,15 +21,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_test_image IMAGE bare|fdi|hdi|nhd|pc98|mbr [--sector-bytes N] VOLUME...\n");
     return 2;
   }
-  image_test::DiskSpec spec;
-  spec.wrap = kWraps.at(argv[2]);
+  image_test::DiskSpec shape;
+  shape.wrap = kWraps.at(argv[2]);
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--sector-bytes") == 0 && i + 1 < argc) {
-      spec.sector_bytes = static_cast<uint32_t>(std::atoi(argv[++i]));
+      shape.sector_bytes = static_cast<uint32_t>(std::atoi(argv[++i]));
     } else {
-      spec.volumes.push_back(argv[i]);
+      shape.volumes.push_back(argv[i]);
     }
   }
-  for (uint64_t offset : image_test::write_image(argv[1], spec)) std::printf("%llu\n", static_cast<unsigned long long>(offset));
+  for (uint64_t offset : image_test::write_image(argv[1], shape)) std::printf("%llu\n", static_cast<unsigned long long>(offset));
   return 0;
 }
