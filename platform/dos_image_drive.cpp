@@ -97,6 +97,15 @@ int ImageDrive::inside(const char* path, std::string* out) {
   return 0;
 }
 
+int ImageDrive::on_path(const char* path, Access access,
+                        const std::function<int(image::Volume&, const std::string&)>& call) {
+  image::Volume* v = nullptr;
+  std::string p;
+  if (int rc = ready(access, &v)) return rc;
+  if (int rc = inside(path, &p)) return rc;
+  return result(call(*v, p), access);
+}
+
 int ImageDrive::directory_names(image::Volume& v, const char* path, std::vector<std::string>* names) {
   ParsedPath p;
   if (int rc = parse_dos_path(path, &p)) return rc;
@@ -148,11 +157,7 @@ int ImageDrive::fits_current_dir(image::Volume& v, const std::vector<std::string
 // --- directories and names -----------------------------------------------------
 
 int ImageDrive::make_dir(const char* path) {
-  image::Volume* v = nullptr;
-  std::string p;
-  if (int rc = ready(Access::Write, &v)) return rc;
-  if (int rc = inside(path, &p)) return rc;
-  return result(v->make_dir(p), Access::Write);
+  return on_path(path, Access::Write, [&](image::Volume& v, const std::string& p) { return v.make_dir(p); });
 }
 
 int ImageDrive::remove_dir(const char* path) {
@@ -187,11 +192,7 @@ int ImageDrive::current_dir(int drive, NameForm form, std::string* out) {
 }
 
 int ImageDrive::remove(const char* path) {
-  image::Volume* v = nullptr;
-  std::string p;
-  if (int rc = ready(Access::Write, &v)) return rc;
-  if (int rc = inside(path, &p)) return rc;
-  return result(v->remove(p), Access::Write);
+  return on_path(path, Access::Write, [&](image::Volume& v, const std::string& p) { return v.remove(p); });
 }
 
 int ImageDrive::rename(const char* from, const char* to) {
@@ -212,28 +213,19 @@ int ImageDrive::rename(const char* from, const char* to) {
 }
 
 int ImageDrive::get_attributes(const char* path, int* attributes) {
-  image::Volume* v = nullptr;
-  std::string p;
-  if (int rc = ready(Access::Read, &v)) return rc;
-  if (int rc = inside(path, &p)) return rc;
-  return result(v->get_attributes(p, attributes), Access::Read);
+  return on_path(path, Access::Read,
+                 [&](image::Volume& v, const std::string& p) { return v.get_attributes(p, attributes); });
 }
 
 int ImageDrive::set_attributes(const char* path, int attributes) {
-  image::Volume* v = nullptr;
-  std::string p;
-  if (int rc = ready(Access::Write, &v)) return rc;
-  if (int rc = inside(path, &p)) return rc;
-  return result(v->set_attributes(p, attributes), Access::Write);
+  return on_path(path, Access::Write,
+                 [&](image::Volume& v, const std::string& p) { return v.set_attributes(p, attributes); });
 }
 
 int ImageDrive::file_id(const char* path, FileId* id) {
-  image::Volume* v = nullptr;
-  std::string p;
   uint64_t entry;
-  if (int rc = ready(Access::Read, &v)) return rc;
-  if (int rc = inside(path, &p)) return rc;
-  if (int rc = result(v->entry_id(p, &entry), Access::Read)) return rc;
+  auto read_id = [&](image::Volume& v, const std::string& p) { return v.entry_id(p, &entry); };
+  if (int rc = on_path(path, Access::Read, read_id)) return rc;
   *id = FileId{true, mount_->serial, entry};
   return 0;
 }

@@ -23,6 +23,7 @@
 //   escape) starts in the directory that holds the image file.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ class ImageDrive final : public DriveBackend {
   int result(int rc, Access access);
   // The path inside the volume that a DOS path names.
   int inside(const char* path, std::string* out);
+  // A volume call on the path inside the volume that a DOS path names, the
+  // volume made ready for `access` first; its result as the DOS call's.
+  int on_path(const char* path, Access access, const std::function<int(image::Volume&, const std::string&)>& call);
   // The short names of the directory a DOS path names, from the root.
   int directory_names(image::Volume& v, const char* path, std::vector<std::string>* names);
   // Whether a directory (its short names) is, or holds, the current

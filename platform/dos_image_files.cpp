@@ -58,19 +58,13 @@ std::string joined(const std::vector<std::string>& names) {
 // --- open files ------------------------------------------------------------------
 
 int ImageDrive::create(const char* path, int attributes, bool must_be_new, int* file) {
-  image::Volume* v = nullptr;
-  std::string p;
-  if (int rc = ready(Access::Write, &v)) return rc;
-  if (int rc = inside(path, &p)) return rc;
-  return result(v->create(p, attributes, must_be_new, file), Access::Write);
+  return on_path(path, Access::Write,
+                 [&](image::Volume& v, const std::string& p) { return v.create(p, attributes, must_be_new, file); });
 }
 
 int ImageDrive::open(const char* path, int mode, int* file) {
-  image::Volume* v = nullptr;
-  std::string p;
-  if (int rc = ready(access_of_mode(mode), &v)) return rc;
-  if (int rc = inside(path, &p)) return rc;
-  return result(v->open_file(p, mode, file), access_of_mode(mode));
+  return on_path(path, access_of_mode(mode),
+                 [&](image::Volume& v, const std::string& p) { return v.open_file(p, mode, file); });
 }
 
 int ImageDrive::close(int file) { return result(mount_->volume->close(file), Access::Write); }
