@@ -7,9 +7,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "platform/machine.h"
-#include "platform/terminal.h"
 #include "screen/keyboard.h"
+#include "terminal/machine.h"
+#include "terminal/terminal.h"
 
 namespace bench {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend.h"
+#include "terminal/frontend.h"
 
 namespace bench {
 

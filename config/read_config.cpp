@@ -6,7 +6,7 @@
 #include "config/config_file.h"
 #include "config/status_line.h"
 #include "dos/field_reader.h"
-#include "platform/clib.h"
+#include "int21/clib.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"

@@ -11,7 +11,7 @@
 
 #include "config/config_file.h"
 #include "config/status_line.h"
-#include "platform/clib.h"
+#include "int21/clib.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"

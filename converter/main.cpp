@@ -1,7 +1,7 @@
 // zorvx: the menu converter as a program.
 #include "converter/zorvx.h"
-#include "platform/linux_options.h"
-#include "platform/session.h"
+#include "terminal/linux_options.h"
+#include "terminal/session.h"
 
 namespace {
 

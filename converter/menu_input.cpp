@@ -6,9 +6,9 @@
 #include "converter/fit_text.h"
 #include "converter/item_line.h"
 #include "dos/text_reader.h"
-#include "platform/session.h"
 #include "sjis/literal.h"
 #include "sjis/text.h"
+#include "terminal/session.h"
 
 namespace converter {
 

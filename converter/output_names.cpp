@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "int21/clib.h"
 #include "menufile/menu_layout.h"
-#include "platform/clib.h"
 #include "sjis/text.h"
 
 namespace converter {

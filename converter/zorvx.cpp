@@ -22,9 +22,9 @@
 #include "dos/file_names.h"
 #include "menufile/menu_model.h"
 #include "menufile/menu_writer.h"
-#include "platform/session.h"
 #include "sjis/literal.h"
 #include "sjis/text.h"
+#include "terminal/session.h"
 #include "zorva/version.h"
 
 namespace converter {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "dos/text_parts.h"
-#include "platform/dos.h"
+#include "int21/dos.h"
 
 namespace dos {
 

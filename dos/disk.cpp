@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/dos.h"
+#include "int21/dos.h"
 
 namespace dos {
 

@@ -14,7 +14,7 @@
 // field), so the same list serves every line.
 #pragma once
 
-#include "platform/clib.h"
+#include "int21/clib.h"
 
 namespace dos {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/dos.h"
+#include "int21/dos.h"
 
 namespace dos {
 
@@ -60,7 +60,7 @@ int copy_file(const char* source, const char* target, int buffer_size) {
     if (stamp == 0xFFFFFFFFu || set_file_time(to, stamp) != 0) rc = -5;
   }
   pd::close(from);
-  // The close is where the bytes take the target's name (platform/dos.h):
+  // The close is where the bytes take the target's name (int21/dos.h):
   // one that fails has left the target as it was.
   if (pd::close(to) != 0 && rc == 0) rc = -4;
   return rc;

@@ -2,9 +2,9 @@
 // DOS memory, and the window title.
 #include "dos/system_info.h"
 
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/session.h"
+#include "int21/clock.h"
+#include "int21/dos.h"
+#include "terminal/session.h"
 
 namespace dos {
 

@@ -1,7 +1,7 @@
 // Text files line by line.
 #pragma once
 
-#include "platform/clib.h"
+#include "int21/clib.h"
 
 namespace dos {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/cp932.h"
+#include "cp932/cp932.h"
 #include "sjis/text.h"
 
 namespace dos {

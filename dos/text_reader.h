@@ -1,5 +1,5 @@
 // A text file read line by line in Shift-JIS, whether it was written in
-// Shift-JIS or in UTF-8 (platform/text_encoding.h says how the two are told
+// Shift-JIS or in UTF-8 (cp932/text_encoding.h says how the two are told
 // apart). A UTF-8 file's characters are stored as the keyboard stores them,
 // its byte-order mark is skipped, and a character without a Shift-JIS code
 // becomes "?". A line longer than the caller's limit is cut after its last
@@ -8,8 +8,8 @@
 // kept were replaced, so that the caller can say so.
 #pragma once
 
-#include "platform/clib.h"
-#include "platform/text_encoding.h"
+#include "cp932/text_encoding.h"
+#include "int21/clib.h"
 
 namespace dos {
 

@@ -8,7 +8,7 @@
 // close of the stream cannot be repeated by itself (a buffered stream drops
 // what it could not write), so trying again writes the whole file afresh.
 // A close that fails is a failed write: the last bytes reach the disk there.
-// The file is replaced whole or not at all (platform/dos.h): after a failed
+// The file is replaced whole or not at all (int21/dos.h): after a failed
 // or abandoned save an existing file keeps its old lines and a new one is
 // not made.
 #include <algorithm>
@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "editor/editor_session.h"
-#include "platform/clib.h"
+#include "int21/clib.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"

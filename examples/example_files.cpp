@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "config/config_file.h"
+#include "int21/clib.h"
+#include "int21/dos.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "platform/clib.h"
-#include "platform/dos.h"
 #include "sjis/literal.h"
 #include "sjis/text.h"
 

@@ -1,6 +1,6 @@
 // make_examples: writes the example files into the current directory.
 #include "examples/example_files.h"
-#include "platform/session.h"
+#include "terminal/session.h"
 
 int main(int argc, char** argv) {
   platform::start(argc, argv, platform::Frontend::Stdout);

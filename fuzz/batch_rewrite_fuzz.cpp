@@ -7,8 +7,8 @@
 #include "fuzz/fuzz_drive.h"
 #include "installer/install_form.h"
 #include "installer/startup_batch.h"
-#include "platform/headless.h"
-#include "platform/keyboard.h"
+#include "terminal/dos_keyboard.h"
+#include "terminal/headless.h"
 
 namespace {
 

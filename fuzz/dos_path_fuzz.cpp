@@ -14,7 +14,7 @@
 #include "dos/directories.h"
 #include "dos/file_names.h"
 #include "fuzz/fuzz_drive.h"
-#include "platform/dos.h"
+#include "int21/dos.h"
 
 namespace {
 

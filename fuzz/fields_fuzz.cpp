@@ -17,9 +17,9 @@
 #include "dos/field_reader.h"
 #include "dos/text_lines.h"
 #include "dos/text_parts.h"
-#include "platform/clib.h"
 #include "fuzz/fuzz_drive.h"
-#include "platform/dos.h"
+#include "int21/clib.h"
+#include "int21/dos.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "int21/dos.h"
+#include "terminal/headless.h"
 
 namespace fuzz_drive {
 

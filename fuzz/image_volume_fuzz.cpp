@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/image_volume.h"
+#include "diskimage/image_volume.h"
 #include "tests/support/image_exercise.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_parser.h"
-#include "platform/key_sequences.h"
+#include "terminal/key_parser.h"
+#include "terminal/key_sequences.h"
 
 namespace {
 

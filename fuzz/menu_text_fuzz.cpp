@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "cp932/cp932.h"
 #include "menufile/menu_image.h"
 #include "menutext/menu_build.h"
 #include "menutext/menu_files.h"
 #include "menutext/text_reader.h"
 #include "menutext/text_writer.h"
-#include "platform/cp932.h"
 
 using namespace menufile;
 using namespace menutext;

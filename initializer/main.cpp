@@ -1,7 +1,7 @@
 // zorvl: the temporary-file initializer as a program.
 #include "initializer/zorvl.h"
-#include "platform/linux_options.h"
-#include "platform/session.h"
+#include "terminal/linux_options.h"
+#include "terminal/session.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/dos.h"
-#include "platform/session.h"
+#include "int21/dos.h"
 #include "sjis/text.h"
+#include "terminal/session.h"
 #include "zorva/version.h"
 
 namespace initializer {

@@ -8,7 +8,7 @@
 #include "installer/install_form.h"
 #include "installer/messages.h"
 #include "installer/start_up.h"
-#include "platform/clib.h"
+#include "int21/clib.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"

@@ -9,8 +9,8 @@
 #include "dos/file_copy.h"
 #include "installer/retrying_call.h"
 #include "installer/start_up.h"
-#include "platform/clib.h"
-#include "platform/dos.h"
+#include "int21/clib.h"
+#include "int21/dos.h"
 
 namespace installer {
 

@@ -1,6 +1,6 @@
 // The installer's file copy: byte for byte through DOS handles, keeping the
 // source's date and time, every DOS call made through retrying_call. The
-// target is replaced whole or not at all (platform/dos.h): after any
+// target is replaced whole or not at all (int21/dos.h): after any
 // failure but kCopyTimeNotSet it is as it was before the copy, and errno
 // says why (ENOSPC for a full disk).
 #pragma once

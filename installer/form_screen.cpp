@@ -6,7 +6,7 @@
 
 #include "installer/install_form.h"
 #include "installer/messages.h"
-#include "platform/clib.h"
+#include "int21/clib.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"

@@ -11,8 +11,8 @@
 #include "installer/startup_batch.h"
 #include "installer/system_files.h"
 #include "installer/texts.h"
-#include "platform/clib.h"
-#include "platform/dos.h"
+#include "int21/clib.h"
+#include "int21/dos.h"
 #include "screen/console.h"
 #include "sjis/literal.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/user_chars.h"
+#include "terminal/user_chars.h"
 
 namespace installer {
 

@@ -1,7 +1,7 @@
 // zorvk: the installer as a program.
 #include "installer/zorvk.h"
-#include "platform/linux_options.h"
-#include "platform/session.h"
+#include "terminal/linux_options.h"
+#include "terminal/session.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "installer/install_form.h"
 #include "installer/key_glyphs.h"
 #include "installer/messages.h"
-#include "platform/keyboard.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
+#include "terminal/dos_keyboard.h"
 #include "ui/critical_error.h"
 
 namespace installer {

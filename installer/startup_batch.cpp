@@ -3,7 +3,7 @@
 // one cannot be written whole.
 //
 // The new batch file is a DOS create, whose bytes replace the old file only
-// when it is closed whole (platform/dos.h); the old file therefore stays in
+// when it is closed whole (int21/dos.h); the old file therefore stays in
 // place through any failure, and only the backup that this run made is
 // removed then. The backup never takes the place of a file that is there:
 // a backup left by an earlier installation is kept, and this one takes the
@@ -22,7 +22,7 @@
 #include "installer/start_up.h"
 #include "installer/system_files.h"
 #include "installer/texts.h"
-#include "platform/dos.h"
+#include "int21/dos.h"
 #include "screen/console.h"
 #include "sjis/literal.h"
 

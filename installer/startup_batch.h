@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/clib.h"
+#include "int21/clib.h"
 
 namespace installer {
 

@@ -8,8 +8,8 @@
 #include "installer/messages.h"
 #include "installer/retrying_call.h"
 #include "installer/start_up.h"
-#include "platform/clib.h"
-#include "platform/dos.h"
+#include "int21/clib.h"
+#include "int21/dos.h"
 #include "screen/console.h"
 #include "sjis/literal.h"
 

@@ -53,7 +53,7 @@ struct SaveResult {
 // memory.
 //
 // Nothing is ever lost: the backup and the file are each replaced whole or
-// not at all (platform/dos.h), and both are written and flushed to the disk
+// not at all (int21/dos.h), and both are written and flushed to the disk
 // before either takes its name, the backup first. So a failure before that
 // (any of the failures above) leaves the file and the older backup as they
 // were; a backup that cannot be made stops the save before the file is

@@ -2,7 +2,7 @@
 // each replaced whole or not at all, without a word on the screen.
 //
 // Both files are DOS creates, whose bytes take their names only at the
-// close (platform/dos.h). The save writes the backup (a copy of the old
+// close (int21/dos.h). The save writes the backup (a copy of the old
 // file, with its date and time) and the new image, flushes both to the
 // disk when there is an old file, and only then closes the backup and then
 // the file. Every failure before those closes abandons both creates, so the
@@ -11,12 +11,12 @@
 
 #include "dos/file_copy.h"
 #include "dos/file_names.h"
+#include "int21/clib.h"
+#include "int21/dos.h"
 #include "menufile/menu_damage.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "menufile/menu_writer.h"
-#include "platform/clib.h"
-#include "platform/dos.h"
 
 namespace menufile {
 

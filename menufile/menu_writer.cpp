@@ -1,7 +1,7 @@
 // Writing a menu file in one piece.
 #include "menufile/menu_writer.h"
 
-#include "platform/clib.h"
+#include "int21/clib.h"
 
 namespace menufile {
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "config/status_line.h"
+#include "int21/clib.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_texts.h"
-#include "platform/clib.h"
 #include "screen/console.h"
 #include "sjis/literal.h"
 

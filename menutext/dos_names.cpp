@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "int21/dos.h"
 #include "sjis/text.h"
-#include "platform/dos.h"
 
 namespace menutext {
 

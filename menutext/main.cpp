@@ -1,6 +1,6 @@
 // zorvt: menus as text and a check of the menu tree, as a program.
 #include "menutext/zorvt.h"
-#include "platform/session.h"
+#include "terminal/session.h"
 
 int main(int argc, char** argv) {
   platform::start(argc, argv, platform::Frontend::Stdout);

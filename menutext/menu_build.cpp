@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
+#include "int21/clib.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_texts.h"
-#include "platform/clib.h"
 
 namespace menutext {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "dos/file_names.h"
+#include "int21/clib.h"
+#include "int21/dos.h"
 #include "menufile/menu_damage.h"
 #include "menufile/menu_image.h"
-#include "platform/clib.h"
-#include "platform/dos.h"
 
 namespace menutext {
 

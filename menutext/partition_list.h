@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/image_volume.h"
+#include "diskimage/image_volume.h"
 
 namespace menutext {
 

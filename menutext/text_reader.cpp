@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sjis/text.h"
+#include "cp932/cp932.h"
 #include "menufile/command_join.h"
 #include "menutext/toml_ascii.h"
-#include "platform/cp932.h"
+#include "sjis/text.h"
 
 namespace menutext {
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sjis/text.h"
+#include "cp932/cp932.h"
 #include "dos/text_parts.h"
 #include "menufile/command_join.h"
 #include "menufile/menu_layout.h"
-#include "platform/cp932.h"
+#include "sjis/text.h"
 
 namespace menutext {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/cp932.h"
+#include "cp932/cp932.h"
 
 namespace menutext {
 

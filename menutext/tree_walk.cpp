@@ -9,10 +9,10 @@
 
 #include "dos/directories.h"
 #include "dos/file_names.h"
+#include "int21/clib.h"
+#include "int21/dos.h"
 #include "menufile/menu_texts.h"
 #include "menutext/dos_names.h"
-#include "platform/clib.h"
-#include "platform/dos.h"
 
 namespace menutext {
 

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "cp932/cp932.h"
+#include "diskimage/image_volume.h"
 #include "dos/file_names.h"
+#include "int21/clib.h"
 #include "menutext/dos_names.h"
 #include "menutext/menu_build.h"
 #include "menutext/menu_diff.h"
@@ -17,10 +20,7 @@
 #include "menutext/tree_check.h"
 #include "menutext/tree_map.h"
 #include "menutext/tree_walk.h"
-#include "platform/clib.h"
-#include "platform/cp932.h"
-#include "platform/image_volume.h"
-#include "platform/session.h"
+#include "terminal/session.h"
 #include "zorva/version.h"
 
 namespace menutext {

@@ -1,7 +1,7 @@
 // The console services over the platform's DOS console.
 #include "screen/console.h"
 
-#include "platform/console.h"
+#include "terminal/dos_console.h"
 
 namespace screen {
 

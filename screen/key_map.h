@@ -1,4 +1,4 @@
-// The key map that F12 shows (platform/key_map.h), from the programs' side:
+// The key map that F12 shows (terminal/f12_key_map.h), from the programs' side:
 // which PC-98 keys type a KeyCode under the programs' own key table, the
 // keys of a mode with what they do there, and a scope that shows a mode's
 // map while the mode lasts and puts the one before it back afterwards.
@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "platform/key_map.h"
+#include "terminal/f12_key_map.h"
 #include "screen/keyboard.h"
 
 namespace screen {

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/keyboard.h"
+#include "terminal/dos_keyboard.h"
 #include "sjis/text.h"
 
 namespace screen {

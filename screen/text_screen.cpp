@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "platform/glyphs.h"
-#include "platform/text_vram.h"
+#include "terminal/glyphs.h"
+#include "terminal/text_vram.h"
 #include "sjis/text.h"
 
 namespace screen {

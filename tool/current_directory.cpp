@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "dos/file_services.h"
-#include "platform/clib.h"
+#include "int21/clib.h"
 #include "screen/text_screen.h"
 #include "tool/directory_shell.h"
 #include "tool/zorve_state.h"

@@ -2,7 +2,7 @@
 #include "tool/fatal_error.h"
 
 #include "config/status_line.h"
-#include "platform/session.h"
+#include "terminal/session.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 

@@ -1,6 +1,6 @@
 // zorve: the menu tool as a program.
-#include "platform/linux_options.h"
-#include "platform/session.h"
+#include "terminal/linux_options.h"
+#include "terminal/session.h"
 #include "tool/main_program.h"
 
 namespace {

@@ -19,8 +19,8 @@
 
 #include "config/status_line.h"
 #include "menufile/menu_io.h"
-#include "platform/clib.h"
-#include "platform/keyboard.h"
+#include "int21/clib.h"
+#include "terminal/dos_keyboard.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"

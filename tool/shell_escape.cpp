@@ -1,7 +1,7 @@
 // f5: the command processor runs with the user's own function keys and the
 // terminal handed over; afterwards the menu tool's keys and screen return.
 // The menu is not read again, also when its file changed meanwhile.
-#include "platform/session.h"
+#include "terminal/session.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "tool/directory_shell.h"

@@ -2,7 +2,7 @@
 // the failing call then returns its extended error to the program.
 #include "ui/critical_error.h"
 
-#include "platform/dos.h"
+#include "int21/dos.h"
 
 namespace ui {
 

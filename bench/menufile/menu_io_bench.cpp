@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "int21/dos.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/keyboard.h"
+#include "terminal/headless.h"
+#include "terminal/dos_keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
 #include "tests/support/mounts.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "converter/zorvx.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "sjis/literal.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/temp_drives.h"

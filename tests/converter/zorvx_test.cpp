@@ -9,7 +9,7 @@
 
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "sjis/literal.h"
 #include "tests/support/temp_drive.h"
 

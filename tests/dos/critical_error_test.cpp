@@ -13,8 +13,8 @@
 
 #include "dos/disk.h"
 #include "dos/file_copy.h"
-#include "platform/clib.h"
-#include "platform/dos.h"
+#include "int21/clib.h"
+#include "int21/dos.h"
 #include "tests/support/mounts.h"
 #include "tests/support/temp_drives.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/dos.h"
+#include "int21/dos.h"
 #include "sjis/literal.h"
 #include "tests/support/temp_drives.h"
 

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "dos/system_info.h"
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
+#include "int21/clock.h"
+#include "int21/dos.h"
+#include "int21/dos_machine.h"
 #include "tests/support/temp_drives.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/dos.h"
+#include "int21/dos.h"
 #include "tests/support/mounts.h"
 #include "tests/support/temp_drives.h"
 

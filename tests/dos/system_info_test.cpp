@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/machine.h"
+#include "terminal/headless.h"
+#include "int21/dos_machine.h"
 #include "sjis/literal.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "dos/field_reader.h"
 #include "dos/text_lines.h"
 #include "dos/text_parts.h"
-#include "platform/clib.h"
+#include "int21/clib.h"
 #include "sjis/literal.h"
 #include "tests/support/temp_drives.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "editor/text_editor.h"
-#include "platform/headless.h"
-#include "platform/keyboard.h"
+#include "terminal/headless.h"
+#include "terminal/dos_keyboard.h"
 #include "sjis/literal.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"

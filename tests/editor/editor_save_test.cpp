@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "int21/dos.h"
+#include "terminal/headless.h"
 #include "sjis/literal.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/mounts.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
 #include "tests/support/failing_allocation.h"

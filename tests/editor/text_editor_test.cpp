@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "editor/text_buffer.h"
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/text_vram.h"
+#include "terminal/dos_console.h"
+#include "terminal/headless.h"
+#include "terminal/text_vram.h"
 #include "sjis/literal.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/failing_allocation.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "initializer/zorvl.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/temp_drives.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "tests/support/temp_drive.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "installer/disk_errors.h"
 #include "installer/install_form.h"
-#include "platform/clib.h"
-#include "platform/dos_errors.h"
-#include "platform/headless.h"
+#include "int21/clib.h"
+#include "int21/dos_errors.h"
+#include "terminal/headless.h"
 #include "tests/installer/installer_fixture.h"
 #include "ui/critical_error.h"
 

@@ -12,9 +12,9 @@
 
 #include "installer/key_glyphs.h"
 #include "installer/system_files.h"
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/user_chars.h"
+#include "terminal/dos_console.h"
+#include "terminal/headless.h"
+#include "terminal/user_chars.h"
 #include "screen/keyboard.h"
 #include "tests/installer/installer_fixture.h"
 #include "tests/support/image_fixture.h"

@@ -8,9 +8,9 @@
 
 #include "installer/system_files.h"
 #include "installer/zorvk.h"
-#include "platform/cp932.h"
-#include "platform/headless.h"
-#include "platform/keyboard.h"
+#include "cp932/cp932.h"
+#include "terminal/headless.h"
+#include "terminal/dos_keyboard.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"
 

@@ -1,6 +1,6 @@
 """The layers of the source tree: a file includes only its own folder and the
-folders below it, host headers only in platform/, and each library lists in
-its DEPENDS exactly the folders that its files include.
+folders below it, host headers only in the platform libraries, and each
+library lists in its DEPENDS exactly the folders that its files include.
 
 Usage: layering_test.py SOURCE_ROOT. Checks the tree, and first checks that
 the checker itself catches each kind of fault in a small tree of its own.
@@ -17,19 +17,22 @@ import tempfile
 LEVELS = {
     "sjis": 0,         # Shift-JIS byte rules and literals
     "zorva": 0,        # the generated version header
-    "platform": 1,     # the host: terminal, keyboard, DOS services, C library
-    "screen": 2,       # text screen, boxes, key reader
-    "dos": 2,          # DOS file services
-    "ui": 3,           # line editors, windows, dialogs
-    "editor": 4,       # the full-screen text editor
-    "config": 4,       # ZORVA.CNF
-    "menufile": 5,     # menu files
-    "tool": 6,         # ZORVE
-    "installer": 6,    # ZORVK
-    "converter": 6,    # ZORVX
-    "initializer": 6,  # ZORVL
-    "menutext": 6,     # ZORVT
-    "examples": 7,     # the example files, written with the programs' code
+    "cp932": 1,        # CP932 text rules, DOS names and codes
+    "diskimage": 2,    # FAT volumes inside disk images
+    "int21": 3,        # the emulated DOS: services, drives, C library
+    "terminal": 4,     # the terminal front end: VRAM, console, keyboard, session
+    "screen": 5,       # text screen, boxes, key reader
+    "dos": 5,          # DOS file services
+    "ui": 6,           # line editors, windows, dialogs
+    "editor": 7,       # the full-screen text editor
+    "config": 7,       # ZORVA.CNF
+    "menufile": 8,     # menu files
+    "tool": 9,         # ZORVE
+    "installer": 9,    # ZORVK
+    "converter": 9,    # ZORVX
+    "initializer": 9,  # ZORVL
+    "menutext": 9,     # ZORVT
+    "examples": 10,    # the example files, written with the programs' code
 }
 
 # Headers included without a folder (generated ones), and the folder each
@@ -40,10 +43,10 @@ LOOSE_HEADERS = {"cp932_table.h": "sjis"}
 # (PkgConfig::NCURSESW) are not ours and are left out of the comparison.
 LIBRARY_FOLDERS = {"zorva_version": "zorva", "example_files": "examples"}
 
-# Only platform/ talks to the host: elsewhere an angle include is a standard
+# Only the platform libraries talk to the host: elsewhere an angle include is a standard
 # C++ header (a plain name: <cstring>, <string_view>, <new>), or the header
 # of a Debian library that does no I/O of its own, in the folders named here.
-HOST_FOLDER = "platform"
+HOST_FOLDERS = ("cp932", "diskimage", "int21", "terminal")
 STANDARD_HEADER = re.compile(r"^[a-z_]+$")
 LIBRARY_HEADERS = {"toml++/toml.h": {"menutext"}}  # the TOML parser of ZORVT's text form
 
@@ -74,8 +77,8 @@ def check_includes(root, folder, faults):
         for kind, header in INCLUDE.findall(text):
             if kind == "<":
                 allowed = STANDARD_HEADER.match(header) or folder in LIBRARY_HEADERS.get(header, ())
-                if folder != HOST_FOLDER and not allowed:
-                    faults.append("%s: host header <%s> outside %s/" % (where, header, HOST_FOLDER))
+                if folder not in HOST_FOLDERS and not allowed:
+                    faults.append("%s: host header <%s> outside the platform libraries" % (where, header))
                 continue
             target = included_folder(header)
             if target is None or target not in LEVELS:
@@ -140,36 +143,36 @@ def write(root, path, text):
 
 # A small tree with one fault of each kind, and the lines they must give.
 FIXTURE = {
-    "platform/term.cpp": '#include <unistd.h>\n#include "sjis/text.h"\n',
-    "platform/CMakeLists.txt": "zorva_library(platform SOURCES term.cpp DEPENDS sjis PkgConfig::NCURSESW)\n",
-    "screen/draw.cpp": '#include "platform/term.h"\n#include "ui/window.h"\n',
-    "screen/CMakeLists.txt": "zorva_library(screen SOURCES draw.cpp DEPENDS ui platform)\n",
-    "dos/files.cpp": '#include <sys/stat.h>\n#include "screen/draw.h"\n#include "platform/term.h"\n',
-    "dos/CMakeLists.txt": "# DEPENDS screen in a comment does not count\nzorva_library(dos SOURCES files.cpp DEPENDS platform sjis)\n",
+    "terminal/term.cpp": '#include <unistd.h>\n#include "sjis/text.h"\n',
+    "terminal/CMakeLists.txt": "zorva_library(terminal SOURCES term.cpp DEPENDS sjis PkgConfig::NCURSESW)\n",
+    "screen/draw.cpp": '#include "terminal/term.h"\n#include "ui/window.h"\n',
+    "screen/CMakeLists.txt": "zorva_library(screen SOURCES draw.cpp DEPENDS ui terminal)\n",
+    "dos/files.cpp": '#include <sys/stat.h>\n#include "screen/draw.h"\n#include "terminal/term.h"\n',
+    "dos/CMakeLists.txt": "# DEPENDS screen in a comment does not count\nzorva_library(dos SOURCES files.cpp DEPENDS terminal sjis)\n",
     "initializer/zorvl.cpp": '#include "dos/files.h"\n#include "zorva/version.h"\n#include <cstring>\n'
                              '#include <toml++/toml.h>\n',
     "menutext/reader.cpp": '#include <toml++/toml.h>\n#include "sjis/text.h"\n',
     "menutext/CMakeLists.txt": "zorva_library(menutext SOURCES reader.cpp DEPENDS sjis)\n",
-    "initializer/CMakeLists.txt": "zorva_library(initializer SOURCES zorvl.cpp DEPENDS platform zorva_version)\n",
+    "initializer/CMakeLists.txt": "zorva_library(initializer SOURCES zorvl.cpp DEPENDS terminal zorva_version)\n",
     "extras/more.cpp": '#include "tests/helper.h"\n',
     "extras/CMakeLists.txt": "zorva_library(extras SOURCES more.cpp)\n",
 }
 FIXTURE_FAULTS = {
     "extras/: a library folder missing from the layer table",
     'screen/draw.cpp: "ui/window.h" is not below screen/',
-    "dos/files.cpp: host header <sys/stat.h> outside platform/",
+    "dos/files.cpp: host header <sys/stat.h> outside the platform libraries",
     'dos/files.cpp: "screen/draw.h" is not below dos/',
     "dos/CMakeLists.txt: dos includes screen/ but does not link it",
     "dos/CMakeLists.txt: dos links sjis but includes nothing of it",
     "initializer/CMakeLists.txt: initializer includes dos/ but does not link it",
-    "initializer/CMakeLists.txt: initializer links platform but includes nothing of it",
-    "initializer/zorvl.cpp: host header <toml++/toml.h> outside platform/",
+    "initializer/CMakeLists.txt: initializer links terminal but includes nothing of it",
+    "initializer/zorvl.cpp: host header <toml++/toml.h> outside the platform libraries",
 }
 
 
 def check_checker():
     """The checker on its own small tree: the faults it must find, and no
-    others (a host header in platform/, a standard header, a library header
+    others (a host header in a platform library, a standard header, a library header
     where it is allowed, the version header and a link that is used are no
     faults)."""
     with tempfile.TemporaryDirectory() as root:

@@ -13,7 +13,7 @@
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "menufile/skeleton_menu.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "sjis/literal.h"
 #include "tests/menufile/menu_drive.h"
 

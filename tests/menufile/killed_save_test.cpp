@@ -13,9 +13,9 @@
 
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "platform/clib.h"
-#include "platform/dos.h"
-#include "platform/dos_pending.h"
+#include "int21/clib.h"
+#include "int21/dos.h"
+#include "int21/dos_pending.h"
 #include "tests/support/kill_trials.h"
 #include "tests/support/mounts.h"
 #include "tests/support/temp_drives.h"

@@ -10,7 +10,7 @@
 #include "config/settings.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "sjis/literal.h"
 #include "tests/menufile/menu_drive.h"
 

@@ -8,7 +8,7 @@
 
 #include "config/settings.h"
 #include "menufile/menu_model.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "tests/support/temp_drive.h"
 
 namespace menufile_test {

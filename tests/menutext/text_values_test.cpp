@@ -8,7 +8,7 @@
 #include <string>
 
 #include "menutext/text_reader.h"
-#include "platform/cp932.h"
+#include "cp932/cp932.h"
 #include "sjis/literal.h"
 
 namespace {

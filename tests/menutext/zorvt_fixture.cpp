@@ -7,8 +7,8 @@
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "menutext/zorvt.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "int21/dos.h"
+#include "terminal/headless.h"
 
 namespace zorvt_test {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "screen/text_screen.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/headless.h"
+#include "terminal/headless.h"
 
 namespace {
 

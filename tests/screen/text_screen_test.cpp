@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/text_vram.h"
+#include "terminal/headless.h"
+#include "terminal/text_vram.h"
 #include "sjis/literal.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/image_volume.h"
+#include "int21/dos.h"
+#include "diskimage/image_volume.h"
 
 namespace image_support {
 

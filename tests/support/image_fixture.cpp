@@ -16,8 +16,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/image_bytes.h"
-#include "platform/image_volume.h"
+#include "diskimage/image_bytes.h"
+#include "diskimage/image_volume.h"
 
 namespace image_test {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/cp932.h"
-#include "platform/key_map.h"
+#include "cp932/cp932.h"
+#include "terminal/f12_key_map.h"
 
 namespace test {
 

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "platform/headless.h"
-#include "platform/keyboard.h"
+#include "terminal/headless.h"
+#include "terminal/dos_keyboard.h"
 
 namespace test {
 

@@ -1,7 +1,7 @@
 // The dump of page 0 is UTF-8; a glyph takes one or two columns.
 #include "tests/support/screen_picture.h"
 
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "screen/text_screen.h"
 
 namespace test {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "tests/support/temp_drives.h"
 
 namespace test_support {

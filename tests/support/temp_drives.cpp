@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/dos.h"
+#include "int21/dos.h"
 
 namespace dos_test {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/text_buffer.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "sjis/literal.h"
 #include "tests/tool/command_keys_fixture.h"
 #include "tests/support/screen_picture.h"

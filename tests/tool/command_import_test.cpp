@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/keyboard.h"
+#include "terminal/headless.h"
+#include "terminal/dos_keyboard.h"
 #include "screen/keyboard.h"
 #include "sjis/literal.h"
 #include "tests/tool/command_keys_fixture.h"

@@ -6,7 +6,7 @@
 #include "config/config_file.h"
 #include "config/settings.h"
 #include "menufile/menu_model.h"
-#include "platform/cp932.h"
+#include "cp932/cp932.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "tool/key_table.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/config_file.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "screen/keyboard.h"
 #include "tests/tool/zorve_fixture.h"
 #include "tests/support/failing_allocation.h"

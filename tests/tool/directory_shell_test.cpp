@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "int21/dos.h"
+#include "terminal/headless.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "tests/support/temp_drives.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "config/settings.h"
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "int21/clock.h"
+#include "int21/dos.h"
+#include "terminal/headless.h"
 #include "screen/text_screen.h"
 #include "tests/tool/zorve_fixture.h"
 #include "tests/support/screen_picture.h"

@@ -10,7 +10,7 @@
 
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "sjis/text.h"
 #include "tests/tool/zorve_fixture.h"
 #include "tests/support/key_script.h"

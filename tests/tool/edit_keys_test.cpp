@@ -9,8 +9,8 @@
 
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "platform/headless.h"
-#include "platform/keyboard.h"
+#include "terminal/headless.h"
+#include "terminal/dos_keyboard.h"
 #include "tests/tool/edit_paths.h"
 #include "tests/tool/zorve_fixture.h"
 #include "tests/support/key_script.h"

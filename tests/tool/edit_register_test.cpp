@@ -14,8 +14,8 @@
 
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "int21/dos.h"
+#include "terminal/headless.h"
 #include "sjis/literal.h"
 #include "tests/support/key_script.h"
 #include "tests/support/mounts.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "config/config_file.h"
-#include "platform/console.h"
-#include "platform/headless.h"
+#include "terminal/dos_console.h"
+#include "terminal/headless.h"
 #include "tests/tool/command_keys_fixture.h"
 #include "tests/support/screen_picture.h"
 #include "tool/zorve_state.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "tests/tool/zorve_fixture.h"
 #include "tests/support/screen_picture.h"
 #include "tool/zorve_state.h"

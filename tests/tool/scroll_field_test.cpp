@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/keyboard.h"
+#include "terminal/headless.h"
+#include "terminal/dos_keyboard.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/dos_errors.h"
-#include "platform/headless.h"
+#include "int21/dos.h"
+#include "int21/dos_errors.h"
+#include "terminal/headless.h"
 #include "sjis/literal.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/text_vram.h"
+#include "terminal/dos_console.h"
+#include "terminal/headless.h"
+#include "terminal/text_vram.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"

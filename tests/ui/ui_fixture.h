@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "tests/support/failing_allocation.h"

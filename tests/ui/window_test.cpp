@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/text_vram.h"
+#include "terminal/headless.h"
+#include "terminal/text_vram.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"

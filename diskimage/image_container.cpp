@@ -1,0 +1,220 @@
+// Recognising image files: container headers, bare volumes, partitioned disks.
+#include "diskimage/image_container.h"
+
+#include <cstring>
+
+#include "diskimage/image_bytes.h"
+
+namespace platform::image {
+
+namespace {
+
+constexpr char kNhdSignature[16] = "T98HDDIMAGE.R0";
+constexpr size_t kNhdHeader = 0x120;
+constexpr size_t kHdiHeader = 32;
+constexpr size_t kProbe = 4096;  // bytes read at the start of a volume
+
+bool valid_sector_size(uint32_t n) { return n == 256 || n == 512 || n == 1024 || n == 2048 || n == 4096; }
+
+// The usual geometries of PC-98 hard disks, for a raw disk.
+struct Shape {
+  uint32_t heads;
+  uint32_t sectors;
+};
+constexpr Shape kUsualShapes[] = {{8, 17}, {8, 32}, {16, 63}, {15, 17}, {4, 17}, {8, 25}};
+constexpr uint32_t kSectorSizes[] = {512, 256, 1024, 2048};
+
+struct Header {
+  uint64_t data_offset;
+  uint64_t data_bytes;
+  Geometry geometry;
+};
+
+uint64_t body_bytes(uint64_t header, uint64_t claimed, uint64_t file_size) {
+  uint64_t there = file_size - header;
+  return claimed != 0 && claimed < there ? claimed : there;
+}
+
+bool read_nhd(const uint8_t* h, size_t n, uint64_t file_size, Header* out) {
+  if (n < kNhdHeader || std::memcmp(h, kNhdSignature, sizeof kNhdSignature) != 0) return false;
+  uint32_t header = get32(h + 0x110);
+  Geometry g{get16(h + 0x11C), get16(h + 0x118), get16(h + 0x11A)};
+  if (header < kNhdHeader || header >= file_size || !valid_sector_size(g.sector_bytes) || g.heads == 0 ||
+      g.sectors == 0) {
+    return false;
+  }
+  uint64_t claimed = static_cast<uint64_t>(get32(h + 0x114)) * g.heads * g.sectors * g.sector_bytes;
+  *out = Header{header, body_bytes(header, claimed, file_size), g};
+  return true;
+}
+
+bool read_hdi(const uint8_t* h, size_t n, uint64_t file_size, Header* out) {
+  if (n < kHdiHeader || get32(h) != 0) return false;
+  uint32_t header = get32(h + 8);
+  Geometry g{get32(h + 16), get32(h + 24), get32(h + 20)};
+  if (header < kHdiHeader || header >= file_size || !valid_sector_size(g.sector_bytes) || g.heads == 0 ||
+      g.heads > 255 || g.sectors == 0 || g.sectors > 255 || get32(h + 28) == 0) {
+    return false;
+  }
+  *out = Header{header, body_bytes(header, get32(h + 12), file_size), g};
+  return true;
+}
+
+// Reads up to kProbe bytes at an offset (zeros past what is there).
+size_t probe(const ReadAt& read, uint64_t offset, uint64_t limit, uint8_t* out) {
+  size_t n = limit < kProbe ? static_cast<size_t>(limit) : kProbe;
+  std::memset(out, 0, kProbe);
+  return read(offset, out, n) ? n : 0;
+}
+
+bool as_bare_volume(const ReadAt& read, uint64_t offset, uint64_t bytes, DiskImage* image) {
+  uint8_t start[kProbe];
+  size_t n = probe(read, offset, bytes, start);
+  std::vector<uint8_t> bpb;
+  if (!is_boot_sector(start, n, bytes)) {
+    bpb.resize(kFloppyBpbBytes);
+    if (!floppy_boot_sector(bytes, start, n, bpb.data())) return false;
+  }
+  const uint8_t* sector = bpb.empty() ? start : bpb.data();
+  FatLayout layout;
+  std::string why;
+  if (!parse_boot_sector(sector, bpb.empty() ? n : bpb.size(), bytes, &layout, &why)) return false;
+  static constexpr const char* kTypes[] = {"FAT12", "FAT16", "FAT32"};
+  Partition p;
+  p.number = 1;
+  p.type = kTypes[static_cast<int>(layout.type)];
+  p.offset = offset;
+  p.size = bytes;
+  p.fat = true;
+  image->table = Table::kNone;
+  image->disk_offset = offset;
+  image->disk_bytes = bytes;
+  image->partitions = {p};
+  image->floppy_bpb = bpb;
+  return true;
+}
+
+bool any_fat(const std::vector<Partition>& partitions) {
+  for (const Partition& p : partitions) {
+    if (p.fat) return true;
+  }
+  return false;
+}
+
+// The PC-98 table in each candidate geometry, until one leads to a FAT volume.
+bool as_pc98_disk(const ReadAt& read, const uint8_t* table, const Header& h, bool header_geometry,
+                  DiskImage* image) {
+  std::vector<Geometry> candidates;
+  if (header_geometry) {
+    candidates.push_back(h.geometry);
+  } else {
+    Geometry implied = pc98_table_geometry(table);
+    for (uint32_t size : kSectorSizes) {
+      if (implied.heads && implied.sectors) candidates.push_back({size, implied.heads, implied.sectors});
+      for (const Shape& s : kUsualShapes) candidates.push_back({size, s.heads, s.sectors});
+    }
+  }
+  for (const Geometry& g : candidates) {
+    std::vector<Partition> parts = pc98_partitions(table, g, h.data_offset, h.data_bytes);
+    find_fat_volumes(&parts, read);
+    if (any_fat(parts)) {
+      image->table = Table::kPc98;
+      image->geometry = g;
+      image->partitions = parts;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool as_mbr_disk(const ReadAt& read, const uint8_t* sector, const Header& h, DiskImage* image) {
+  if (!looks_like_mbr(sector)) return false;
+  std::vector<Partition> parts = mbr_partitions(sector, read, h.data_offset, h.data_bytes);
+  find_fat_volumes(&parts, read);
+  if (!any_fat(parts)) return false;
+  image->table = Table::kMbr;
+  image->geometry = Geometry{512, 0, 0};
+  image->partitions = parts;
+  return true;
+}
+
+// A disk without a FAT volume that a table still describes: listed, not opened.
+bool as_other_disk(const ReadAt& read, const uint8_t* start, const Header& h, bool header_geometry,
+                   DiskImage* image) {
+  const uint8_t* table = start + 512;
+  Geometry g = header_geometry ? h.geometry : pc98_table_geometry(table);
+  if (!header_geometry) g.sector_bytes = 512;
+  bool ipl = std::memcmp(start + 4, "IPL1", 4) == 0;
+  std::vector<Partition> parts = pc98_partitions(table, g, h.data_offset, h.data_bytes);
+  if (ipl || (header_geometry && !parts.empty())) {
+    image->table = Table::kPc98;
+    image->geometry = g;
+    image->partitions = parts;
+    return true;
+  }
+  if (looks_like_mbr(start)) {
+    image->table = Table::kMbr;
+    image->geometry = Geometry{512, 0, 0};
+    image->partitions = mbr_partitions(start, read, h.data_offset, h.data_bytes);
+    return true;
+  }
+  return false;
+}
+
+bool as_disk(const ReadAt& read, const Header& h, bool header_geometry, DiskImage* image) {
+  if (h.data_bytes < 1024) return false;
+  uint8_t start[1024];
+  if (!read(h.data_offset, start, sizeof start)) return false;
+  image->disk_offset = h.data_offset;
+  image->disk_bytes = h.data_bytes;
+  return as_pc98_disk(read, start + 512, h, header_geometry, image) || as_mbr_disk(read, start, h, image) ||
+         as_other_disk(read, start, h, header_geometry, image);
+}
+
+}  // namespace
+
+const char* container_name(Container container) {
+  switch (container) {
+    case Container::kBareVolume: return "FAT volume";
+    case Container::kFdi: return "FDI";
+    case Container::kHdi: return "HDI";
+    case Container::kNhd: return "NHD";
+    case Container::kRawDisk: return "raw disk";
+  }
+  return "";
+}
+
+const char* table_name(Table table) {
+  switch (table) {
+    case Table::kNone: return "";
+    case Table::kPc98: return "PC-98";
+    case Table::kMbr: return "MBR";
+  }
+  return "";
+}
+
+bool recognise_image(const ReadAt& read, uint64_t file_size, DiskImage* image) {
+  *image = DiskImage();
+  uint8_t start[kProbe];
+  size_t n = probe(read, 0, file_size, start);
+  if (n == 0) return false;
+  Header h;
+  if (read_nhd(start, n, file_size, &h)) {
+    image->container = Container::kNhd;
+    return as_disk(read, h, true, image) || as_bare_volume(read, h.data_offset, h.data_bytes, image);
+  }
+  if (read_hdi(start, n, file_size, &h)) {
+    image->container = Container::kFdi;
+    if (as_bare_volume(read, h.data_offset, h.data_bytes, image)) return true;
+    image->container = Container::kHdi;
+    return as_disk(read, h, true, image);
+  }
+  image->container = Container::kBareVolume;
+  if (is_boot_sector(start, n, file_size)) return as_bare_volume(read, 0, file_size, image);
+  image->container = Container::kRawDisk;
+  if (as_disk(read, Header{0, file_size, {}}, false, image)) return true;
+  image->container = Container::kBareVolume;
+  return as_bare_volume(read, 0, file_size, image);
+}
+
+}  // namespace platform::image

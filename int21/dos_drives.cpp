@@ -1,0 +1,290 @@
+// Drive letters over host directories and disk images: ZORVA_DRIVES, the
+// default mapping, the current drive, the boot drive, the drive count and
+// the DOS version.
+#include "int21/dos_drives.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "cp932/dos_names.h"
+#include "int21/dos.h"
+#include "int21/dos_image_drive.h"
+#include "int21/dos_listing_cache.h"
+#include "int21/dos_machine.h"
+#include "int21/dos_stat.h"
+
+namespace platform::dos {
+
+namespace {
+
+Drive g_drives[kDriveCount];
+bool g_configured = false;
+int g_current = 0;
+int g_boot = 0;
+int g_version_major = 7;
+int g_version_minor = 10;
+
+std::vector<std::string> split_host(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i < path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string part = path.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  return parts;
+}
+
+// An absolute host path in the form getcwd gives: links resolved when the
+// directory exists, else "." and ".." taken away by name.
+std::string canonical_host(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved)) return resolved;
+  std::string out;
+  for (const std::string& part : split_host(path)) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+void map_default(const char* host_cwd) {
+  for (Drive& d : g_drives) d = Drive();
+  g_drives[0].mapped = true;
+  g_drives[0].root = canonical_host(host_cwd);
+  g_drives[25].mapped = true;
+  g_drives[25].root = "/";
+}
+
+bool is_regular_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether a mapping names a disk image: a regular file (what it holds
+// decides whether it is one), or a regular file and "#N", the number of one
+// of its partitions (unless a directory has that whole name).
+bool image_of_mapping(const std::string& path, std::string* image, int* partition) {
+  *partition = 0;
+  *image = path;
+  if (is_regular_file(path)) return true;
+  size_t hash = path.rfind('#');
+  if (hash == std::string::npos || hash + 1 == path.size() || path.size() - hash > 3) return false;
+  for (size_t i = hash + 1; i < path.size(); ++i) {
+    if (path[i] < '0' || path[i] > '9') return false;
+  }
+  HostInfo info;
+  if (host_info(path, "", &info) == 0) return false;  // a directory (or anything else) of that name
+  *image = path.substr(0, hash);
+  *partition = std::atoi(path.c_str() + hash + 1);
+  return *partition > 0 && is_regular_file(*image);
+}
+
+void map_drive(int letter, const std::string& path) {
+  Drive& d = g_drives[letter];
+  d.mapped = true;
+  std::string image;
+  int partition;
+  if (image_of_mapping(path, &image, &partition)) {
+    d.root = canonical_host(image);
+    d.image = std::make_shared<ImageDrive>(letter, image, partition);
+  } else {
+    d.root = canonical_host(path);
+  }
+}
+
+// "A=/srv/pc98;Z=/": letters either case, absolute paths, each letter
+// once. Nothing is mapped (no image opened) unless the whole text is good.
+bool map_text(const char* mapping) {
+  for (Drive& d : g_drives) d = Drive();
+  std::string text = mapping;
+  std::string paths[kDriveCount];
+  size_t i = 0;
+  bool any = false;
+  while (i <= text.size()) {
+    size_t j = text.find(';', i);
+    if (j == std::string::npos) j = text.size();
+    std::string item = text.substr(i, j - i);
+    i = j + 1;
+    if (item.empty()) continue;
+    int letter = (item[0] | 0x20) - 'a';
+    if (item.size() < 3 || letter < 0 || letter >= kDriveCount || item[1] != '=' || item[2] != '/') return false;
+    if (!paths[letter].empty()) return false;
+    paths[letter] = item.substr(2);
+    any = true;
+  }
+  for (int letter = 0; letter < kDriveCount; ++letter) {
+    if (!paths[letter].empty()) map_drive(letter, paths[letter]);
+  }
+  return any;
+}
+
+// The drive with the longest root that holds the host path, or -1.
+int drive_holding(const std::string& host, std::vector<std::string>* rest) {
+  int best = -1;
+  size_t best_len = 0;
+  for (int d = 0; d < kDriveCount; ++d) {
+    const std::string& root = g_drives[d].root;
+    if (!g_drives[d].mapped || g_drives[d].image) continue;
+    bool holds = root == "/" || host == root || (host.compare(0, root.size(), root) == 0 && host[root.size()] == '/');
+    if (holds && (best < 0 || root.size() > best_len)) {
+      best = d;
+      best_len = root.size();
+    }
+  }
+  if (best >= 0 && rest) *rest = split_host(host.substr(best_len));
+  return best;
+}
+
+void place_current(const char* host_cwd) {
+  g_boot = g_drives[0].mapped ? 0 : -1;
+  for (int d = 0; d < kDriveCount && g_boot < 0; ++d) {
+    if (g_drives[d].mapped) g_boot = d;
+  }
+  std::vector<std::string> rest;
+  int d = drive_holding(canonical_host(host_cwd), &rest);
+  g_current = d >= 0 ? d : g_boot;
+  if (d >= 0 && fits_current_dir(g_drives[d], rest)) g_drives[d].cwd = rest;
+}
+
+}  // namespace
+
+int configure_drives(const char* mapping, const char* host_cwd) {
+  char here[PATH_MAX];
+  if (!host_cwd) host_cwd = ::getcwd(here, sizeof here) ? here : "/";
+  int rc = 0;
+  if (!mapping || !*mapping) {
+    map_default(host_cwd);
+  } else if (!map_text(mapping)) {
+    map_default(host_cwd);
+    rc = -1;
+  }
+  g_configured = true;
+  place_current(host_cwd);
+  return rc;
+}
+
+Drive& drive_at(int drive) {
+  if (!g_configured) configure_drives(nullptr, nullptr);
+  return g_drives[drive];
+}
+
+int check_drive(int drive, Access access) {
+  if (drive < 0 || drive >= kDriveCount || !drive_at(drive).mapped) return fail(kInvalidDrive);
+  HostInfo info;
+  if (host_info(g_drives[drive].root, "", &info) != 0 || !info.is_dir) {
+    return fail_critical(kCriticalNotReady, drive, access);
+  }
+  return 0;
+}
+
+std::string join_host(const std::string& host_dir, const std::string& name) {
+  return host_dir.back() == '/' ? host_dir + name : host_dir + "/" + name;
+}
+
+std::string host_dir_of(const Drive& drive, const std::vector<std::string>& parts, size_t count) {
+  std::string dir = drive.root;
+  for (size_t i = 0; i < count && i < parts.size(); ++i) dir = join_host(dir, parts[i]);
+  return dir;
+}
+
+std::string dos_form(const Drive& drive, const std::vector<std::string>& parts, NameForm form) {
+  std::string out;
+  std::string dir = drive.root;
+  for (const std::string& part : parts) {
+    std::string name = dos_name_of_host(part).text;
+    DosEntry e;
+    if (find_host_entry(dir, part, &e) == 0) name = form == NameForm::Short ? e.short_name : e.long_name;
+    if (!out.empty()) out += '\\';
+    out += name;
+    dir = join_host(dir, part);
+  }
+  return out;
+}
+
+bool fits_current_dir(const Drive& drive, const std::vector<std::string>& parts) {
+  return dos_form(drive, parts, NameForm::Short).size() <= kMaxShortDir &&
+         dos_form(drive, parts, NameForm::Long).size() <= kMaxLongDir;
+}
+
+bool holds_current_dir(const std::string& host_dir) {
+  for (const Drive& d : g_drives) {
+    if (!d.mapped || d.image) continue;
+    std::string cwd = host_dir_of(d, d.cwd, d.cwd.size());
+    if (cwd == host_dir || cwd.compare(0, host_dir.size() + 1, join_host(host_dir, "")) == 0) return true;
+  }
+  return false;
+}
+
+int set_current_drive(int drive) {
+  if (drive >= 0 && drive < kDriveCount && drive_at(drive).mapped) g_current = drive;
+  return drive_letter_count();
+}
+
+int current_drive() {
+  drive_at(0);
+  return g_current;
+}
+
+int boot_drive() {
+  drive_at(0);
+  return g_boot + 1;
+}
+
+int drive_letter_count() {
+  int count = 0;
+  for (int d = 0; d < kDriveCount; ++d) {
+    if (drive_at(d).mapped) count = d + 1;
+  }
+  return count;
+}
+
+void version(int* major, int* minor) {
+  *major = g_version_major;
+  *minor = g_version_minor;
+}
+
+int dos_path_of_host(const char* host, char* out, size_t size) {
+  std::vector<std::string> rest;
+  drive_at(0);
+  int d = drive_holding(canonical_host(host), &rest);
+  if (d < 0) return fail(kPathNotFound);
+  std::string path = std::string(1, static_cast<char>('A' + d)) + ":\\" + dos_form(g_drives[d], rest, NameForm::Short);
+  if (path.size() + 1 > size) return fail(kPathNotFound);
+  std::memcpy(out, path.c_str(), path.size() + 1);
+  return 0;
+}
+
+int dos_path_of_own_file(const char* host, char* out, size_t size) {
+  if (dos_path_of_host(host, out, size) == 0) return 0;
+  std::string dir = canonical_host(host);
+  size_t slash = dir.rfind('/');
+  dir = slash == 0 || slash == std::string::npos ? "/" : dir.substr(0, slash);
+  int highest = drive_letter_count() - 1;
+  int letter = highest + 1 < kDriveCount ? highest + 1 : -1;
+  for (int d = kDriveCount - 1; letter < 0 && d >= 0; --d) {
+    if (!g_drives[d].mapped) letter = d;
+  }
+  if (letter < 0) return fail(kPathNotFound);
+  g_drives[letter].mapped = true;
+  g_drives[letter].root = dir;
+  return dos_path_of_host(host, out, size);
+}
+
+}  // namespace platform::dos
+
+namespace platform {
+
+void set_dos_version(int major, int minor) {
+  dos::g_version_major = major;
+  dos::g_version_minor = minor;
+}
+
+}  // namespace platform

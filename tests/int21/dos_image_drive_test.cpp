@@ -1,0 +1,434 @@
+// Drives mapped to disk images behind the DOS file services: one script of
+// DOS calls gives the same results on a host directory and on an image
+// (refereed afterwards by mtools and fsck.fat), and what only image drives
+// have: the mapping and its messages, write protection, two letters on one
+// volume, the label, the host paths and the shell escape.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "int21/dos.h"
+#include "terminal/headless.h"
+#include "diskimage/image_host.h"
+#include "terminal/session.h"
+#include "tests/support/image_fixture.h"
+#include "tests/support/temp_drives.h"
+
+namespace {
+
+namespace dos = platform::dos;
+using image_test::Scratch;
+
+constexpr uint64_t kVolumeBytes = 16 * 1024 * 1024;
+
+// An HDI image of one FAT16 volume of 1,024-byte sectors, two to a cluster; its offset.
+uint64_t make_hdi(const Scratch& scratch, const std::string& image, const std::string& label = "") {
+  std::string volume = scratch.path("volume");
+  EXPECT_TRUE(image_test::make_volume(volume, {16, 1024, kVolumeBytes, 2, 0, label, ""}));
+  return image_test::write_image(image, {image_test::Wrap::kHdi, 512, 8, 17, {volume}, false})[0];
+}
+
+int critical_calls = 0;
+int last_critical = -1;
+void count_critical(int code, int) {
+  ++critical_calls;
+  last_critical = code;
+}
+
+// --- one script, two kinds of drive -----------------------------------------------
+
+int put(const char* path, const std::string& bytes) {
+  int h, done;
+  if (int rc = dos::create(path, 0, &h)) return rc;
+  dos::write(h, bytes.data(), static_cast<int>(bytes.size()), &done);
+  return dos::close(h);
+}
+
+std::string get(const char* path) {
+  int h, done;
+  if (dos::open(path, dos::kRead, &h) != 0) return "<missing>";
+  char buffer[256];
+  dos::read(h, buffer, sizeof buffer, &done);
+  dos::close(h);
+  return std::string(buffer, static_cast<size_t>(done));
+}
+
+std::string found(const char* pattern, int attributes) {
+  std::vector<std::string> names;
+  dos::FindRecord r;
+  for (int rc = dos::find_first(pattern, attributes, &r); rc == 0; rc = dos::find_next(&r)) {
+    names.push_back(std::string(r.name) + ((r.attribute & dos::kDirectory) ? "/" : "") + " " + std::to_string(r.size));
+  }
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& n : names) out += n + ";";
+  return out;
+}
+
+std::string long_found(const char* pattern) {
+  std::vector<std::string> names;
+  dos::LfnFindRecord r;
+  int search;
+  if (dos::lfn_find_first(pattern, 0x37, 0, &r, &search) != 0) return "<none>";
+  do names.push_back(std::string(r.long_name) + "|" + r.short_name);
+  while (dos::lfn_find_next(search, &r) == 0);
+  dos::lfn_find_close(search);
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& n : names) out += n + ";";
+  return out;
+}
+
+std::string current(int drive, bool long_names) {
+  char out[261];
+  int rc = long_names ? dos::lfn_get_current_dir(drive, out) : dos::get_current_dir(drive, out);
+  return rc ? "<" + std::to_string(rc) + ">" : out;
+}
+
+// The DOS calls of the programs on drive A: (B: another drive), each result
+// as a line of the log.
+std::vector<std::string> run_script() {
+  std::vector<std::string> log;
+  auto note = [&](const std::string& what, const std::string& result) { log.push_back(what + " = " + result); };
+  auto rc = [&](const std::string& what, int r) { note(what, std::to_string(r)); };
+  int h, done;
+  rc("md SUB", dos::make_dir("A:\\SUB"));
+  rc("md SUB again", dos::make_dir("A:\\SUB"));
+  rc("md in a missing dir", dos::make_dir("A:\\NOPE\\SUB"));
+  rc("create MENU.MNU", put("A:\\SUB\\MENU.MNU", "hello"));
+  rc("create a long name", put("A:\\SUB\\Long File Name.txt", "long"));
+  rc("md a long name", dos::make_dir("A:\\SUB\\Deep Directory"));
+  note("read by its alias", get("A:\\SUB\\LONGFI~1.TXT"));
+  note("read in other case", get("a:\\sub\\long file name.TXT"));
+  rc("create new over a file", dos::create_new("A:\\SUB\\MENU.MNU", 0, &h));
+  rc("create a directory's name", dos::create("A:\\SUB\\DEEPDI~1", 0, &h));
+  rc("open a directory", dos::open("A:\\SUB", dos::kRead, &h));
+  rc("open a missing file", dos::open("A:\\SUB\\NONE.TXT", dos::kRead, &h));
+  rc("cd SUB", dos::change_dir("A:\\SUB"));
+  note("cwd", current(1, false));
+  rc("cd a long name", dos::change_dir("Deep Directory"));
+  note("cwd", current(0, false));
+  note("long cwd", current(0, true));
+  rc("cd ..\\..", dos::change_dir("..\\.."));
+  rc("cd above the root", dos::change_dir(".."));
+  rc("cd a missing dir", dos::change_dir("A:\\NOPE"));
+  rc("cd a file", dos::change_dir("A:\\SUB\\MENU.MNU"));
+  rc("cd SUB again", dos::change_dir("A:SUB"));
+  note("relative read", get("MENU.MNU"));
+  rc("rd the current dir", dos::remove_dir("A:\\SUB"));
+  rc("rename the current dir", dos::rename("A:\\SUB", "A:\\OTHER"));
+  rc("cd root", dos::change_dir("A:\\"));
+  note("search *.*", found("A:\\SUB\\*.*", dos::kDirectory));
+  note("search *.MNU", found("A:\\SUB\\*.MNU", 0));
+  note("search one name", found("A:\\SUB\\long file name.txt", 0));
+  note("search a dir without asking", found("A:\\SUB\\DEEP*", 0));
+  dos::FindRecord r;
+  note("search a missing dir", std::to_string(dos::find_first("A:\\NOPE\\*.*", 0, &r)));
+  note("long search *.txt", long_found("A:\\SUB\\*.txt"));
+  note("long search by alias", long_found("A:\\SUB\\LONGFI~1.TXT"));
+  note("same file", std::to_string(dos::same_file("A:\\SUB\\LONGFI~1.TXT", "a:\\Sub\\Long File Name.txt")));
+  note("not the same file", std::to_string(dos::same_file("A:\\SUB\\MENU.MNU", "A:\\SUB\\LONGFI~1.TXT")));
+  rc("rename", dos::rename("A:\\SUB\\MENU.MNU", "A:\\SUB\\MAIN.MNU"));
+  rc("rename over a file", dos::rename("A:\\SUB\\MAIN.MNU", "A:\\SUB\\LONGFI~1.TXT"));
+  rc("rename to another drive", dos::rename("A:\\SUB\\MAIN.MNU", "B:\\MAIN.MNU"));
+  rc("move to the root", dos::rename("A:\\SUB\\MAIN.MNU", "A:\\MAIN.MNU"));
+  note("moved", get("A:\\MAIN.MNU"));
+  rc("read-only", dos::set_attributes("A:\\MAIN.MNU", dos::kReadOnly));
+  int attributes = -1;
+  rc("attributes", dos::get_attributes("A:\\MAIN.MNU", &attributes));
+  note("read-only bit", std::to_string(attributes & dos::kReadOnly));
+  rc("open read-only for writing", dos::open("A:\\MAIN.MNU", dos::kReadWrite, &h));
+  rc("create over read-only", dos::create("A:\\MAIN.MNU", 0, &h));
+  rc("delete read-only", dos::remove("A:\\MAIN.MNU"));
+  rc("writable again", dos::set_attributes("A:\\MAIN.MNU", 0));
+  // Writing in place: a gap reads as zeros; a write of 0 bytes cuts the file.
+  rc("open for writing", dos::open("A:\\MAIN.MNU", dos::kReadWrite, &h));
+  long at;
+  dos::seek(h, 8, dos::kFromStart, &at);
+  dos::write(h, "!", 1, &done);
+  dos::seek(h, 7, dos::kFromStart, &at);
+  dos::write(h, nullptr, 0, &done);
+  dos::close(h);
+  note("written in place", get("A:\\MAIN.MNU") == std::string("hello\0\0", 7) ? "hello00" : get("A:\\MAIN.MNU"));
+  // A created file takes its name at its close, with the time set through its handle.
+  rc("create", dos::create("A:\\SUB\\TIMED.TXT", 0, &h));
+  note("before its close", get("A:\\SUB\\TIMED.TXT"));
+  dos::write(h, "timed", 5, &done);
+  rc("set time", dos::set_file_time(h, (30 << 9) | (7 << 5) | 9, (10 << 11) | (20 << 5) | 15));
+  rc("close", dos::close(h));
+  rc("find it", dos::find_first("A:\\SUB\\TIMED.TXT", 0, &r));
+  note("its time", std::to_string(r.date) + " " + std::to_string(r.time));
+  rc("create to abandon", dos::create("A:\\SUB\\GONE.TXT", 0, &h));
+  dos::write(h, "gone", 4, &done);
+  rc("abandon", dos::abandon(h));
+  note("abandoned", get("A:\\SUB\\GONE.TXT"));
+  rc("delete", dos::remove("A:\\SUB\\LONGFI~1.TXT"));
+  rc("delete again", dos::remove("A:\\SUB\\Long File Name.txt"));
+  rc("rd a full dir", dos::remove_dir("A:\\SUB"));
+  rc("rd", dos::remove_dir("A:\\SUB\\Deep Directory"));
+  rc("invalid handle", dos::close(3));
+  dos::FreeSpace space;
+  note("free space", std::to_string(dos::free_space(1, &space) == 0 && space.available_clusters > 0));
+  return log;
+}
+
+TEST(ImageDrives, TheProgramsCallsGiveWhatTheyGiveOnAHostDirectory) {
+  SKIP_WITHOUT_REFEREES();
+  dos_test::TempDir host;
+  dos_test::TempDir other;
+  dos_test::map_drives("A=" + host.path() + ";B=" + other.path(), host.path());
+  std::vector<std::string> on_host = run_script();
+
+  Scratch scratch;
+  std::string image = scratch.path("main.hdi");
+  uint64_t offset = make_hdi(scratch, image);
+  dos_test::map_drives("A=" + image + ";B=" + other.path(), host.path());
+  std::vector<std::string> on_image = run_script();
+  dos_test::map_drives("A=" + host.path(), host.path());  // lets the image go
+
+  ASSERT_EQ(on_host.size(), on_image.size());
+  for (size_t i = 0; i < on_host.size(); ++i) EXPECT_EQ(on_image[i], on_host[i]);
+  EXPECT_EQ(image_test::mtype(image, offset, "::/MAIN.MNU"), std::string("hello\0\0", 7));
+  EXPECT_EQ(image_test::mtype(image, offset, "::/SUB/TIMED.TXT"), "timed");
+  EXPECT_EQ(image_test::mtime(image, offset, "::/SUB/TIMED.TXT"), "2010-07-09 10:20:30");
+  EXPECT_EQ(image_test::mdir_names(image, offset, "::/SUB"), std::vector<std::string>{"TIMED.TXT"});
+  EXPECT_EQ(image_test::fsck_problems(image, offset, kVolumeBytes), "");
+  EXPECT_FALSE(image_test::run("test -e " + image_test::quote(image + ".journal")).status == 0);
+}
+
+// --- what only image drives have -------------------------------------------------
+
+class ImageDrive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_REFEREES();
+    image_ = scratch_.path("main.hdi");
+    offset_ = make_hdi(scratch_, image_, "PC98DISK");
+    image_test::put_file(scratch_.path("menu"), "old menu");
+    image_test::mcopy_in(image_, offset_, scratch_.path("menu"), "::/MAIN.MNU");
+    image_test::mmd(image_, offset_, "::/SUB");
+    platform::headless::install();
+    critical_calls = 0;
+    last_critical = -1;
+    dos::set_critical_handler(count_critical);
+  }
+  void TearDown() override {
+    dos::set_critical_handler(nullptr);
+    dos::configure_drives(("A=" + host_.path()).c_str(), host_.path().c_str());  // lets the images go
+  }
+  void map(const std::string& mapping) { dos_test::map_drives(mapping, host_.path()); }
+  std::string journal() const { return image_ + ".journal"; }
+  bool exists(const std::string& path) const { return ::access(path.c_str(), F_OK) == 0; }
+
+  Scratch scratch_;
+  dos_test::TempDir host_;
+  std::string image_;
+  uint64_t offset_ = 0;
+};
+
+// A mapping to a regular file is an image, known by what it holds; "#N"
+// names a partition. A drive whose image cannot be used is not ready, says
+// why naming the file, and nothing is written to the file.
+TEST_F(ImageDrive, AMappingNamesAnImageOrSaysWhyItIsNotReady) {
+  image_test::put_file(scratch_.path("notes.hdi"), "not an image at all");
+  ::mkdir(scratch_.path("dir#2").c_str(), 0755);
+  struct Case {
+    std::string path;
+    bool ready;
+    std::string message;  // what it holds
+  } cases[] = {
+      {image_, true, ""},
+      {image_ + "#1", true, ""},
+      {image_ + "#2", false, image_ + ": the image has no partition 2"},
+      {scratch_.path("notes.hdi"), false, scratch_.path("notes.hdi") + ": not a disk image"},
+      {scratch_.path("dir#2"), true, ""},  // a directory of that name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string before = image_test::file_bytes(c.path);
+    map("A=" + c.path);
+    critical_calls = 0;
+    int attributes;
+    int rc = dos::get_attributes("A:\\", &attributes);
+    EXPECT_EQ(rc, c.ready ? 0 : dos::kNotReady);
+    EXPECT_EQ(critical_calls, c.ready ? 0 : 1);
+    EXPECT_EQ(last_critical, c.ready ? -1 : dos::kCriticalNotReady);
+    EXPECT_EQ(std::string(dos::drive_message(0)).substr(0, c.message.size()), c.message);
+    EXPECT_EQ(dos::drive_message(0)[0] != 0, !c.ready);
+    EXPECT_EQ(dos::create("A:\\NEW.TXT", 0, &attributes), c.ready ? 0 : dos::kNotReady);
+    if (c.ready) dos::abandon(attributes);
+    map("A=" + host_.path());
+    EXPECT_TRUE(image_test::file_bytes(c.path) == before);
+    EXPECT_FALSE(exists(c.path + ".journal"));
+    last_critical = -1;
+  }
+}
+
+// An image that another process holds is refused with the reason; once it
+// is let go, the drive's next call opens it.
+TEST_F(ImageDrive, ALockedImageIsNotReadyUntilItIsLetGo) {
+  {
+    image_test::Locker other(image_, F_WRLCK);
+    ASSERT_TRUE(other.locked());
+    map("A=" + image_);
+    EXPECT_EQ(std::string(dos::drive_message(0)), image_ + ": the image is locked for writing by another process");
+    EXPECT_EQ(get("A:\\MAIN.MNU"), "<missing>");
+    EXPECT_EQ(last_critical, dos::kCriticalNotReady);
+  }
+  EXPECT_EQ(get("A:\\MAIN.MNU"), "old menu");
+  EXPECT_STREQ(dos::drive_message(0), "");
+  EXPECT_FALSE(image_test::others_may_lock(image_));
+}
+
+// A journal left by a killed program beside a read-only image cannot be
+// rolled back: the drive is not ready, and the image and the journal stay.
+// Writable again, the next call rolls back and goes on.
+TEST_F(ImageDrive, AJournalThatCannotBeRolledBackLeavesTheDriveNotReady) {
+  std::string before = image_test::metadata_bytes(image_, offset_);
+  pid_t child = ::fork();
+  if (child == 0) {
+    dos::configure_drives(("A=" + image_).c_str(), "/");
+    platform::image::set_io_fault({3, 5, true, true});  // killed half way through the image's writes
+    put("A:\\MAIN.MNU", "new menu");
+    ::_exit(0);
+  }
+  int status;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(exists(journal()));
+  ::chmod(image_.c_str(), 0444);
+  std::string left = image_test::file_bytes(image_);
+  std::string journal_bytes = image_test::file_bytes(journal());
+  map("A=" + image_);
+  EXPECT_NE(std::string(dos::drive_message(0)).find("cannot be rolled back while the image is read-only"),
+            std::string::npos)
+      << dos::drive_message(0);
+  EXPECT_EQ(get("A:\\MAIN.MNU"), "<missing>");
+  EXPECT_TRUE(image_test::file_bytes(image_) == left);
+  EXPECT_TRUE(image_test::file_bytes(journal()) == journal_bytes);
+  ::chmod(image_.c_str(), 0644);
+  EXPECT_EQ(get("A:\\MAIN.MNU"), "old menu");
+  map("A=" + host_.path());
+  EXPECT_TRUE(image_test::metadata_bytes(image_, offset_) == before);  // the new bytes may stay in free clusters
+  EXPECT_FALSE(exists(journal()));
+  EXPECT_EQ(image_test::fsck_problems(image_, offset_, kVolumeBytes), "");
+}
+
+// A read-only image file is a write-protected drive: reads work, and every
+// write is the write-protect critical error, as on a protected floppy.
+TEST_F(ImageDrive, AReadOnlyImageIsAWriteProtectedDrive) {
+  ::chmod(image_.c_str(), 0444);
+  std::string before = image_test::file_bytes(image_);
+  map("A=" + image_);
+  EXPECT_EQ(get("A:\\MAIN.MNU"), "old menu");
+  EXPECT_EQ(critical_calls, 0);
+  int h, done;
+  EXPECT_EQ(dos::create("A:\\NEW.TXT", 0, &h), dos::kWriteProtected);
+  EXPECT_EQ(last_critical, dos::kCriticalWriteProtect);
+  EXPECT_EQ(dos::make_dir("A:\\NEW"), dos::kWriteProtected);
+  ASSERT_EQ(dos::open("A:\\MAIN.MNU", dos::kReadWrite, &h), 0);  // as DOS: the write is what fails
+  EXPECT_EQ(dos::write(h, "x", 1, &done), dos::kWriteProtected);
+  dos::close(h);
+  EXPECT_EQ(critical_calls, 3);
+  EXPECT_EQ(dos::extended_error(), dos::kWriteProtected);
+  map("A=" + host_.path());
+  EXPECT_TRUE(image_test::file_bytes(image_) == before);
+}
+
+// Two letters on one partition share its volume: what one writes the other
+// reads at once, and neither removes the other's current directory.
+TEST_F(ImageDrive, TwoLettersOnOnePartitionSeeOneVolume) {
+  map("A=" + image_ + ";B=" + image_ + "#1");
+  ASSERT_EQ(dos::change_dir("B:\\SUB"), 0);
+  ASSERT_EQ(put("A:\\SUB\\FROM_A.TXT", "written by A"), 0);
+  EXPECT_EQ(get("B:FROM_A.TXT"), "written by A");
+  EXPECT_EQ(current(1, false), "");
+  EXPECT_EQ(current(2, false), "SUB");
+  EXPECT_EQ(dos::remove_dir("A:\\SUB"), dos::kRemoveCurrentDir);
+  EXPECT_EQ(dos::rename("A:\\SUB", "A:\\MOVED"), dos::kAccessDenied);
+  EXPECT_EQ(dos::rename("A:\\MAIN.MNU", "B:\\MAIN.MNU"), dos::kNotSameDevice);
+  EXPECT_TRUE(dos::same_file("A:\\SUB\\FROM_A.TXT", "B:\\SUB\\from_a.txt"));
+  map("A=" + host_.path());
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/SUB/FROM_A.TXT"), "written by A");
+  EXPECT_EQ(image_test::fsck_problems(image_, offset_, kVolumeBytes), "");
+}
+
+// The volume's label is found as DOS finds it, in the root alone, and the
+// volume says it is FAT with long names.
+TEST_F(ImageDrive, TheLabelAndTheVolumeAsDosShowsThem) {
+  map("A=" + image_ + ";B=" + host_.path());
+  EXPECT_EQ(found("A:\\*.*", dos::kVolumeLabel), "PC98DISK 0;");
+  EXPECT_EQ(found("A:\\SUB\\*.*", dos::kVolumeLabel), "");
+  EXPECT_EQ(found("B:\\*.*", dos::kVolumeLabel), "");
+  EXPECT_EQ(found("A:\\*.*", 0), "MAIN.MNU 8;");  // the label is no file
+  char name[16];
+  int flags, max_name, max_path;
+  ASSERT_EQ(dos::lfn_volume_info("A:\\", name, sizeof name, &flags, &max_name, &max_path), 0);
+  EXPECT_STREQ(name, "FAT");
+  EXPECT_EQ(flags & 0x4000, 0x4000);
+  dos::FreeSpace space;
+  ASSERT_EQ(dos::free_space(1, &space), 0);
+  EXPECT_EQ(space.bytes_per_sector, 1024);
+  EXPECT_EQ(space.sectors_per_cluster, 2);
+  EXPECT_GT(space.available_clusters, 7900u);
+  EXPECT_LT(space.available_clusters, space.total_clusters);
+}
+
+// An image drive has no host files: host_path fails, a message names the
+// DOS path and the image, and another program starts beside the image.
+TEST_F(ImageDrive, HostPathsOfAnImageDrive) {
+  map("A=" + image_ + ";B=" + image_ + "#1;C=" + host_.path());
+  char out[512];
+  EXPECT_EQ(dos::host_path("A:\\MAIN.MNU", out, sizeof out), dos::kInvalidFunction);
+  ASSERT_EQ(dos::change_dir("A:\\SUB"), 0);
+  ASSERT_EQ(dos::host_path_for_message("A:NEW.MNU", out, sizeof out), 0);
+  EXPECT_EQ(std::string(out), "A:\\SUB\\NEW.MNU in " + image_);
+  ASSERT_EQ(dos::host_path_for_message("B:\\ZORVA.CNF", out, sizeof out), 0);
+  EXPECT_EQ(std::string(out), "B:\\ZORVA.CNF in " + image_ + "#1");
+  dos::set_current_drive(0);
+  ASSERT_EQ(dos::program_dir(out, sizeof out), 0);
+  EXPECT_EQ(std::string(out), scratch_.dir());
+  dos::set_current_drive(2);
+  ASSERT_EQ(dos::program_dir(out, sizeof out), 0);
+  EXPECT_EQ(std::string(out), host_.path());
+  // The program's own directory, on no drive, becomes a drive of its own.
+  image_test::put_file(scratch_.path("zorve"), "");
+  ASSERT_EQ(dos::dos_path_of_own_file(scratch_.path("zorve").c_str(), out, sizeof out), 0);
+  EXPECT_STREQ(out, "D:\\ZORVE");
+}
+
+// The shell escape lets the image go while another program runs: the user's
+// own tools may write it, and the drive sees what they wrote afterwards.
+TEST_F(ImageDrive, TheShellEscapeLetsTheImageGo) {
+  map("A=" + image_);
+  ASSERT_EQ(put("A:\\MAIN.MNU", "new menu"), 0);
+  ASSERT_TRUE(exists(journal()));  // kept while the image is open
+  EXPECT_FALSE(image_test::others_may_lock(image_));
+  std::string shell_dir;
+  platform::headless::on_shell([&](const std::string&, const std::string& dir) {
+    shell_dir = dir;
+    EXPECT_FALSE(exists(journal()));
+    EXPECT_TRUE(image_test::others_may_lock(image_));
+    image_test::put_file(scratch_.path("outside"), "from the shell");
+    image_test::mcopy_in(image_, offset_, scratch_.path("outside"), "::/SUB/OUTSIDE.TXT");
+  });
+  platform::run_command_processor();
+  EXPECT_EQ(shell_dir, scratch_.dir());
+  EXPECT_EQ(get("A:\\SUB\\OUTSIDE.TXT"), "from the shell");
+  EXPECT_EQ(found("A:\\SUB\\*.TXT", 0), "OUTSIDE.TXT 14;");
+  EXPECT_FALSE(image_test::others_may_lock(image_));
+  ASSERT_EQ(put("A:\\SUB\\AFTER.TXT", "after"), 0);
+  map("A=" + host_.path());
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/SUB/AFTER.TXT"), "after");
+  EXPECT_EQ(image_test::mtype(image_, offset_, "::/MAIN.MNU"), "new menu");
+  EXPECT_EQ(image_test::fsck_problems(image_, offset_, kVolumeBytes), "");
+}
+
+}  // namespace
