@@ -16,8 +16,8 @@
 #include "menufile/menu_image.h"
 #include "menutext/menu_build.h"
 #include "menutext/menu_files.h"
-#include "menutext/text_reader.h"
-#include "menutext/text_writer.h"
+#include "menutext/text_form_reader.h"
+#include "menutext/text_form_writer.h"
 
 using namespace menufile;
 using namespace menutext;

@@ -15,10 +15,10 @@
 
 #include "dos/file_names.h"
 #include "installer/batch_lines.h"
-#include "installer/file_copy.h"
 #include "installer/install_form.h"
 #include "installer/messages.h"
 #include "installer/retrying_call.h"
+#include "installer/retrying_copy.h"
 #include "installer/start_up.h"
 #include "installer/system_files.h"
 #include "installer/texts.h"

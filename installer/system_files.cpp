@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "installer/file_copy.h"
 #include "installer/install_form.h"
 #include "installer/messages.h"
+#include "installer/retrying_copy.h"
 #include "installer/start_up.h"
 #include "installer/texts.h"
 #include "screen/console.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "menufile/menu_model.h"
-#include "menutext/text_reader.h"
+#include "menutext/text_form_reader.h"
 
 namespace menutext {
 

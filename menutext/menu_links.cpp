@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "sjis/text.h"
 #include "dos/text_parts.h"
 #include "menufile/command_join.h"
-#include "menutext/dos_names.h"
+#include "menutext/path_texts.h"
+#include "sjis/text.h"
 
 namespace menutext {
 

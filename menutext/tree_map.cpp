@@ -3,8 +3,8 @@
 // one node a menu and one edge a link.
 #include "menutext/tree_map.h"
 
+#include "menutext/path_texts.h"
 #include "sjis/text.h"
-#include "menutext/dos_names.h"
 
 namespace menutext {
 

@@ -12,7 +12,7 @@
 #include "int21/clib.h"
 #include "int21/dos.h"
 #include "menufile/menu_texts.h"
-#include "menutext/dos_names.h"
+#include "menutext/path_texts.h"
 
 namespace menutext {
 

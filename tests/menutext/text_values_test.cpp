@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "menutext/text_reader.h"
 #include "cp932/cp932.h"
+#include "menutext/text_form_reader.h"
 #include "sjis/literal.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "menutext/text_reader.h"
+#include "menutext/text_form_reader.h"
 #include "sjis/literal.h"
 
 namespace {

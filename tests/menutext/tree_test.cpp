@@ -10,8 +10,8 @@
 
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "menutext/dos_names.h"
 #include "menutext/menu_links.h"
+#include "menutext/path_texts.h"
 #include "tests/menutext/zorvt_fixture.h"
 
 namespace {

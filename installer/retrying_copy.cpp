@@ -1,7 +1,7 @@
 // Copying one file with its time stamp. A target that is the source itself
 // is refused before it could be emptied. The target's bytes take its name
 // at its close, which is therefore checked like every write.
-#include "installer/file_copy.h"
+#include "installer/retrying_copy.h"
 
 #include <memory>
 #include <new>

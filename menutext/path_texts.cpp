@@ -1,5 +1,5 @@
 // Taking DOS paths apart.
-#include "menutext/dos_names.h"
+#include "menutext/path_texts.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 // Writing the text form.
-#include "menutext/text_writer.h"
+#include "menutext/text_form_writer.h"
 
 #include <cstdio>
 
-#include "menutext/dos_names.h"
 #include "menutext/file_notes.h"
 #include "menutext/kept_bytes.h"
 #include "menutext/menu_fields.h"
+#include "menutext/path_texts.h"
 #include "menutext/text_values.h"
 
 namespace menutext {

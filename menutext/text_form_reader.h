@@ -1,4 +1,4 @@
-// Reading the text form back (see text_writer.h for its layout and
+// Reading the text form back (see text_form_writer.h for its layout and
 // text_values.h for its texts). The document is TOML in UTF-8, parsed by
 // toml++; every text must have a Shift-JIS form and fit its field, every
 // key must be one of the form's, and nothing is taken half: a document with

@@ -1,7 +1,7 @@
 // The text form through toml++: the keys of the menu and of its items, texts
 // and commands, and the kept bytes. toml++ is used in this file alone,
 // header-only and without exceptions: a parse returns its error.
-#include "menutext/text_reader.h"
+#include "menutext/text_form_reader.h"
 
 #define TOML_EXCEPTIONS 0
 #define TOML_HEADER_ONLY 1
