@@ -1,13 +1,25 @@
 # Helpers shared by the subsystem folders.
 
+# zorva_include_root(target PUBLIC|INTERFACE): the folder's headers, included as
+# <folder>/<header>.h, for the target and whatever links it, and no other
+# folder's: its include root holds a link to its own folder alone, so that
+# an include of a library that the target does not link fails to build.
+function(zorva_include_root target scope)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(root ${PROJECT_BINARY_DIR}/include/${folder})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # zorva_library(name SOURCES... DEPENDS...): one static library per folder,
-# included as <folder>/<header>.h from the source root. DEPENDS names
-# exactly the folders that the library's files include, all of them below
-# its own; tests/layering/layering_test.py holds the order and checks both.
+# included as <folder>/<header>.h. DEPENDS names exactly the folders that
+# the library's files include, all of them below its own;
+# tests/layering/layering_test.py holds the order and checks both.
 function(zorva_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  zorva_include_root(${name} PUBLIC)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 

@@ -1,6 +1,8 @@
 """The layers of the source tree: a file includes only its own folder and the
 folders below it, host headers only in the platform libraries, and each
-library lists in its DEPENDS exactly the folders that its files include.
+library lists in its DEPENDS exactly the folders that its files include. No
+library folder holds more than a quarter of the libraries' code, and no two
+headers of the tree share a file name.
 
 Usage: layering_test.py SOURCE_ROOT. Checks the tree, and first checks that
 the checker itself catches each kind of fault in a small tree of its own.
@@ -49,6 +51,14 @@ LIBRARY_FOLDERS = {"zorva_version": "zorva", "example_files": "examples"}
 HOST_FOLDERS = ("cp932", "diskimage", "int21", "terminal")
 STANDARD_HEADER = re.compile(r"^[a-z_]+$")
 LIBRARY_HEADERS = {"toml++/toml.h": {"menutext"}}  # the TOML parser of ZORVT's text form
+
+# The largest share of the libraries' lines (.h and .cpp) that one folder
+# may hold, so that no library grows into the place where everything lives.
+MAX_SHARE = 0.25
+
+# Where headers may stand besides the library folders; a header name is
+# unique across all of them, so that an include names one file to a reader.
+OTHER_SOURCE_FOLDERS = ("tests", "bench", "fuzz", "tools")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 LIBRARY = re.compile(r"zorva_library\(\s*(\w+)(.*?)\)", re.S)
@@ -120,8 +130,35 @@ def check_depends(root, folder, used, faults):
             faults.append("%s/CMakeLists.txt: %s links %s but includes nothing of it" % (folder, name, extra))
 
 
+def line_count(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return sum(1 for _ in f)
+
+
+def check_shares(root, faults):
+    sizes = {folder: sum(line_count(p) for p in source_files(root, folder)) for folder in LEVELS}
+    total = sum(sizes.values())
+    for folder, size in sorted(sizes.items()):
+        if total and size > MAX_SHARE * total:
+            faults.append("%s/: %d%% of the libraries' code (at most %d%%)"
+                          % (folder, 100 * size // total, 100 * MAX_SHARE))
+
+
+def check_header_names(root, faults):
+    where = {}
+    for folder in sorted(set(LEVELS) | set(OTHER_SOURCE_FOLDERS)):
+        for path in source_files(root, folder):
+            if path.endswith(".h"):
+                where.setdefault(os.path.basename(path), []).append(os.path.relpath(os.path.dirname(path), root))
+    for name, folders in sorted(where.items()):
+        if len(folders) > 1:
+            faults.append("%s: a header name in %s" % (name, ", ".join(f + "/" for f in sorted(folders))))
+
+
 def check_tree(root):
     faults = []
+    check_shares(root, faults)
+    check_header_names(root, faults)
     for entry in sorted(os.listdir(root)):
         cmake = os.path.join(root, entry, "CMakeLists.txt")
         if os.path.exists(cmake) and declared_libraries(root, entry) and entry not in LEVELS:
@@ -155,6 +192,11 @@ FIXTURE = {
     "menutext/CMakeLists.txt": "zorva_library(menutext SOURCES reader.cpp DEPENDS sjis)\n",
     "initializer/CMakeLists.txt": "zorva_library(initializer SOURCES zorvl.cpp DEPENDS terminal zorva_version)\n",
     "extras/more.cpp": '#include "tests/helper.h"\n',
+    "int21/drive.cpp": '#include "diskimage/volume.h"\n#include "cp932/names.h"\n',
+    "int21/CMakeLists.txt": "zorva_library(int21 SOURCES drive.cpp DEPENDS cp932)\n",
+    "ui/keyboard.h": "".join("// line %d\n" % n for n in range(24)),
+    "screen/keyboard.h": "",
+    "tests/ui/keyboard.h": "",
     "extras/CMakeLists.txt": "zorva_library(extras SOURCES more.cpp)\n",
 }
 FIXTURE_FAULTS = {
@@ -167,14 +209,17 @@ FIXTURE_FAULTS = {
     "initializer/CMakeLists.txt: initializer includes dos/ but does not link it",
     "initializer/CMakeLists.txt: initializer links terminal but includes nothing of it",
     "initializer/zorvl.cpp: host header <toml++/toml.h> outside the platform libraries",
+    "int21/CMakeLists.txt: int21 includes diskimage/ but does not link it",
+    "ui/: 61% of the libraries' code (at most 25%)",
+    "keyboard.h: a header name in screen/, tests/ui/, ui/",
 }
 
 
 def check_checker():
     """The checker on its own small tree: the faults it must find, and no
-    others (a host header in a platform library, a standard header, a library header
-    where it is allowed, the version header and a link that is used are no
-    faults)."""
+    others (a host header in a platform library, a standard header, a
+    library header where it is allowed, the version header, a link that is
+    used and a folder of a quarter of the code or less are no faults)."""
     with tempfile.TemporaryDirectory() as root:
         for path, text in FIXTURE.items():
             write(root, path, text)
