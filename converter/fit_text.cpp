@@ -81,7 +81,7 @@ NarrowTable build_table() {
 uint16_t narrow_of(uint16_t code) {
   static const NarrowTable table = build_table();
   if (code >= 0x8100 && code < 0x8400) return table[code - 0x8100];
-  uint8_t trail = code & 0xFF;
+  uint8_t trail = static_cast<uint8_t>(code & 0xFF);
   if (code >= 0x8540 && code <= 0x859E) return static_cast<uint8_t>(trail - 0x1F);  // NEC half-width ASCII
   if (code >= 0x859F && code <= 0x85DD) return static_cast<uint8_t>(trail + 2);     // NEC half-width kana
   return 0;

@@ -32,8 +32,8 @@ bool make_buffer(EditorSession& s) {
 // The key map's title: the editor's title without the blanks that place it
 // in the frame.
 const char* map_title(const char* title) {
-  static constexpr const char* kBlank = "　"_sj;
-  while (title[0] == kBlank[0] && title[1] == kBlank[1]) title += 2;
+  static constexpr const char* kWideBlank = "　"_sj;
+  while (title[0] == kWideBlank[0] && title[1] == kWideBlank[1]) title += 2;
   while (*title == ' ') ++title;
   return *title ? title : "テキスト・エディタ"_sj;
 }

@@ -30,9 +30,9 @@ void put_cut_field(int col, int row, uint8_t attr, const char* text, int width) 
   screen::put_text_n(col, row, attr, text, width);
 }
 
-void draw_item_frames(int layout, const ItemColumns (&halves)[2], uint8_t attr) {
+void draw_item_frames(int shown_layout, const ItemColumns (&halves)[2], uint8_t attr) {
   for (int i = 0; i < kHalfItems; ++i) {
-    int row = item_row(layout, i);
+    int row = item_row(shown_layout, i);
     for (int h = 0; h < 2; ++h) {
       put_number(halves[h].number, row, attr, i + 1 + kHalfItems * h);
       screen::put_text(halves[h].bracket, row, attr, "[            ]");
@@ -40,10 +40,10 @@ void draw_item_frames(int layout, const ItemColumns (&halves)[2], uint8_t attr) 
   }
 }
 
-void draw_item_texts(int layout, const ItemColumns (&halves)[2], uint8_t attr) {
+void draw_item_texts(int shown_layout, const ItemColumns (&halves)[2], uint8_t attr) {
   const menufile::MenuModel& m = menufile::menu;
   for (int i = 0; i < kHalfItems; ++i) {
-    int row = item_row(layout, i);
+    int row = item_row(shown_layout, i);
     for (int h = 0; h < 2; ++h) {
       int item = i + kHalfItems * h;
       put_cut_field(halves[h].header, row, attr, m.file.body.item_header[item], kHeaderCells);
@@ -70,9 +70,9 @@ void put_program_version(int col, int row, uint8_t attr) {
 
 namespace tool {
 
-int item_row(int layout, int item) {
+int item_row(int shown_layout, int item) {
   int i = item % 10;
-  return layout == 1 ? 2 + 2 * i : 3 + i;
+  return shown_layout == 1 ? 2 + 2 * i : 3 + i;
 }
 
 uint8_t menu_colour() { return screen::colour_attribute(menufile::menu.file.body.colour[0] & 7); }

@@ -36,9 +36,9 @@ struct HeadFields {
 void put_cut_field(int col, int row, uint8_t attr, const char* text, int width);
 
 // The numbers 1-20 and the command brackets of both halves.
-void draw_item_frames(int layout, const ItemColumns (&halves)[2], uint8_t attr);
+void draw_item_frames(int shown_layout, const ItemColumns (&halves)[2], uint8_t attr);
 // The headers and the first bytes of the commands of the twenty items.
-void draw_item_texts(int layout, const ItemColumns (&halves)[2], uint8_t attr);
+void draw_item_texts(int shown_layout, const ItemColumns (&halves)[2], uint8_t attr);
 // The menu's name, title, directory and next menu.
 void draw_head_texts(const HeadFields& fields, uint8_t attr);
 // "ZORVE V" and the version.

@@ -60,7 +60,7 @@ constexpr int kTypedLetters = 8;
 double now_seconds() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 // One program on a pseudo-terminal.

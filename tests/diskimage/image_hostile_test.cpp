@@ -182,7 +182,7 @@ TEST(HostileImages, ReportWhatIsWrong) {
   EXPECT_EQ(img::Volume::open(image.c_str(), 0, &v, &message), img::OpenError::kNotAnImage);
   image_test::put_file(image, clean);
 
-  auto patch = [&](const Patch& patch) { image_test::patch_file(image, patch.at, patch.bytes); };
+  auto patch = [&](const Patch& change) { image_test::patch_file(image, change.at, change.bytes); };
   // A loop in A.TXT's chain: opening it is a read fault; the rest works.
   patch(fat12_entry(p, clean, 4, 3));
   ASSERT_EQ(img::Volume::open(image.c_str(), 0, &v, &message), img::OpenError::kNone) << message;

@@ -55,6 +55,9 @@ struct VolumeCase {
   bool long_names;  // the volume is filled with long names too
 };
 
+// What ctest prints of a case: its description.
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.what; }
+
 const VolumeCase kCases[] = {
     {"FAT12, 512-byte sectors, bare", {12, 512, 1440 * 1024, 1, 224, "FLOPPY", ""}, Wrap::kBare, 512, true},
     {"FAT12, 1,024-byte sectors, FDI, 8.3 names only", {12, 1024, 1232 * 1024, 1, 192, "", "-M 0xFE"}, Wrap::kFdi,
@@ -385,14 +388,26 @@ TEST_P(VolumeScenario, ACreatedFileTakesItsNameAtItsClose) {
   EXPECT_EQ(image_test::fsck_problems(image_, offset_, size_), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Volumes, VolumeScenario, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<VolumeCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.what; *p; ++p) {
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           }
-                           return name;
-                         });
+// A case's name in the test list: its description with every run of other
+// characters as one '_' ("FAT12_1024_byte_sectors_FDI_8_3_names_only"); a
+// comma inside a number goes.
+std::string case_name(const ::testing::TestParamInfo<VolumeCase>& param) {
+  std::string name;
+  const char* what = param.param.what;
+  for (const char* p = what; *p; ++p) {
+    bool digit_comma = *p == ',' && p > what && std::isdigit(static_cast<unsigned char>(p[-1])) &&
+                       std::isdigit(static_cast<unsigned char>(p[1]));
+    if (std::isalnum(static_cast<unsigned char>(*p))) {
+      name += *p;
+    } else if (!digit_comma && !name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, VolumeScenario, ::testing::ValuesIn(kCases), case_name);
 
 }  // namespace
 

@@ -57,12 +57,12 @@ TEST_F(Directories, ShortAndLongPathNames) {
       {"\\SUB", nullptr, nullptr},
       {"C:\\X", nullptr, nullptr},
   };
-  for (const Case& c : cases) {
+  for (const Case& tc : cases) {
     char out[261];
-    const char* s = dos::short_path_name(out, sizeof out, c.path);
-    EXPECT_STREQ(s, c.short_name) << c.path;
-    const char* l = dos::long_path_name(out, sizeof out, c.path);
-    EXPECT_STREQ(l, c.long_name) << c.path;
+    const char* s = dos::short_path_name(out, sizeof out, tc.path);
+    EXPECT_STREQ(s, tc.short_name) << tc.path;
+    const char* l = dos::long_path_name(out, sizeof out, tc.path);
+    EXPECT_STREQ(l, tc.long_name) << tc.path;
   }
   char small[16];
   EXPECT_EQ(dos::long_path_name(small, sizeof small, "A:\\PROGRA~1\\MENUDA~1"), nullptr);

@@ -243,6 +243,6 @@ TEST_P(Pending, CommitFlushesAnyHandle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, Pending, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Unnamed" : "Named"; });
 
 }  // namespace

@@ -33,7 +33,7 @@ void fill_pieces(int pieces, int (*last_length)(int r)) {
   set_up_empty_menu();
   set(menu.file.header.title, kTitleSize, "T");
   int item = 0;
-  for (; pieces >= 16; pieces -= 16, ++item) set(menu.item_command_text[item], kCommandTextSize, std::string(496, 'a' + item));
+  for (; pieces >= 16; pieces -= 16, ++item) set(menu.item_command_text[item], kCommandTextSize, std::string(496, static_cast<char>('a' + item)));
   if (pieces > 0) set(menu.item_dir_text[item], kDirTextSize, std::string(last_length(pieces), 'z'));
 }
 

@@ -130,6 +130,6 @@ TEST_P(Killed, StreamRewriteIsWhollyOneVersion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, Killed, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Unnamed" : "Named"; });
 
 }  // namespace

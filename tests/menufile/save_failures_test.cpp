@@ -45,7 +45,7 @@ void set(char* field, size_t size, const std::string& s) {
 void fill_model(const std::string& title, int long_texts) {
   set_up_empty_menu();
   set(menu.file.header.title, kTitleSize, title);
-  for (int i = 0; i < long_texts; ++i) set(menu.item_command_text[i], kCommandTextSize, letters(496, 'a' + i));
+  for (int i = 0; i < long_texts; ++i) set(menu.item_command_text[i], kCommandTextSize, letters(496, static_cast<char>('a' + i)));
 }
 
 // Two files' bytes are the same (shown by their sizes and first difference,
@@ -83,7 +83,7 @@ class SaveFailures : public ::testing::Test {
   // The model still holds what the failed save was asked to write.
   static void expect_model(const std::string& title, int long_texts) {
     EXPECT_EQ(std::string(menu.file.header.title), title);
-    for (int i = 0; i < long_texts; ++i) EXPECT_EQ(std::string(menu.item_command_text[i]), letters(496, 'a' + i));
+    for (int i = 0; i < long_texts; ++i) EXPECT_EQ(std::string(menu.item_command_text[i]), letters(496, static_cast<char>('a' + i)));
     EXPECT_EQ(menu.file.body.colour[1], 0);
   }
   TempDir source;

@@ -89,13 +89,13 @@ TEST(KeyMapOverlay, DrawnInTheMiddleOfACopyOfThePage) {
   platform::draw_key_map(map, page.code, page.attr, &out);
   std::string box;
   for (int r = 9; r <= 15; ++r) box += row_of(out, r) + "\n";
-  auto row = [](char c, const char* drawn) { return std::string(19, c) + drawn + std::string(20, c) + "\n"; };
+  auto framed = [](char c, const char* drawn) { return std::string(19, c) + drawn + std::string(20, c) + "\n"; };
   EXPECT_EQ(box, std::string(80, 'j') + "\n" +
-                     row('k', "╭─ キー一覧：テスト ────────────────────╮") +
-                     row('l', "│ PC のキー  PC-98 のキー  はたらき     │") +
-                     row('m', "│ Enter      RETURN        確定         │") +
-                     row('n', "│ PageDown   ROLL UP       次のページへ │") +
-                     row('o', "╰──────────── 何かキーを押すと閉じます ─╯") + std::string(80, 'p') + "\n");
+                     framed('k', "╭─ キー一覧：テスト ────────────────────╮") +
+                     framed('l', "│ PC のキー  PC-98 のキー  はたらき     │") +
+                     framed('m', "│ Enter      RETURN        確定         │") +
+                     framed('n', "│ PageDown   ROLL UP       次のページへ │") +
+                     framed('o', "╰──────────── 何かキーを押すと閉じます ─╯") + std::string(80, 'p') + "\n");
   for (int i = 0; i < platform::kVisibleCells; ++i) {
     int row = i / platform::kScreenColumns, col = i % platform::kScreenColumns;
     bool inside = row >= 10 && row <= 14 && col >= 19 && col <= 59;

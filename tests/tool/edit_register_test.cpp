@@ -224,7 +224,7 @@ TEST_F(Register, FullDiskKeepsTheOldFile) {
 
 TEST_F(Register, TooManyPiecesLeaveTheSaversOwnMessage) {
   TestMenu full{"満杯", "A:\\", "", 5, {}};
-  for (int i = 0; i < 8; ++i) full.items.push_back({"H", std::string(496, 'a' + i)});
+  for (int i = 0; i < 8; ++i) full.items.push_back({"H", std::string(496, static_cast<char>('a' + i))});
   write_menu("FULLMENU", full);  // exactly the 128 pieces a file holds
   std::string file = get("FULLMENU.MNU");
   std::string shown;
@@ -248,7 +248,7 @@ TEST_F(Register, TooManyPiecesLeaveTheSaversOwnMessage) {
 // the question before a copy of it takes the place of a longer backup.
 TEST_F(Register, DamagedFileAsksBeforeItsCopyReplacesALongerBackup) {
   TestMenu full{"長いメニュー", "A:\\", "", 5, {}};
-  for (int i = 0; i < 3; ++i) full.items.push_back({"H", std::string(496, 'a' + i)});
+  for (int i = 0; i < 3; ++i) full.items.push_back({"H", std::string(496, static_cast<char>('a' + i))});
   write_menu("GOOD", full);
   std::string good = get("GOOD.MNU");  // 4314 bytes
   const std::string question = "読み込んだメニューファイルは壊れていました";
