@@ -9,7 +9,7 @@ namespace platform::image {
 
 namespace {
 
-bool is_label(const Slot& s) { return (s[11] & 0x18) == 0x08; }
+bool is_label(const Slot& s) { return (s[kSlotAttributes] & 0x18) == 0x08; }
 
 // The long name held by the long-name slots of an entry (CP932), or "" when
 // it has a character that CP932 lacks (such names are never looked up).

@@ -12,11 +12,10 @@ namespace platform::image {
 
 namespace {
 
-constexpr uint8_t kDeleted = 0xE5;
 constexpr size_t kMaxPieces = 20;  // 20 x 13 characters hold the longest name
 
-bool is_free(const Slot& s) { return s[0] == 0x00 || s[0] == kDeleted; }
-bool is_long_name_slot(const Slot& s) { return (s[11] & 0x3F) == kLongNameAttributes; }
+bool is_free(const Slot& s) { return s[kSlotName] == kSlotEnd || s[kSlotName] == kSlotDeleted; }
+bool is_long_name_slot(const Slot& s) { return (s[kSlotAttributes] & 0x3F) == kLongNameAttributes; }
 
 // Long-name slots seen so far, waiting for their short entry (fixed
 // arrays: this runs for every entry of every directory read).
@@ -30,13 +29,13 @@ struct Pieces {
   size_t lengths[kMaxPieces];
 
   void take(const Slot& s, uint32_t index) {
-    uint32_t order = s[0] & 0x1F;
-    if (s[0] & 0x40) {
+    uint32_t order = s[kSlotOrder] & 0x1F;
+    if (s[kSlotOrder] & 0x40) {
       active = order >= 1 && order <= kMaxPieces;
       count = next = order;
-      checksum = s[13];
+      checksum = s[kSlotChecksum];
       first = index;
-    } else if (!active || order != next || s[13] != checksum) {
+    } else if (!active || order != next || s[kSlotChecksum] != checksum) {
       active = false;
     }
     if (!active) return;
@@ -65,14 +64,9 @@ ShortName DirEntry::name() const {
   std::memcpy(n.data(), raw.data(), n.size());
   return n;
 }
-uint32_t DirEntry::size() const { return get32(&raw[28]); }
-uint16_t DirEntry::time() const { return get16(&raw[22]); }
-uint16_t DirEntry::date() const { return get16(&raw[24]); }
-uint32_t DirEntry::cluster() const { return get16(&raw[26]) | static_cast<uint32_t>(get16(&raw[20])) << 16; }
-
 void set_cluster(Slot* raw, uint32_t cluster, FatType type) {
-  put16(&(*raw)[26], cluster);
-  put16(&(*raw)[20], type == FatType::kFat32 ? cluster >> 16 : 0);
+  put16(&(*raw)[kSlotClusterLow], cluster);
+  put16(&(*raw)[kSlotClusterHigh], type == FatType::kFat32 ? cluster >> 16 : 0);
 }
 
 DirReader::DirReader(Fat fat, uint32_t dir, uint32_t start) : fat_(fat), index_(start) {
@@ -134,8 +128,8 @@ int DirReader::next_entry(DirEntry* entry, bool* end, bool labels) {
     Slot s;
     if (int rc = next_slot(&place, &s, end)) return rc;
     if (*end) return 0;
-    if (s[0] == 0x00) return *end = true, 0;
-    if (s[0] == kDeleted) {
+    if (s[kSlotName] == kSlotEnd) return *end = true, 0;
+    if (s[kSlotName] == kSlotDeleted) {
       pieces.active = false;
       continue;
     }
@@ -305,7 +299,7 @@ int survey(Fat fat, uint32_t dir, uint32_t count, uint32_t from, Room* room) {
     if (end) return 0;
     room->total = place.index + 1;
     room->last_cluster = reader.cluster() ? reader.cluster() : room->last_cluster;
-    if (s[0] == 0x00 && room->end_mark == UINT32_MAX) room->end_mark = place.index;
+    if (s[kSlotName] == kSlotEnd && room->end_mark == UINT32_MAX) room->end_mark = place.index;
     if (place.index < from) continue;
     if (is_free(s) || place.index >= room->end_mark) {
       if (room->run == 0) room->run_start = place.index;
@@ -365,7 +359,7 @@ int add_slots(Fat fat, uint32_t dir, const std::vector<Slot>& slots, SlotPlace* 
     Slot s;
     bool end;
     if (int rc = reader.next_slot(&next, &s, &end)) return rc;
-    if (!end && s[0] != 0x00) {
+    if (!end && s[kSlotName] != kSlotEnd) {
       uint8_t zero = 0;
       if (int rc = fat.sectors.write(next.sector, next.at, &zero, 1)) return rc;
     }
@@ -392,7 +386,7 @@ int erase_entry(Fat fat, uint32_t dir, const DirEntry& entry) {
   std::vector<SlotPlace> places;
   if (int rc = read_entry_slots(fat, dir, entry, nullptr, &places)) return rc;
   for (const SlotPlace& place : places) {
-    uint8_t deleted = kDeleted;
+    uint8_t deleted = kSlotDeleted;
     if (int rc = fat.sectors.write(place.sector, place.at, &deleted, 1)) return rc;
   }
   if (fat.indexes) fat.indexes->erased(dir, entry.name(), entry.lossy ? std::string() : entry.long_name, entry.first_slot);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "diskimage/fat_names.h"
+#include "diskimage/fat_slot.h"
 #include "diskimage/fat_table.h"
 
 namespace platform::image {
@@ -45,13 +46,13 @@ struct DirEntry {
   bool lossy = false;       // the long name has characters that CP932 lacks
 
   ShortName name() const;
-  uint8_t attributes() const { return raw[11]; }
-  uint32_t size() const;
-  uint16_t time() const;
-  uint16_t date() const;
-  uint32_t cluster() const;  // the high half too (it is 0 on FAT12/16)
-  bool is_dir() const { return (raw[11] & 0x10) != 0; }
-  bool is_label() const { return (raw[11] & 0x18) == 0x08; }
+  uint8_t attributes() const { return raw[kSlotAttributes]; }
+  uint32_t size() const { return slot_size(raw); }
+  uint16_t time() const { return slot_time(raw); }
+  uint16_t date() const { return slot_date(raw); }
+  uint32_t cluster() const { return slot_cluster(raw); }  // the high half too (it is 0 on FAT12/16)
+  bool is_dir() const { return (raw[kSlotAttributes] & 0x10) != 0; }
+  bool is_label() const { return (raw[kSlotAttributes] & 0x18) == 0x08; }
 };
 
 // Sets the first cluster of an entry (high half on FAT32 only).

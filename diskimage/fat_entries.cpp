@@ -15,7 +15,7 @@
 #include "cp932/dos_short_name.h"
 #include "diskimage/fat_dir_index.h"
 #include "diskimage/fat_paths.h"
-#include "diskimage/image_bytes.h"
+#include "diskimage/fat_slot.h"
 #include "diskimage/image_volume_state.h"
 #include "sjis/text.h"
 
@@ -74,7 +74,7 @@ int find_label(Fat fat, DirEntry* label, bool* found) {
 std::string trim_label(const uint8_t* p) {
   std::string s(reinterpret_cast<const char*>(p), 11);
   while (!s.empty() && (s.back() == ' ' || s.back() == 0)) s.pop_back();
-  if (!s.empty() && static_cast<uint8_t>(s[0]) == 0x05) s[0] = static_cast<char>(0xE5);
+  if (!s.empty() && static_cast<uint8_t>(s[0]) == kSlotStoredE5) s[0] = static_cast<char>(kSlotDeleted);
   return s;
 }
 
@@ -90,7 +90,7 @@ bool label_bytes(std::string_view label, uint8_t* out) {
     i += n;
   }
   std::memcpy(out, upper.data(), upper.size());
-  if (out[0] == 0xE5) out[0] = 0x05;
+  if (out[0] == kSlotDeleted) out[0] = kSlotStoredE5;
   return true;
 }
 
@@ -104,12 +104,11 @@ int write_boot_label(Volume::State& s, const uint8_t* bytes) {
 
 Slot new_slot(uint8_t attributes) {
   Slot s{};
-  s[11] = attributes;
+  s[kSlotAttributes] = attributes;
   uint16_t date;
   uint16_t time;
   dos_stamp(&date, &time);
-  put16(&s[22], time);
-  put16(&s[24], date);
+  set_slot_stamp(&s, date, time);
   return s;
 }
 
@@ -242,7 +241,8 @@ int set_attributes_in(Volume::State& s, std::string_view path, int attributes) {
   if (!p.exists) return dos::kFileNotFound;
   if (p.is_root()) return dos::kAccessDenied;
   Slot raw = p.entry.raw;
-  raw[11] = static_cast<uint8_t>((raw[11] & (dos::kDirectory | dos::kVolumeLabel)) | (attributes & kSettable));
+  raw[kSlotAttributes] =
+      static_cast<uint8_t>((raw[kSlotAttributes] & (dos::kDirectory | dos::kVolumeLabel)) | (attributes & kSettable));
   return write_slot(fat, p.entry.place, raw);
 }
 

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "cp932/dos_codes.h"
-#include "diskimage/image_bytes.h"
+#include "diskimage/fat_slot.h"
 #include "diskimage/image_volume_state.h"
 
 namespace platform::image {
@@ -227,8 +227,7 @@ int grow_chain(Volume::State& s, OpenFile& f, uint32_t count, uint32_t* have, ui
 // write into what may now be another file's.
 int entry_still_ours(Volume::State& s, const OpenFile& f, Slot* raw) {
   if (int rc = s.sectors->read(f.place.sector, f.place.at, raw->data(), 32)) return rc;
-  uint32_t cluster = get16(&(*raw)[26]) | static_cast<uint32_t>(get16(&(*raw)[20])) << 16;
-  bool same = std::memcmp(raw->data(), f.name.data(), f.name.size()) == 0 && cluster == f.cluster;
+  bool same = std::memcmp(raw->data(), f.name.data(), f.name.size()) == 0 && slot_cluster(*raw) == f.cluster;
   return same ? 0 : dos::kAccessDenied;
 }
 
@@ -239,11 +238,10 @@ int update_entry(Volume::State& s, OpenFile& f) {
   if (int rc = s.sectors->read(f.place.sector, f.place.at, raw.data(), 32)) return rc;
   if (!f.time_set) dos_stamp(&f.date, &f.time);
   f.attributes |= dos::kArchive;
-  raw[11] = f.attributes;
+  raw[kSlotAttributes] = f.attributes;
   set_cluster(&raw, f.cluster, s.layout.type);
-  put32(&raw[28], f.size);
-  put16(&raw[22], f.time);
-  put16(&raw[24], f.date);
+  set_slot_size(&raw, f.size);
+  set_slot_stamp(&raw, f.date, f.time);
   return write_slot(s.fat(), f.place, raw);
 }
 

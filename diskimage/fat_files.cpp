@@ -14,7 +14,7 @@
 
 #include "cp932/dos_codes.h"
 #include "diskimage/fat_paths.h"
-#include "diskimage/image_bytes.h"
+#include "diskimage/fat_slot.h"
 #include "diskimage/image_volume_state.h"
 
 namespace platform::image {
@@ -43,11 +43,10 @@ int refuse_create_over(const PathPlace& p, bool must_be_new) {
 
 // The short slot of a file being closed: its chain, size, time and attributes.
 Slot file_slot(Volume::State& s, const OpenFile& f, Slot model) {
-  model[11] = f.attributes;
+  model[kSlotAttributes] = f.attributes;
   set_cluster(&model, f.chain.empty() ? 0 : f.chain[0], s.layout.type);
-  put32(&model[28], f.size);
-  put16(&model[22], f.time);
-  put16(&model[24], f.date);
+  set_slot_size(&model, f.size);
+  set_slot_stamp(&model, f.date, f.time);
   return model;
 }
 
@@ -91,8 +90,7 @@ int record_time(Volume::State& s, OpenFile& f) {
   if (!s.image->writable) return dos::kWriteProtected;
   Slot raw;
   if (int rc = entry_of_file(s, f, &raw)) return rc;
-  put16(&raw[22], f.time);
-  put16(&raw[24], f.date);
+  set_slot_stamp(&raw, f.date, f.time);
   return write_slot(s.fat(), f.place, raw);
 }
 

@@ -13,7 +13,6 @@ namespace platform::image {
 namespace {
 
 // Where the 13 characters of a long-name entry lie.
-constexpr uint8_t kPieceOffsets[kLongNameChars] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
 
 bool allowed_in_long_name(char32_t c) {
   return c >= 0x20 && (c >= 0x80 || !std::strchr("\\/:*?\"<>|", static_cast<int>(c)));
@@ -39,7 +38,7 @@ bool short_name_of(std::string_view name, ShortName* out) {
   std::string ext = dot == std::string::npos ? "" : upper_name.substr(dot + 1);
   std::memcpy(out->data(), base.data(), base.size());
   std::memcpy(out->data() + 8, ext.data(), ext.size());
-  if ((*out)[0] == 0xE5) (*out)[0] = 0x05;
+  if ((*out)[0] == kSlotDeleted) (*out)[0] = kSlotStoredE5;
   return true;
 }
 
@@ -48,7 +47,7 @@ std::string text_of(const ShortName& name) {
   std::string ext(reinterpret_cast<const char*>(name.data()) + 8, 3);
   while (!base.empty() && base.back() == ' ') base.pop_back();
   while (!ext.empty() && ext.back() == ' ') ext.pop_back();
-  if (!base.empty() && static_cast<uint8_t>(base[0]) == 0x05) base[0] = static_cast<char>(0xE5);
+  if (!base.empty() && static_cast<uint8_t>(base[0]) == kSlotStoredE5) base[0] = static_cast<char>(kSlotDeleted);
   return ext.empty() ? base : base + "." + ext;
 }
 
@@ -97,13 +96,13 @@ std::vector<Slot> long_name_slots(const std::u16string& name, const ShortName& s
   for (size_t k = 0; k < count; ++k) {  // piece k (from 0) goes in slot count - 1 - k
     Slot& s = slots[count - 1 - k];
     s.fill(0);
-    s[0] = static_cast<uint8_t>((k + 1) | (k + 1 == count ? 0x40 : 0));
-    s[11] = kLongNameAttributes;
-    s[13] = sum;
+    s[kSlotOrder] = static_cast<uint8_t>((k + 1) | (k + 1 == count ? 0x40 : 0));
+    s[kSlotAttributes] = kLongNameAttributes;
+    s[kSlotChecksum] = sum;
     for (size_t j = 0; j < kLongNameChars; ++j) {
       size_t i = k * kLongNameChars + j;
       uint32_t unit = i < name.size() ? name[i] : i == name.size() ? 0x0000 : 0xFFFF;
-      put16(&s[kPieceOffsets[j]], unit);
+      put16(&s[kSlotUnits[j]], unit);
     }
   }
   return slots;
@@ -111,7 +110,7 @@ std::vector<Slot> long_name_slots(const std::u16string& name, const ShortName& s
 
 size_t read_long_name_piece(const uint8_t* slot, char16_t* out) {
   size_t n = 0;
-  for (uint8_t at : kPieceOffsets) {
+  for (size_t at : kSlotUnits) {
     char16_t c = static_cast<char16_t>(get16(slot + at));
     if (c == 0) break;
     out[n++] = c;

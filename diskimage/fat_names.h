@@ -17,10 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "diskimage/fat_slot.h"
+
 namespace platform::image {
 
 using ShortName = std::array<uint8_t, 11>;
-using Slot = std::array<uint8_t, 32>;
 
 inline constexpr size_t kLongNameChars = 13;  // per long-name entry
 inline constexpr size_t kMaxLongName = 255;   // UTF-16 units
