@@ -10,10 +10,10 @@
 #pragma once
 
 #include "config/settings.h"
+#include "dos/file_names.h"
 
 namespace config {
 
-inline constexpr int kPathSize = 261;
 inline constexpr int kSettingLineMax = 14;
 inline constexpr int kSettingLineSize = 132;  // 131 bytes + NUL
 inline constexpr int kKeyDefinitions = 20;    // f1-f10, then SHIFT+f1-f10
@@ -22,7 +22,7 @@ inline constexpr int kKeyStringSize = 128;    // 127 bytes + NUL
 inline constexpr int kLineRead = 138;         // characters read of a line; the rest is a line of its own
 
 // The configuration file; the menu tool sets it from its home directory.
-extern char config_path[kPathSize];
+extern char config_path[dos::kPathSize];
 
 // Filled by read_key_definitions, written back by write_config. The labels
 // and strings are kept as the user sees them: quotes are doubled only in

@@ -3,7 +3,7 @@
 
 namespace config {
 
-char config_path[kPathSize];
+char config_path[dos::kPathSize];
 char setting_lines[kSettingLineMax][kSettingLineSize];
 int setting_line_count = 0;
 char key_labels[kKeyDefinitions][kKeyLabelSize];

@@ -48,7 +48,7 @@ void take_definition(const FieldList& list, int n, int key) {
 int read_config() {
   clib::Stream* file = clib::fopen(config_path, "r");
   if (!file) {
-    char message[kPathSize + 64];
+    char message[dos::kPathSize + 64];
     std::snprintf(message, sizeof message, "%s ファイル読み込みエラー %d"_sj, config_path, clib::last_errno());
     show_message(message);
     screen::beep();

@@ -94,7 +94,7 @@ bool write_lines(clib::Stream* f) {
 }
 
 void fail(const char* format, int err) {
-  char message[kPathSize + 64];
+  char message[dos::kPathSize + 64];
   std::snprintf(message, sizeof message, format, config_path, err);
   show_status(kMessageCol, screen::kRed, message, kMessageWidth);
   screen::beep();

@@ -22,12 +22,6 @@ size_t last_component(const char* path) {
 
 }  // namespace
 
-void upper_case(char* text) {
-  for (size_t i = 0; text[i]; i += sjis::char_length(text, i)) {
-    if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
-  }
-}
-
 void remove_extension(char* name) {
   size_t start = last_component(name);
   char* dot = nullptr;

@@ -6,9 +6,6 @@
 
 namespace converter {
 
-// Single-byte letters to capitals; double-byte characters stay whole.
-void upper_case(char* text);
-
 // The output base: the name without the extension of its last component
 // (a dot in a directory name stays).
 void remove_extension(char* name);

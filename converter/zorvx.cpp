@@ -33,7 +33,6 @@ namespace {
 
 using namespace menufile;
 
-constexpr int kPathSize = 261;
 constexpr int kItemsPerFile = kItemCount;
 
 void print_usage() {
@@ -62,20 +61,20 @@ constexpr size_t kNameMax = 200;
 constexpr int kNextMenuMax = kNameSize - 1;
 
 struct Conversion {
-  char input[kPathSize];
-  char base[kPathSize];
+  char input[dos::kPathSize];
+  char base[dos::kPathSize];
   int file_count = 0;
 };
 
 // Upper-cases both names; builds the input path and the output base.
 bool take_names(char** argv, Conversion* c) {
   if (std::strlen(argv[1]) > kNameMax || std::strlen(argv[2]) > kNameMax) return false;
-  char name[kPathSize];
+  char name[dos::kPathSize];
   std::snprintf(name, sizeof name, "%s", argv[1]);
-  upper_case(name);
+  sjis::upper_ascii_letters(name);
   if (dos::default_extension(c->input, sizeof c->input, name, "MNU") < 0) return false;
   std::snprintf(c->base, sizeof c->base, "%s", argv[2]);
-  upper_case(c->base);
+  sjis::upper_ascii_letters(c->base);
   remove_extension(c->base);
   return true;
 }
@@ -93,7 +92,7 @@ int count_items(MenuInput* in) {
 // Every link (the name of files 2 to the last) must fit next_menu.
 bool names_fit(const Conversion& c) {
   if (c.file_count < 2) return true;
-  char last[kPathSize];
+  char last[dos::kPathSize];
   if (file_base(last, sizeof last, c.base, c.file_count) && std::strlen(last) <= static_cast<size_t>(kNextMenuMax)) {
     return true;
   }
@@ -115,8 +114,8 @@ void report_refused(const bool* refused, const char* path) {
 // (and a file written again after a failure) gets no next menu. Only the
 // first try at a file says what it does and what failed.
 bool write_output(const Conversion& c, int n, bool last, bool announce) {
-  char name[kPathSize];
-  char path[kPathSize + 8];
+  char name[dos::kPathSize];
+  char path[dos::kPathSize + 8];
   if (!file_base(name, sizeof name, c.base, n) || std::snprintf(path, sizeof path, "%s.MNU", name) < 0) return false;
   std::memset(menu.file.body.next_menu, 0, kNameSize);
   if (!last && !file_base(menu.file.body.next_menu, kNameSize, c.base, n + 1)) return false;

@@ -26,7 +26,6 @@ constexpr std::array<bool, 256> kShortNameBytes = [] {
 
 bool is_short_name_byte(uint8_t b) { return kShortNameBytes[b]; }
 
-uint8_t upper(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 32) : b; }
 
 // The short-name form of one character: itself upper-cased, or '_'.
 void append_short_char(std::string& out, std::string_view s, size_t i, size_t len) {
@@ -35,7 +34,7 @@ void append_short_char(std::string& out, std::string_view s, size_t i, size_t le
     return;
   }
   uint8_t b = static_cast<uint8_t>(s[i]);
-  out += is_short_name_byte(b) ? static_cast<char>(upper(b)) : '_';
+  out += is_short_name_byte(b) ? static_cast<char>(sjis::ascii_upper(b)) : '_';
 }
 
 // The first characters of s that fit in `room` bytes.
@@ -92,7 +91,7 @@ std::string upper_dos_name(std::string_view name) {
   std::string out(name);
   for (size_t i = 0; i < out.size();) {
     size_t len = sjis::pair_length(out, i);
-    if (len == 1) out[i] = static_cast<char>(upper(static_cast<uint8_t>(out[i])));
+    if (len == 1) out[i] = sjis::ascii_upper(out[i]);
     i += len;
   }
   return out;

@@ -50,7 +50,7 @@ uint64_t DirIndexes::key(std::string_view name) {
     size_t n = sjis::pair_length(name, i);
     for (size_t k = 0; k < n; ++k) {
       auto c = static_cast<uint8_t>(name[i + k]);
-      if (n == 1 && c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
+      if (n == 1) c = sjis::ascii_upper(c);
       h = (h ^ c) * 0x100000001b3ull;
     }
     i += n;

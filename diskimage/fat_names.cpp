@@ -18,7 +18,6 @@ bool allowed_in_long_name(char32_t c) {
   return c >= 0x20 && (c >= 0x80 || !std::strchr("\\/:*?\"<>|", static_cast<int>(c)));
 }
 
-uint8_t upper(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 32) : b; }
 
 }  // namespace
 
@@ -124,7 +123,7 @@ bool same_name(std::string_view a, std::string_view b) {
     size_t len = sjis::pair_length(a, i);
     if (len == 2) {
       if (a.substr(i, 2) != b.substr(i, 2)) return false;
-    } else if (upper(static_cast<uint8_t>(a[i])) != upper(static_cast<uint8_t>(b[i]))) {
+    } else if (sjis::ascii_upper(a[i]) != sjis::ascii_upper(b[i])) {
       return false;
     }
     i += len;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/file_names.h"
 #include "dos/text_parts.h"
 #include "int21/dos.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kMaxParts = 129;
 constexpr int kSearchAttributes = 0x37;  // files and directories, hidden and system included
-constexpr size_t kPathCopy = 261;
 
 enum class Form { Short, Long };
 
@@ -42,9 +42,9 @@ bool search_component(char* destination, size_t size, size_t at, Form form) {
 }
 
 char* convert_path(char* destination, size_t size, const char* path, Form form) {
-  size_t n = strnlen(path, kPathCopy);
-  if (n >= kPathCopy || n < 2 || path[1] != ':' || size < 4) return nullptr;
-  char copy[kPathCopy];
+  size_t n = strnlen(path, static_cast<size_t>(kPathSize));
+  if (n >= static_cast<size_t>(kPathSize) || n < 2 || path[1] != ':' || size < 4) return nullptr;
+  char copy[static_cast<size_t>(kPathSize)];
   std::memcpy(copy, path, n + 1);
   char* parts[kMaxParts];
   int count = split_at(copy, parts, kMaxParts, '\\');
@@ -74,7 +74,7 @@ char* get_current_dir(char* destination, size_t size) {
     return destination;
   }
   std::snprintf(destination, size, "%c:\\", 'A' + pd::current_drive());
-  char dir[261];
+  char dir[kPathSize];
   if (pd::lfn_get_current_dir(0, dir) == 0) append(destination, size, dir);
   return destination;
 }

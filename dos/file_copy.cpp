@@ -13,7 +13,6 @@ namespace pd = platform::dos;
 namespace {
 
 constexpr int kDefaultBuffer = 16384;
-constexpr int kDenyNone = 0x40;
 
 // Copies the bytes; 0, or -4 when a write took fewer bytes than asked. A
 // failing read ends the copy as the end of the file does.
@@ -48,7 +47,7 @@ int copy_file(const char* source, const char* target, int buffer_size) {
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[static_cast<size_t>(size)]);
   if (!buffer) return -1;
   int from;
-  if (pd::open(source, pd::kRead | kDenyNone, &from) != 0) return -2;
+  if (pd::open(source, pd::kRead | pd::kDenyNone, &from) != 0) return -2;
   int to;
   if (pd::same_file(source, target) || pd::create(target, 0, &to) != 0) {
     pd::close(from);

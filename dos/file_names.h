@@ -11,6 +11,10 @@
 
 namespace dos {
 
+// The room of a DOS path: 260 bytes, as the long-name calls take them, and
+// the NUL.
+inline constexpr int kPathSize = 261;
+
 // destination := name, with "." and the extension (given without dot)
 // appended when the name has none. Returns the length of the existing
 // extension, 0 when one was appended, -1 when the result does not fit.

@@ -42,7 +42,7 @@ constexpr KeyDefinition kKeys[] = {
 };
 
 int write_configuration() {
-  sjis::copy_text(config::config_path, config::kPathSize, "ZORVA.CNF");
+  sjis::copy_text(config::config_path, sizeof config::config_path, "ZORVA.CNF");
   config::setting_line_count = 0;
   for (const char* s : kSettings) sjis::copy_text(config::setting_lines[config::setting_line_count++], config::kSettingLineSize, s);
   for (int k = 0; k < config::kKeyDefinitions; ++k) {

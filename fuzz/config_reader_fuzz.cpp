@@ -35,7 +35,7 @@ size_t line_feeds(const std::string& name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_drive::start("ZORVA.CNF", data, size);
-  sjis::copy_text(config_path, kPathSize, "A:\\ZORVA.CNF");
+  sjis::copy_text(config_path, dos::kPathSize, "A:\\ZORVA.CNF");
   settings = Settings{};
   fuzz_drive::check(read_config() == 0);
   fuzz_drive::check(settings.retract_t <= 32767 && settings.alart_lim <= 1024000000u);

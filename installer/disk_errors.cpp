@@ -115,9 +115,7 @@ void to_full_width(char* out, size_t size, const char* text) {
 char* drive_label(char* buffer, size_t size) {
   char drive[3];
   sjis::copy_bytes(drive, sizeof drive, error_drive);
-  for (char* p = drive; *p; ++p) {
-    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-  }
+  for (char* p = drive; *p; ++p) *p = sjis::ascii_upper(*p);
   const char* head = "ドライブ　"_sj;
   size_t head_length = std::strlen(head);
   if (size <= head_length) {

@@ -10,7 +10,6 @@ namespace installer {
 
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Compares n bytes (or up to the NUL of a when n is -1); letters of either
 // case match, the bytes of a double-byte character only exactly.
@@ -21,7 +20,7 @@ bool same_prefix(const char* a, const char* b, size_t n) {
       ++i;
       continue;
     }
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (sjis::ascii_upper(a[i]) != sjis::ascii_upper(b[i])) return false;
     if (a[i] == 0) return true;
   }
   return true;

@@ -12,6 +12,7 @@
 #include "int21/dos.h"
 #include "screen/console.h"
 #include "sjis/literal.h"
+#include "sjis/text.h"
 
 namespace installer {
 
@@ -44,8 +45,7 @@ void refuse(int pos) {
 }  // namespace
 
 int check_drive_prefix(const char* path) {
-  char letter = path[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  char letter = sjis::ascii_upper(path[0]);
   char last = static_cast<char>(0x40 + pd::drive_letter_count());
   return letter >= 'A' && letter <= last && path[1] == ':' ? 0 : -1;
 }

@@ -149,6 +149,9 @@ bool same_file(const char* a, const char* b);
 // (image_volume.h).
 
 enum OpenMode : int { kRead = 0, kWrite = 1, kReadWrite = 2 };
+// The share mode (bits 4-6 of AL) that lets other programs read and write
+// the file while it is open.
+inline constexpr int kDenyNone = 0x40;
 enum SeekFrom : int { kFromStart = 0, kFromCurrent = 1, kFromEnd = 2 };
 
 int create(const char* path, int attributes, int* handle);  // 3Ch: the old file is replaced at the close

@@ -27,14 +27,13 @@ enum Flag : uint8_t {
   kSameLong = 32, // the long name is the host name's bytes
 };
 
-uint8_t upper_byte(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 32) : b; }
 
 // Whether a CP932 name upper-cased is `upper` (case changes no character's length).
 bool same_upper(std::string_view name, std::string_view upper) {
   if (name.size() != upper.size()) return false;
   for (size_t i = 0; i < name.size();) {
     size_t len = sjis::pair_length(name, i);
-    if (len == 1 ? upper_byte(static_cast<uint8_t>(name[i])) != static_cast<uint8_t>(upper[i])
+    if (len == 1 ? sjis::ascii_upper(static_cast<uint8_t>(name[i])) != static_cast<uint8_t>(upper[i])
                  : name.compare(i, 2, upper, i, 2) != 0) {
       return false;
     }
@@ -48,6 +47,9 @@ size_t hash_of(std::string_view s) {
   for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
   return static_cast<size_t>(h ^ (h >> 29));
 }
+
+// The index slot after i, wrapping at the end: where a probe goes on.
+size_t next_slot(size_t i, size_t slots) { return i + 1 == slots ? 0 : i + 1; }
 
 }  // namespace
 
@@ -84,7 +86,7 @@ size_t DirListing::slot_of(size_t hash) const {
 template <class Visit>
 void DirListing::probe(std::string_view upper, Visit&& visit) const {
   if (index_.empty()) return;
-  for (size_t i = slot_of(hash_of(upper));; i = i + 1 == index_.size() ? 0 : i + 1) {
+  for (size_t i = slot_of(hash_of(upper));; i = next_slot(i, index_.size())) {
     uint32_t slot = index_[i];
     if (slot == 0) return;
     if (slot != kTomb && same_upper(long_of(records_[slot - 1]), upper)) visit(slot - 1);
@@ -105,12 +107,12 @@ void DirListing::grow_index() {
 void DirListing::insert_index(uint32_t id, size_t hash) {
   if ((live_ + tombs_) * 5 > index_.size() * 4) grow_index();
   size_t i = slot_of(hash);
-  while (index_[i] != 0) i = i + 1 == index_.size() ? 0 : i + 1;
+  while (index_[i] != 0) i = next_slot(i, index_.size());
   index_[i] = id + 1;
 }
 
 void DirListing::erase_index(uint32_t id) {
-  for (size_t i = slot_of(hash_of(upper_of(id))); index_[i] != 0; i = i + 1 == index_.size() ? 0 : i + 1) {
+  for (size_t i = slot_of(hash_of(upper_of(id))); index_[i] != 0; i = next_slot(i, index_.size())) {
     if (index_[i] == id + 1) {
       index_[i] = kTomb;
       ++tombs_;

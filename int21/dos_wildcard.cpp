@@ -10,7 +10,6 @@ namespace platform::dos {
 
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // Fills one FCB field from s[i...] up to a '.' or the end; returns where it
 // stopped. A character that does not fit whole is left out and sets *cut.
@@ -21,7 +20,7 @@ size_t fill_field(std::string_view s, size_t i, char* field, size_t width, bool*
     if (s[i] == '*') {
       while (n < width) field[n++] = '?';
     } else if (n + len <= width) {
-      for (size_t k = 0; k < len; ++k) field[n++] = len == 1 ? upper(s[i]) : s[i + k];
+      for (size_t k = 0; k < len; ++k) field[n++] = len == 1 ? sjis::ascii_upper(s[i]) : s[i + k];
     } else {
       *cut = true;
     }
@@ -51,7 +50,7 @@ FcbName fill_form(std::string_view name, bool* fits) {
 bool same_char(std::string_view a, size_t i, std::string_view b, size_t j, size_t len) {
   if (sjis::pair_length(b, j) != len) return false;
   for (size_t k = 0; k < len; ++k) {
-    if (upper(a[i + k]) != upper(b[j + k])) return false;
+    if (sjis::ascii_upper(a[i + k]) != sjis::ascii_upper(b[j + k])) return false;
   }
   return true;
 }

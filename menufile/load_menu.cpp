@@ -21,14 +21,14 @@
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
 
+#include "dos/file_names.h"
+
 namespace menufile {
 
 namespace {
 
 namespace clib = platform::clib;
 
-constexpr int kPathSize = 261;
-constexpr int kDenyNone = 0x40;  // the open mode that lets others read and write the file too
 
 void show_error(const char* format, int err) {
   char message[128];
@@ -87,9 +87,9 @@ bool file_exists(const char* path) {
 
 // The warning that names the damaged file, and its backup when there is one.
 void warn_damaged(const char* name) {
-  char backup[kPathSize];
+  char backup[dos::kPathSize];
   dos::replace_extension(backup, sizeof backup, name, "bak");
-  char message[2 * kPathSize + 64];
+  char message[2 * dos::kPathSize + 64];
   if (file_exists(backup)) {
     std::snprintf(message, sizeof message, "メニューファイルが壊れています %s（%s あり）"_sj, g_loaded.path, backup);
   } else {
@@ -112,7 +112,7 @@ int load_menu(const char* name) {
   g_loaded = LoadedFile{};
   char* path = g_loaded.path;
   dos::default_extension(path, sizeof g_loaded.path, name, "MNU");
-  int handle = clib::open(path, platform::dos::kRead | kDenyNone);
+  int handle = clib::open(path, platform::dos::kRead | platform::dos::kDenyNone);
   if (handle < 0) {
     set_up_empty_menu();
     config::clear_message();

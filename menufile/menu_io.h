@@ -7,9 +7,9 @@
 // row 23.
 #pragma once
 
-namespace menufile {
+#include "dos/file_names.h"
 
-inline constexpr int kMenuPathSize = 261;
+namespace menufile {
 
 // Loads name (".MNU" added when it has no extension) into the model. 0:
 // loaded; -1: no such file (the empty menu is set up, nothing is shown) or
@@ -20,7 +20,7 @@ int load_menu(const char* name);
 
 // The file that load_menu read last, as it found it.
 struct LoadedFile {
-  char path[kMenuPathSize];  // the name with its extension
+  char path[dos::kPathSize];  // the name with its extension
   long length;               // bytes; 0 when there was no file
   bool damaged;
 };
@@ -40,8 +40,8 @@ struct SaveResult {
   SaveFailure failure = SaveFailure::kNone;
   int err = 0;          // the C library's error number of the call that failed (0 for kTooManyPieces)
   int first_over = -1;  // kTooManyPieces: the first text that no longer fits (storing order, menu_texts.h)
-  char path[kMenuPathSize] = "";    // the menu file: the name, ".MNU" added when it has no extension
-  char backup[kMenuPathSize] = "";  // its backup: the name with the extension bak
+  char path[dos::kPathSize] = "";    // the menu file: the name, ".MNU" added when it has no extension
+  char backup[dos::kPathSize] = "";  // its backup: the name with the extension bak
 };
 
 // Saves the model in the current layout as the menu file of `name`, the old

@@ -26,7 +26,6 @@ namespace clib = platform::clib;
 namespace pd = platform::dos;
 
 constexpr int kCopyBuffer = 16384;
-constexpr int kDenyNone = 0x40;  // others may read and write the old file meanwhile
 
 // The handles of one save; whatever is still open when a save fails is
 // abandoned (the creates) or closed (the old file).
@@ -63,7 +62,7 @@ int copy_old_bytes(int from, int to) {
 // Opens the old file and writes its copy into a create of the backup. A
 // menu without a file (and a name that is its own backup) needs no backup.
 SaveFailure write_backup(SaveResult* r, SaveFiles* f) {
-  f->old_file = clib::open(r->path, pd::kRead | kDenyNone);
+  f->old_file = clib::open(r->path, pd::kRead | pd::kDenyNone);
   if (f->old_file < 0) {
     int err = clib::last_errno();
     return err == clib::kENOENT ? SaveFailure::kNone : failed(r, SaveFailure::kBackupNotCreated, err);
@@ -125,12 +124,12 @@ SaveResult save_menu_file(const char* name) {
 
 bool backup_at_risk(const char* name) {
   const LoadedFile& loaded = last_loaded();
-  char path[kMenuPathSize];
-  char backup[kMenuPathSize];
+  char path[dos::kPathSize];
+  char backup[dos::kPathSize];
   dos::default_extension(path, sizeof path, name, "MNU");
   dos::replace_extension(backup, sizeof backup, name, "bak");
   if (!loaded.damaged || std::strcmp(path, loaded.path) != 0) return false;
-  int handle = clib::open(backup, pd::kRead | kDenyNone);
+  int handle = clib::open(backup, pd::kRead | pd::kDenyNone);
   if (handle < 0) return false;
   long length = clib::lseek(handle, 0, pd::kFromEnd);
   clib::close(handle);

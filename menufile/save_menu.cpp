@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "config/status_line.h"
+#include "dos/file_names.h"
 #include "int21/clib.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_texts.h"
@@ -25,7 +26,7 @@ void show_error(const char* message) {
 }
 
 void show_failure(const SaveResult& r) {
-  char message[2 * kMenuPathSize];
+  char message[2 * dos::kPathSize];
   switch (r.failure) {
     case SaveFailure::kNone: return;
     case SaveFailure::kTooManyPieces: {

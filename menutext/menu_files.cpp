@@ -17,7 +17,6 @@ namespace {
 namespace clib = platform::clib;
 namespace pd = platform::dos;
 
-constexpr int kDenyNone = 0x40;  // others may read and write the file meanwhile
 
 bool is_dos_path(const char* arg) {
   char c = static_cast<char>(arg[0] | 0x20);
@@ -37,7 +36,7 @@ std::string host_directory(const char* path, const char** last) {
 
 int dos_path_of_argument(const char* dos_arg, const char* host_arg, const char* extension, char* out,
                          size_t size) {
-  char path[kPathSize];
+  char path[dos::kPathSize];
   if (is_dos_path(dos_arg)) {
     size_t n = std::strlen(dos_arg);
     if (n >= sizeof path) return -1;
@@ -62,7 +61,7 @@ int dos_path_of_argument(const char* dos_arg, const char* host_arg, const char* 
 
 ReadStatus read_menu_file(const char* path, menufile::MenuModel& m, MenuRead& r) {
   r = {};
-  int handle = clib::open(path, pd::kRead | kDenyNone);
+  int handle = clib::open(path, pd::kRead | pd::kDenyNone);
   if (handle < 0) {
     r.err = clib::last_errno();
     r.status = r.err == clib::kENOENT ? ReadStatus::kMissing : ReadStatus::kUnreadable;

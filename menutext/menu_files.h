@@ -13,7 +13,6 @@
 
 namespace menutext {
 
-inline constexpr size_t kPathSize = 261;
 
 // The DOS path that an argument names. One that begins with a drive letter
 // and ':' is a DOS path as it stands; any other is a host path, reached

@@ -84,9 +84,7 @@ std::string full_path(const std::string& dir, const char* name) {
 
 std::string upper_case(const std::string& text) {
   std::string out = text;
-  for (size_t i = 0; i < out.size(); i += sjis::char_length(out.c_str(), i)) {
-    if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
-  }
+  sjis::upper_ascii_letters(out.data());
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "cp932/cp932.h"
+#include "dos/file_names.h"
 #include "menufile/command_join.h"
 #include "menutext/toml_ascii.h"
 #include "sjis/text.h"
@@ -23,7 +24,7 @@ namespace {
 
 using namespace menufile;
 
-constexpr int kNameMax = static_cast<int>(kPathSize) - 1;
+constexpr int kNameMax = dos::kPathSize - 1;
 // Room for parts joined before their length is checked.
 constexpr int kJoinRoom = 4096;
 

@@ -38,7 +38,7 @@ struct Walker {
 
   // The file at a full path: its short path, or empty when it is not there.
   static std::string short_path(const std::string& path) {
-    char out[kPathSize];
+    char out[dos::kPathSize];
     return dos::short_path_name(out, sizeof out, path.c_str()) ? out : "";
   }
 
@@ -99,7 +99,7 @@ struct Walker {
     std::string own = directory_of(tree.menus[menu].path.c_str());
     const char* item_dir = l.item >= 0 ? model->item_dir_text[l.item] : "";
     std::vector<std::string> dirs_to_try = {own, item_dir[0] ? item_dir : model->file.header.menu_dir};
-    char name[kPathSize];
+    char name[dos::kPathSize];
     if (dos::default_extension(name, sizeof name, l.name.c_str(), "MNU") < 0) return {};
     std::vector<std::string> paths;
     for (const std::string& d : dirs_to_try) {

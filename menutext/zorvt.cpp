@@ -113,7 +113,7 @@ int parse_options(int argc, const Arguments& a, int first, Options& o) {
 
 // The DOS path of an argument; an error message when there is none.
 bool path_of(const char* dos_arg, const char* host_arg, const char* extension, char* out) {
-  if (dos_path_of_argument(dos_arg, host_arg, extension, out, kPathSize) == 0) return true;
+  if (dos_path_of_argument(dos_arg, host_arg, extension, out, dos::kPathSize) == 0) return true;
   say(std::string(dos_arg) + ": not a file on a DOS drive (see ZORVA_DRIVES)");
   return false;
 }
@@ -150,7 +150,7 @@ bool one_menu(const Options& o, const char* command) {
 
 int show(const Arguments& a, const Options& o) {
   if (!one_menu(o, "show")) return kUsage;
-  char path[kPathSize];
+  char path[dos::kPathSize];
   auto m = std::make_unique<MenuModel>();
   auto r = std::make_unique<MenuRead>();
   if (!path_of(a, o.files[0], "MNU", path) || !read_menu(path, *m, *r)) return kFailed;
@@ -184,15 +184,15 @@ bool destination(const Options& o, const char* text_path, const MenuText& t, cha
     return false;
   }
   std::string path = full_path(directory_of(text_path), t.name.c_str());
-  if (dos::default_extension(out, kPathSize, path.c_str(), "MNU") >= 0) return true;
+  if (dos::default_extension(out, dos::kPathSize, path.c_str(), "MNU") >= 0) return true;
   say(std::string(text_path) + ": the name is too long");
   return false;
 }
 
 int build(const Arguments& a, const Options& o) {
   if (o.files.size() != 1) return usage_error("build takes one text file");
-  char text_path[kPathSize];
-  char menu_path[kPathSize];
+  char text_path[dos::kPathSize];
+  char menu_path[dos::kPathSize];
   std::string utf8;
   if (!path_of(a, o.files[0], nullptr, text_path) || !read_text(text_path, o.sjis, utf8)) return kFailed;
   auto text = std::make_unique<MenuText>();
@@ -213,8 +213,8 @@ int build(const Arguments& a, const Options& o) {
 
 int diff(const Arguments& a, const Options& o) {
   if (o.files.size() != 2) return usage_error("diff takes two menu files");
-  char path_a[kPathSize];
-  char path_b[kPathSize];
+  char path_a[dos::kPathSize];
+  char path_b[dos::kPathSize];
   auto ma = std::make_unique<MenuModel>();
   auto mb = std::make_unique<MenuModel>();
   auto ra = std::make_unique<MenuRead>();
@@ -230,7 +230,7 @@ int diff(const Arguments& a, const Options& o) {
 
 int walk_command(const Arguments& a, const Options& o, const char* command) {
   if (!one_menu(o, command)) return kUsage;
-  char path[kPathSize];
+  char path[dos::kPathSize];
   if (!path_of(a, o.files[0], "MNU", path)) return kFailed;
   Tree tree = walk_tree(path);
   if (std::strcmp(command, "check") == 0) {

@@ -11,7 +11,15 @@
 
 #include <cstdint>
 
+#include "terminal/text_vram.h"
+
 namespace screen {
+
+// The screen in cells: 80 columns, 25 rows.
+inline constexpr int kScreenColumns = platform::kScreenColumns;
+inline constexpr int kScreenRows = platform::kScreenRows;
+// The cells of each plane: the visible ones and the spare end.
+inline constexpr int kPlaneCells = platform::kVramCells;
 
 // Attribute bits; a colour code c (0-7) is the attribute (c << 5) | 1.
 inline constexpr uint8_t kVisible = 0x01;

@@ -20,6 +20,12 @@ namespace sjis {
 constexpr bool is_lead_byte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 constexpr bool is_trail_byte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
+// A single byte as DOS upper-cases names: an ASCII letter in capitals, any
+// other byte as it is (the caller skips the second byte of a double-byte
+// character, which may look like a letter).
+constexpr uint8_t ascii_upper(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 'a' + 'A') : b; }
+constexpr char ascii_upper(char c) { return static_cast<char>(ascii_upper(static_cast<uint8_t>(c))); }
+
 // The JIS code (first byte high) of a double-byte character given as
 // lead << 8 | trail; 0 when the second byte is not a trail byte.
 constexpr uint16_t jis_of_pair(uint16_t pair) {
@@ -53,6 +59,12 @@ constexpr uint16_t pair_of_jis(uint16_t jis) {
 // after it, else 1.
 inline size_t char_length(const char* text, size_t i) {
   return is_lead_byte(static_cast<uint8_t>(text[i])) && text[i + 1] != 0 ? 2 : 1;
+}
+
+// The ASCII letters of a NUL-terminated text in capitals, in place; the
+// bytes of double-byte characters stay as they are.
+inline void upper_ascii_letters(char* text) {
+  for (size_t i = 0; text[i]; i += char_length(text, i)) text[i] = ascii_upper(text[i]);
 }
 
 // Whether a double-byte character (a lead byte and a trail byte) starts at

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "config/config_file.h"
+#include "dos/file_names.h"
 #include "dos/file_services.h"
 #include "sjis/literal.h"
 #include "sjis/text.h"
@@ -21,28 +22,27 @@ namespace {
 
 constexpr char kConfigName[] = "ZORVA.CNF";
 
-int upper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 // Whether the argument starts with the option name (or is exactly it).
 bool matches(const char* arg, const char* name, bool whole) {
   size_t n = std::strlen(name);
   for (size_t i = 0; i < n; ++i) {
-    if (upper(arg[i]) != name[i]) return false;
+    if (sjis::ascii_upper(arg[i]) != name[i]) return false;
   }
   return !whole || arg[n] == 0;
 }
 
-// dir joined with ZORVA.CNF into out (config::kPathSize bytes); false
+// dir joined with ZORVA.CNF into out (dos::kPathSize bytes); false
 // when it does not fit.
 bool config_path_of(const char* dir, char* out) {
-  if (std::strlen(dir) >= static_cast<size_t>(config::kPathSize)) return false;
-  sjis::copy_text(out, config::kPathSize, dir);
-  return dos::join_path(out, config::kPathSize, kConfigName) != nullptr;
+  if (std::strlen(dir) >= static_cast<size_t>(dos::kPathSize)) return false;
+  sjis::copy_text(out, dos::kPathSize, dir);
+  return dos::join_path(out, dos::kPathSize, kConfigName) != nullptr;
 }
 
 bool take_home(const char* arg) {
   const char* dir = arg + 3;
-  char path[config::kPathSize];
+  char path[dos::kPathSize];
   if (std::strlen(dir) >= sizeof home_dir || !config_path_of(dir, path)) return false;
   sjis::copy_text(home_dir, sizeof home_dir, dir);
   return true;

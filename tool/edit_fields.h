@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "config/status_line.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "tool/zorve_state.h"
@@ -59,10 +60,12 @@ bool item_dir_accepted(const char* text);
 
 // Row 23 as it was when a field started, put back when the field ends.
 struct SavedRow23 {
-  uint16_t codes[80];
-  uint16_t attrs[80];
-  SavedRow23() { screen::save_area(0, 23, 79, 23, codes, attrs); }
-  void restore() const { screen::restore_area(0, 23, 79, 23, codes, attrs); }
+  static constexpr int kRow = config::kStatusRow;
+  static constexpr int kLastColumn = screen::kScreenColumns - 1;
+  uint16_t codes[screen::kScreenColumns];
+  uint16_t attrs[screen::kScreenColumns];
+  SavedRow23() { screen::save_area(0, kRow, kLastColumn, kRow, codes, attrs); }
+  void restore() const { screen::restore_area(0, kRow, kLastColumn, kRow, codes, attrs); }
 };
 
 // What a key did in a field editor: the input runs again, or the cursor

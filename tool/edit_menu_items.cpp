@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "config/settings.h"
+#include "config/status_line.h"
 #include "menufile/menu_model.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
@@ -19,6 +20,7 @@
 #include "tool/edit_fields.h"
 #include "tool/edit_menu.h"
 #include "tool/layout.h"
+#include "tool/menu_display.h"
 #include "tool/scroll_field.h"
 #include "tool/zorve_state.h"
 #include "ui/line_input.h"
@@ -62,7 +64,7 @@ void show_column(int item, uint8_t attr, const char* text) {
 // the screen.
 void show_row23_field(const ItemField& f, int item, const char* buffer) {
   FieldPlace p = row23_field_place(f.kind);
-  screen::clear_cells(p.width, 23, data_attr(), 80 - p.width);
+  screen::clear_cells(p.width, config::kStatusRow, data_attr(), screen::kScreenColumns - p.width);
   show_column(item, item_column_place(item).edit_attr, buffer);
 }
 
@@ -104,7 +106,7 @@ void import_command(int item, char* buffer) {
 }
 
 void open_command_editor(int item, char* buffer) {
-  screen::clear_cells(0, 23, data_attr(), 80);
+  screen::clear_cells(0, config::kStatusRow, data_attr(), screen::kScreenColumns);
   run_command_editor(buffer);
   sjis::copy_text(command_text(item), kCommand.size, buffer);
 }
@@ -158,9 +160,9 @@ void leave(const ItemField& f, int item, const SavedRow23& row23) {
     screen::put_text_n(p.col, p.row, p.shown_attr, header_text(item), p.width);
     return;
   }
-  if (f.kind == FieldKind::kCommand) screen::clear_cells(0, 23, data_attr(), 80);
+  if (f.kind == FieldKind::kCommand) screen::clear_cells(0, config::kStatusRow, data_attr(), screen::kScreenColumns);
   show_column(item, data_attr(), command_text(item));
-  screen::clear_cells(0, 24, data_attr(), 8);
+  screen::clear_cells(0, kLabelRow, data_attr(), 8);
   row23.restore();
 }
 

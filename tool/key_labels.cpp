@@ -12,7 +12,6 @@ int shown_label_set = 2;
 
 namespace {
 
-constexpr int kLabelRow = 24;
 constexpr int kLabelCells = 6;
 
 // f1-f10 of each set; each label is 6 bytes.

@@ -9,15 +9,16 @@
 
 #include "config/config_file.h"
 #include "config/settings.h"
+#include "dos/file_names.h"
 #include "dos/file_services.h"
+#include "int21/clib.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "int21/clib.h"
-#include "terminal/session.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "terminal/session.h"
 #include "tool/command_line.h"
 #include "tool/edit_menu.h"
 #include "tool/fatal_error.h"
@@ -62,7 +63,7 @@ void check_long_names() {
 // The configuration reader has shown its message on row 23; the same line
 // is kept for after the exit, with the host file that was tried.
 void keep_config_error() {
-  char message[config::kPathSize + 64];
+  char message[dos::kPathSize + 64];
   std::snprintf(message, sizeof message, "%s ファイル読み込みエラー %d"_sj, config::config_path,
                 platform::clib::last_errno());
   platform::print_after_exit(message, config::config_path);

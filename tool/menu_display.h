@@ -15,6 +15,9 @@ void draw_menu_full();
 // line input goes on waiting.
 int show_clock();
 
+// The row of the function-key labels.
+inline constexpr int kLabelRow = 24;
+
 // The label set last drawn on row 24 (-1 forces the next call to draw).
 extern int shown_label_set;
 // Redraws row 24 from column 6 when the set for edit_position differs from

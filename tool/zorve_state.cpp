@@ -5,7 +5,7 @@
 namespace tool {
 
 char menu_name[kMenuNameBytes + 1];
-char home_dir[kHomeDirSize];
+char home_dir[dos::kPathSize];
 int16_t layout = 0;
 int16_t edit_position = 0;
 int16_t insert_mode = 1;

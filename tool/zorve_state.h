@@ -4,19 +4,19 @@
 
 #include <cstdint>
 
+#include "dos/file_names.h"
 #include "screen/keyboard.h"
 
 namespace tool {
 
 inline constexpr int kMenuNameBytes = 81;
-inline constexpr int kHomeDirSize = 261;
 inline constexpr int kStackLimit = 63;    // names the stack holds at most
 inline constexpr int kStackEntries = 64;  // entries of the MenuStack block
 
 // The current menu file name as the user gave it (no extension needed).
 extern char menu_name[kMenuNameBytes + 1];
 // Where ZORVA.CNF is looked for: the program's own directory or /H=.
-extern char home_dir[kHomeDirSize];
+extern char home_dir[dos::kPathSize];
 
 // 0 the window layout, 1 the full-screen layout.
 extern int16_t layout;

@@ -18,10 +18,10 @@ namespace ui {
 
 namespace {
 
-constexpr int kScreenColumns = 80;
-constexpr int kScreenRows = 25;
+using screen::kScreenColumns;
+using screen::kScreenRows;
 constexpr int kScreenCells = kScreenColumns * kScreenRows;
-constexpr int kPlaneWords = 2048;  // 4096 bytes: the visible cells and the spare end
+constexpr int kPlaneWords = screen::kPlaneCells;
 constexpr int16_t kLastSequence = 32766;
 
 WindowTable make_table() {
