@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sjis/text.h"
 #include "menufile/menu_texts.h"
+#include "sjis/text.h"
 
 namespace menufile {
 

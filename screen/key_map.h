@@ -6,8 +6,8 @@
 
 #include <span>
 
-#include "terminal/f12_key_map.h"
 #include "screen/keyboard.h"
+#include "terminal/f12_key_map.h"
 
 namespace screen {
 

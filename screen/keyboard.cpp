@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "terminal/dos_keyboard.h"
 #include "sjis/text.h"
+#include "terminal/dos_keyboard.h"
 
 namespace screen {
 

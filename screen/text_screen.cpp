@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "sjis/text.h"
 #include "terminal/glyphs.h"
 #include "terminal/text_vram.h"
-#include "sjis/text.h"
 
 namespace screen {
 

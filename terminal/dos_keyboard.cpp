@@ -9,8 +9,8 @@
 #include <deque>
 
 #include "cp932/cp932.h"
-#include "terminal/frontend.h"
 #include "terminal/f12_key_map.h"
+#include "terminal/frontend.h"
 #include "terminal/machine.h"
 
 namespace platform {

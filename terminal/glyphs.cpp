@@ -6,8 +6,8 @@
 #include "terminal/glyphs.h"
 
 #include "cp932/cp932.h"
-#include "terminal/user_chars_picture.h"
 #include "sjis/text.h"
+#include "terminal/user_chars_picture.h"
 
 namespace platform {
 

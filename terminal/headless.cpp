@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cp932/cp932.h"
 #include "int21/clock.h"
 #include "terminal/dos_console.h"
-#include "cp932/cp932.h"
 #include "terminal/frontend.h"
 #include "terminal/glyphs.h"
 #include "terminal/key_map_overlay.h"

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "terminal/glyphs.h"
 #include "sjis/literal.h"
 #include "sjis/text.h"
+#include "terminal/glyphs.h"
 
 namespace platform {
 

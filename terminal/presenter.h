@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal/dos_console.h"
 #include "terminal/cursor_moves.h"
+#include "terminal/dos_console.h"
 #include "terminal/glyphs.h"
 #include "terminal/pen_changes.h"
 #include "terminal/term_caps.h"

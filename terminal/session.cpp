@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "terminal/dos_console.h"
 #include "cp932/cp932.h"
-#include "int21/dos.h"
-#include "terminal/frontend.h"
-#include "diskimage/image_host.h"
 #include "cp932/locale_text.h"
+#include "diskimage/image_host.h"
+#include "int21/dos.h"
+#include "sjis/text.h"
+#include "terminal/dos_console.h"
+#include "terminal/frontend.h"
 #include "terminal/machine.h"
 #include "terminal/terminal.h"
 #include "terminal/text_vram.h"
-#include "sjis/text.h"
 
 namespace platform {
 

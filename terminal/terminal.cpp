@@ -38,9 +38,9 @@
 
 #include "terminal/child_process.h"
 #include "terminal/dos_console.h"
+#include "terminal/dos_keyboard.h"
 #include "terminal/key_map_overlay.h"
 #include "terminal/key_parser.h"
-#include "terminal/dos_keyboard.h"
 #include "terminal/presenter.h"
 #include "terminal/term_caps.h"
 #include "terminal/text_vram.h"

@@ -9,8 +9,8 @@
 #include "config/status_line.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
-#include "tool/zorve_state.h"
 #include "tool/scroll_field.h"
+#include "tool/zorve_state.h"
 #include "ui/line_input.h"
 
 namespace tool {

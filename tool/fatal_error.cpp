@@ -2,9 +2,9 @@
 #include "tool/fatal_error.h"
 
 #include "config/status_line.h"
-#include "terminal/session.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
+#include "terminal/session.h"
 
 namespace tool {
 

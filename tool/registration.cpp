@@ -18,12 +18,12 @@
 #include <cstring>
 
 #include "config/status_line.h"
-#include "menufile/menu_io.h"
 #include "int21/clib.h"
-#include "terminal/dos_keyboard.h"
+#include "menufile/menu_io.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "terminal/dos_keyboard.h"
 #include "tool/edit_fields.h"
 #include "tool/layout.h"
 #include "tool/menu_display.h"

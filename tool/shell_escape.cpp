@@ -1,9 +1,9 @@
 // f5: the command processor runs with the user's own function keys and the
 // terminal handed over; afterwards the menu tool's keys and screen return.
 // The menu is not read again, also when its file changed meanwhile.
-#include "terminal/session.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
+#include "terminal/session.h"
 #include "tool/directory_shell.h"
 #include "tool/key_table.h"
 #include "tool/layout.h"

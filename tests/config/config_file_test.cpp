@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "terminal/headless.h"
-#include "terminal/dos_keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "terminal/dos_keyboard.h"
+#include "terminal/headless.h"
 #include "tests/support/mounts.h"
 #include "tests/support/temp_drive.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "converter/zorvx.h"
-#include "terminal/headless.h"
 #include "sjis/literal.h"
+#include "terminal/headless.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/temp_drives.h"
 

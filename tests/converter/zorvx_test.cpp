@@ -9,8 +9,8 @@
 
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "terminal/headless.h"
 #include "sjis/literal.h"
+#include "terminal/headless.h"
 #include "tests/support/temp_drive.h"
 
 namespace {

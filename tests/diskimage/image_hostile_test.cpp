@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "int21/dos.h"
 #include "diskimage/image_volume.h"
-#include "tests/support/image_fixture.h"
+#include "int21/dos.h"
 #include "tests/support/image_exercise.h"
+#include "tests/support/image_fixture.h"
 
 namespace {
 

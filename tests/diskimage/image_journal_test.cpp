@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "int21/dos.h"
 #include "diskimage/image_host.h"
 #include "diskimage/image_volume.h"
+#include "int21/dos.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/mounts.h"
 

@@ -10,9 +10,9 @@
 
 #include <cstring>
 
-#include "int21/dos.h"
 #include "diskimage/image_host.h"
 #include "diskimage/image_volume.h"
+#include "int21/dos.h"
 #include "sjis/literal.h"
 #include "tests/support/image_fixture.h"
 

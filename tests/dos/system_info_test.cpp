@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "terminal/headless.h"
 #include "int21/dos_machine.h"
 #include "sjis/literal.h"
+#include "terminal/headless.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "editor/text_editor.h"
-#include "terminal/headless.h"
-#include "terminal/dos_keyboard.h"
 #include "sjis/literal.h"
+#include "terminal/dos_keyboard.h"
+#include "terminal/headless.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"
 

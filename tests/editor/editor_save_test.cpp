@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "int21/dos.h"
-#include "terminal/headless.h"
 #include "sjis/literal.h"
+#include "terminal/headless.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/mounts.h"
 #include "tests/support/screen_picture.h"

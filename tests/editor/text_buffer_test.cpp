@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "terminal/headless.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "terminal/headless.h"
 #include "tests/support/failing_allocation.h"
 #include "tests/support/screen_picture.h"
 #include "tests/ui/ui_fixture.h"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "editor/text_buffer.h"
+#include "sjis/literal.h"
 #include "terminal/dos_console.h"
 #include "terminal/headless.h"
 #include "terminal/text_vram.h"
-#include "sjis/literal.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/failing_allocation.h"
 #include "tests/support/screen_picture.h"

@@ -13,9 +13,9 @@
 #include "installer/key_glyphs.h"
 #include "installer/messages.h"
 #include "installer/start_up.h"
+#include "screen/keyboard.h"
 #include "terminal/headless.h"
 #include "terminal/user_chars.h"
-#include "screen/keyboard.h"
 #include "tests/installer/installer_fixture.h"
 #include "tests/support/key_map_rows.h"
 

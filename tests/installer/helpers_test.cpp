@@ -10,8 +10,8 @@
 #include "installer/messages.h"
 #include "installer/system_files.h"
 #include "installer/texts.h"
-#include "terminal/headless.h"
 #include "screen/text_screen.h"
+#include "terminal/headless.h"
 #include "tests/installer/installer_fixture.h"
 #include "tests/support/screen_picture.h"
 

@@ -12,10 +12,10 @@
 
 #include "installer/key_glyphs.h"
 #include "installer/system_files.h"
+#include "screen/keyboard.h"
 #include "terminal/dos_console.h"
 #include "terminal/headless.h"
 #include "terminal/user_chars.h"
-#include "screen/keyboard.h"
 #include "tests/installer/installer_fixture.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/mounts.h"

@@ -6,11 +6,11 @@
 
 #include <ctime>
 
+#include "cp932/cp932.h"
 #include "installer/system_files.h"
 #include "installer/zorvk.h"
-#include "cp932/cp932.h"
-#include "terminal/headless.h"
 #include "terminal/dos_keyboard.h"
+#include "terminal/headless.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"
 

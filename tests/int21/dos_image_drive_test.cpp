@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "diskimage/image_host.h"
 #include "int21/dos.h"
 #include "terminal/headless.h"
-#include "diskimage/image_host.h"
 #include "terminal/session.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/temp_drives.h"

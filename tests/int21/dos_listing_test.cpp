@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "cp932/dos_names.h"
+#include "cp932/dos_short_name.h"
 #include "int21/dos.h"
 #include "int21/dos_listing.h"
 #include "int21/dos_listing_cache.h"
-#include "cp932/dos_names.h"
-#include "cp932/dos_short_name.h"
 #include "tests/support/temp_drives.h"
 
 namespace {

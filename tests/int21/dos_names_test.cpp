@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "int21/dos_listing.h"
-#include "int21/dos_listing_cache.h"
 #include "cp932/dos_names.h"
 #include "cp932/dos_short_name.h"
+#include "int21/dos_listing.h"
+#include "int21/dos_listing_cache.h"
 #include "int21/dos_wildcard.h"
 #include "sjis/literal.h"
 #include "tests/support/temp_drives.h"

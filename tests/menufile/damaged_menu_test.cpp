@@ -13,8 +13,8 @@
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "menufile/skeleton_menu.h"
-#include "terminal/headless.h"
 #include "sjis/literal.h"
+#include "terminal/headless.h"
 #include "tests/menufile/menu_drive.h"
 
 namespace {

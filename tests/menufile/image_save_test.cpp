@@ -12,12 +12,12 @@
 #include <cstring>
 #include <string>
 
-#include "menufile/menu_io.h"
-#include "menufile/menu_model.h"
+#include "diskimage/image_host.h"
 #include "int21/clib.h"
 #include "int21/dos.h"
+#include "menufile/menu_io.h"
+#include "menufile/menu_model.h"
 #include "terminal/headless.h"
-#include "diskimage/image_host.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/kill_trials.h"
 #include "tests/support/temp_drives.h"

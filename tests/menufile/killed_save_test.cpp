@@ -11,11 +11,11 @@
 #include <set>
 #include <string>
 
-#include "menufile/menu_io.h"
-#include "menufile/menu_model.h"
 #include "int21/clib.h"
 #include "int21/dos.h"
 #include "int21/dos_pending.h"
+#include "menufile/menu_io.h"
+#include "menufile/menu_model.h"
 #include "tests/support/kill_trials.h"
 #include "tests/support/mounts.h"
 #include "tests/support/temp_drives.h"

@@ -10,8 +10,8 @@
 #include "config/settings.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "terminal/headless.h"
 #include "sjis/literal.h"
+#include "terminal/headless.h"
 #include "tests/menufile/menu_drive.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include <string>
 
 #include "config/settings.h"
-#include "menufile/menu_io.h"
-#include "menufile/menu_model.h"
 #include "int21/clib.h"
 #include "int21/dos.h"
-#include "terminal/headless.h"
+#include "menufile/menu_io.h"
+#include "menufile/menu_model.h"
 #include "sjis/literal.h"
+#include "terminal/headless.h"
 #include "tests/support/mounts.h"
 #include "tests/support/temp_drives.h"
 

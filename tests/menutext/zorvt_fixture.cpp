@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "config/settings.h"
+#include "int21/dos.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "menutext/zorvt.h"
-#include "int21/dos.h"
 #include "terminal/headless.h"
 
 namespace zorvt_test {

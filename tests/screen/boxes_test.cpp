@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/headless.h"
 #include "screen/text_screen.h"
+#include "terminal/headless.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "sjis/literal.h"
 #include "terminal/headless.h"
 #include "terminal/text_vram.h"
-#include "sjis/literal.h"
 
 namespace {
 

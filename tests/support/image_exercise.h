@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "int21/dos.h"
 #include "diskimage/image_volume.h"
+#include "int21/dos.h"
 
 namespace image_support {
 

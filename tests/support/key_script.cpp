@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "terminal/headless.h"
 #include "terminal/dos_keyboard.h"
+#include "terminal/headless.h"
 
 namespace test {
 

@@ -1,8 +1,8 @@
 // The dump of page 0 is UTF-8; a glyph takes one or two columns.
 #include "tests/support/screen_picture.h"
 
-#include "terminal/headless.h"
 #include "screen/text_screen.h"
+#include "terminal/headless.h"
 
 namespace test {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "sjis/literal.h"
 #include "terminal/glyphs.h"
 #include "terminal/key_map_overlay.h"
-#include "sjis/literal.h"
 #include "tests/support/key_map_rows.h"
 
 namespace {

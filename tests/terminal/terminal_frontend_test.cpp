@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "terminal/frontend.h"
 #include "terminal/dos_keyboard.h"
+#include "terminal/frontend.h"
 #include "terminal/machine.h"
 #include "terminal/terminal.h"
 #include "terminal/text_vram.h"

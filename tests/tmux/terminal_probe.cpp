@@ -6,9 +6,9 @@
 // key. 'q' ends it; the test ends it with signals.
 #include <cstdio>
 
-#include "terminal/session.h"
 #include "screen/screen.h"
 #include "sjis/literal.h"
+#include "terminal/session.h"
 
 namespace {
 

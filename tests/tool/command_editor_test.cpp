@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "editor/text_buffer.h"
-#include "terminal/headless.h"
 #include "sjis/literal.h"
-#include "tests/tool/command_keys_fixture.h"
+#include "terminal/headless.h"
 #include "tests/support/screen_picture.h"
+#include "tests/tool/command_keys_fixture.h"
 #include "tool/zorve_state.h"
 
 namespace cmdkeys_test {

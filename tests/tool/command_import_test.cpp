@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "terminal/headless.h"
-#include "terminal/dos_keyboard.h"
 #include "screen/keyboard.h"
 #include "sjis/literal.h"
-#include "tests/tool/command_keys_fixture.h"
+#include "terminal/dos_keyboard.h"
+#include "terminal/headless.h"
 #include "tests/support/screen_picture.h"
+#include "tests/tool/command_keys_fixture.h"
 
 namespace cmdkeys_test {
 

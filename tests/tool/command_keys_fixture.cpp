@@ -5,8 +5,8 @@
 
 #include "config/config_file.h"
 #include "config/settings.h"
-#include "menufile/menu_model.h"
 #include "cp932/cp932.h"
+#include "menufile/menu_model.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "tool/key_table.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "config/config_file.h"
-#include "terminal/headless.h"
 #include "screen/keyboard.h"
-#include "tests/tool/zorve_fixture.h"
+#include "terminal/headless.h"
 #include "tests/support/failing_allocation.h"
 #include "tests/support/screen_picture.h"
+#include "tests/tool/zorve_fixture.h"
 #include "tool/command_line.h"
 #include "tool/key_table.h"
 #include "tool/zorve_state.h"

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "int21/dos.h"
-#include "terminal/headless.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
+#include "terminal/headless.h"
+#include "tests/support/screen_picture.h"
 #include "tests/support/temp_drives.h"
 #include "tests/tool/zorve_fixture.h"
-#include "tests/support/screen_picture.h"
 #include "tool/menu_display.h"
 #include "tool/zorve_state.h"
 

@@ -10,11 +10,11 @@
 
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "terminal/headless.h"
 #include "sjis/text.h"
-#include "tests/tool/zorve_fixture.h"
+#include "terminal/headless.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"
+#include "tests/tool/zorve_fixture.h"
 #include "tool/edit_menu.h"
 #include "tool/zorve_state.h"
 

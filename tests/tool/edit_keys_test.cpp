@@ -9,12 +9,12 @@
 
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "terminal/headless.h"
 #include "terminal/dos_keyboard.h"
-#include "tests/tool/edit_paths.h"
-#include "tests/tool/zorve_fixture.h"
+#include "terminal/headless.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"
+#include "tests/tool/edit_paths.h"
+#include "tests/tool/zorve_fixture.h"
 #include "tool/zorve_state.h"
 
 namespace tool_test {

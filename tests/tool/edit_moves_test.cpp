@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "tests/support/key_script.h"
 #include "tests/tool/edit_paths.h"
 #include "tests/tool/zorve_fixture.h"
-#include "tests/support/key_script.h"
 #include "tool/zorve_state.h"
 
 namespace tool_test {

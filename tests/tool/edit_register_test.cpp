@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <string>
 
+#include "int21/dos.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "int21/dos.h"
-#include "terminal/headless.h"
 #include "sjis/literal.h"
+#include "terminal/headless.h"
 #include "tests/support/key_script.h"
 #include "tests/support/mounts.h"
 #include "tests/support/screen_picture.h"

@@ -8,8 +8,8 @@
 
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "tests/tool/command_keys_fixture.h"
 #include "tests/support/screen_picture.h"
+#include "tests/tool/command_keys_fixture.h"
 #include "tool/zorve_state.h"
 
 namespace cmdkeys_test {

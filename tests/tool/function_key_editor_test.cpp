@@ -13,8 +13,8 @@
 #include "config/config_file.h"
 #include "terminal/dos_console.h"
 #include "terminal/headless.h"
-#include "tests/tool/command_keys_fixture.h"
 #include "tests/support/screen_picture.h"
+#include "tests/tool/command_keys_fixture.h"
 #include "tool/zorve_state.h"
 
 namespace cmdkeys_test {

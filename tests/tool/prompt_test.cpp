@@ -7,8 +7,8 @@
 #include <string>
 
 #include "terminal/headless.h"
-#include "tests/tool/zorve_fixture.h"
 #include "tests/support/screen_picture.h"
+#include "tests/tool/zorve_fixture.h"
 #include "tool/zorve_state.h"
 
 namespace tool_test {

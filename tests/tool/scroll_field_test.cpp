@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "terminal/headless.h"
-#include "terminal/dos_keyboard.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "terminal/dos_keyboard.h"
+#include "terminal/headless.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"
 #include "tests/ui/ui_fixture.h"

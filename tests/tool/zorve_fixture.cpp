@@ -5,14 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "cp932/cp932.h"
+#include "int21/clock.h"
+#include "int21/dos_machine.h"
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
-#include "int21/clock.h"
-#include "cp932/cp932.h"
-#include "terminal/headless.h"
-#include "terminal/dos_keyboard.h"
-#include "int21/dos_machine.h"
 #include "sjis/text.h"
+#include "terminal/dos_keyboard.h"
+#include "terminal/headless.h"
 #include "tests/support/failing_allocation.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"

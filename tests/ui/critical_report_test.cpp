@@ -8,8 +8,8 @@
 
 #include "int21/dos.h"
 #include "int21/dos_errors.h"
-#include "terminal/headless.h"
 #include "sjis/literal.h"
+#include "terminal/headless.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"
 #include "tests/ui/ui_fixture.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "terminal/dos_console.h"
-#include "terminal/headless.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "terminal/dos_console.h"
+#include "terminal/headless.h"
 #include "tests/support/key_map_rows.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"

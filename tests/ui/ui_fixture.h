@@ -7,9 +7,9 @@
 
 #include <functional>
 
-#include "terminal/headless.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
+#include "terminal/headless.h"
 #include "tests/support/failing_allocation.h"
 #include "tests/support/screen_picture.h"
 #include "ui/window.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "terminal/headless.h"
-#include "terminal/text_vram.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "sjis/literal.h"
+#include "terminal/headless.h"
+#include "terminal/text_vram.h"
 #include "tests/support/failing_allocation.h"
 #include "tests/support/screen_picture.h"
 #include "tests/ui/ui_fixture.h"
