@@ -22,7 +22,6 @@ namespace platform::dos {
 namespace {
 
 Drive g_drives[kDriveCount];
-bool g_configured = false;
 int g_current = 0;
 int g_boot = 0;
 int g_version_major = 7;
@@ -166,15 +165,11 @@ int configure_drives(const char* mapping, const char* host_cwd) {
     map_default(host_cwd);
     rc = -1;
   }
-  g_configured = true;
   place_current(host_cwd);
   return rc;
 }
 
-Drive& drive_at(int drive) {
-  if (!g_configured) configure_drives(nullptr, nullptr);
-  return g_drives[drive];
-}
+Drive& drive_at(int drive) { return g_drives[drive]; }
 
 int check_drive(int drive, Access access) {
   if (drive < 0 || drive >= kDriveCount || !drive_at(drive).mapped) return fail(kInvalidDrive);
@@ -228,15 +223,9 @@ int set_current_drive(int drive) {
   return drive_letter_count();
 }
 
-int current_drive() {
-  drive_at(0);
-  return g_current;
-}
+int current_drive() { return g_current; }
 
-int boot_drive() {
-  drive_at(0);
-  return g_boot + 1;
-}
+int boot_drive() { return g_boot + 1; }
 
 int drive_letter_count() {
   int count = 0;
@@ -253,7 +242,6 @@ void version(int* major, int* minor) {
 
 int dos_path_of_host(const char* host, char* out, size_t size) {
   std::vector<std::string> rest;
-  drive_at(0);
   int d = drive_holding(canonical_host(host), &rest);
   if (d < 0) return fail(kPathNotFound);
   std::string path = std::string(1, static_cast<char>('A' + d)) + ":\\" + dos_form(g_drives[d], rest, NameForm::Short);

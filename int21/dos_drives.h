@@ -28,8 +28,9 @@ struct Drive {
   std::shared_ptr<ImageDrive> image;  // the drive's disk image, or null for a host directory
 };
 
-// The drive of a letter index 0-25 (the map is set up on first use if
-// configure_drives has not run).
+// The drive of a letter index 0-25. configure_drives builds the map when a
+// program starts (the session does, and each test that uses drives); until
+// then no letter is mapped.
 Drive& drive_at(int drive);
 
 // 0 when the drive can be used: kInvalidDrive for a letter that is not
