@@ -10,7 +10,6 @@
 #include "terminal/dos_console.h"
 #include "terminal/frontend.h"
 #include "terminal/glyphs.h"
-#include "terminal/key_map_overlay.h"
 #include "terminal/machine.h"
 #include "terminal/text_vram.h"
 #include "terminal/user_chars.h"
@@ -113,17 +112,6 @@ std::string screen_text() {
   std::string out;
   for (int r = 0; r < kScreenRows; ++r) {
     out += screen_line(r);
-    out += '\n';
-  }
-  return out;
-}
-
-std::string key_map_text() {
-  static ScreenPage page;
-  draw_key_map(key_map(), text_vram().code[0], text_vram().attr[0], &page);
-  std::string out;
-  for (int r = 0; r < kScreenRows; ++r) {
-    out += row_text(page.code + r * kScreenColumns, GlyphStyle{});
     out += '\n';
   }
   return out;

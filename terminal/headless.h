@@ -37,9 +37,6 @@ void on_idle(std::function<void()> hook);
 // character counts as two), through the presenter's glyphs.
 std::string screen_text();
 std::string screen_line(int row);
-// The same with the key map of the current mode drawn over it, as F12
-// shows it.
-std::string key_map_text();
 // The attribute byte of a cell of page 0.
 uint8_t attribute_at(int col, int row);
 

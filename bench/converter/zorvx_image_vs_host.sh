@@ -20,6 +20,7 @@ export MTOOLS_SKIP_CHECK=1
 
 work=$(mktemp -d "$base/zorvx_image_XXXXXX")
 trap 'rm -rf "$work"' EXIT
+source "bench/bench_helpers.sh"
 source "bench/converter/menucom_input.sh"
 mkdir "$work/in"
 make_input "$items" "$work/in/IN.MNU"
@@ -29,14 +30,8 @@ mmd -i "$work/empty.img" ::/OUT
 # Peak resident memory (KB) and wall time (s) of a conversion into drive A:
 # mapped to $2, appended to the file $1.
 measure() {
-  local out=$1 drive=$2
-  local t0=$EPOCHREALTIME
-  ZORVA_DRIVES="A=$drive;B=$work/in" /usr/bin/time -f "%M" -o "$work/time" "$zorvx" 'B:\IN.MNU' 'A:\OUT\M' > /dev/null
-  local t1=$EPOCHREALTIME
-  echo "$(cat "$work/time") $(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')" >> "$out"
+  ZORVA_DRIVES="A=$2;B=$work/in" measure_command "$zorvx" 'B:\IN.MNU' 'A:\OUT\M' >> "$1"
 }
-
-median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 : > "$work/i"; : > "$work/h"
 for ((r = 0; r < runs; r++)); do

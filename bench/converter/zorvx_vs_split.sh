@@ -20,6 +20,7 @@ sizes=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+source "bench/bench_helpers.sh"
 source "bench/converter/menucom_input.sh"
 
 # Peak resident memory (KB) and wall time (s) of a command, "kb seconds",
@@ -31,13 +32,8 @@ measure() {
   rm -rf "$dir"
   mkdir "$dir"
   [ -z "$pause" ] || sleep 0.1
-  local t0=$EPOCHREALTIME
-  (cd "$dir" && /usr/bin/time -f "%M" -o "$work/time" "$@" > /dev/null)
-  local t1=$EPOCHREALTIME
-  echo "$(cat "$work/time") $(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')" >> "$out"
+  (cd "$dir" && measure_command "$@") >> "$out"
 }
-
-median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 printf "%-22s %10s %10s %7s %9s %9s %7s\n" "items, start" "zorvx s" "split s" "ratio" "zorvx MB" "split MB" "ratio"
 for items in "${sizes[@]}"; do

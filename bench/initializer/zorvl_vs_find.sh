@@ -17,6 +17,7 @@ runs=${3:-3}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "bench/bench_helpers.sh"
 
 # Fills $1 with files/2 temporary files and files/2 others named by $2.
 populate() {
@@ -36,26 +37,16 @@ for i in range(n - half):
 PY
 }
 
-# Peak resident memory (KB) and wall time (s) of a command: "kb seconds".
-measure() {
-  local t0=$EPOCHREALTIME
-  /usr/bin/time -f "%M" -o "$work/time" "$@" > /dev/null
-  local t1=$EPOCHREALTIME
-  echo "$(cat "$work/time") $(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')"
-}
-
-median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-
 for kind in long 8.3; do
   : > "$work/z"; : > "$work/f"
   for ((r = 0; r < runs; r++)); do
     populate "$work/dir" "$kind"
     left=$(ls -U "$work/dir" | wc -l)
-    measure env ZORVA_DRIVES="A=$work/dir" "$zorvl" '/T=A:\' >> "$work/z"
+    measure_command env ZORVA_DRIVES="A=$work/dir" "$zorvl" '/T=A:\' >> "$work/z"
     [ "$(ls -U "$work/dir" | wc -l)" -eq $((left - files / 2)) ] || { echo "zorvl left temporary files"; exit 1; }
     rm -rf "$work/dir"
     populate "$work/dir" "$kind"
-    measure find "$work/dir" -maxdepth 1 -type f \( -iname 'ZORVA*.BAT' -o -iname 'ZORVA*.$B$' \
+    measure_command find "$work/dir" -maxdepth 1 -type f \( -iname 'ZORVA*.BAT' -o -iname 'ZORVA*.$B$' \
       -o -iname 'ZORVA*.$A$' -o -iname 'ZORVA*.$C$' \) -delete >> "$work/f"
     rm -rf "$work/dir"
   done

@@ -13,12 +13,14 @@
 //   running for ZORVE (counter: cpu_percent of one core; the goal is under 1).
 //
 // - BM_FirstFrame/zorve_big_directory and BM_LoadOtherCase: ZORVE in a
-//   directory of 100,000 files (half with long names, half 8.3, and MAIN.MNU):
-//   the first frame, to compare with the one in examples/ (goal: within
-//   1.2x), and the time from Return to the last byte of the frame after
-//   "main" is typed at the prompt (the file is MAIN.MNU), the first time
-//   (goal: within 2x of one `ls -U` of the directory, measured beside it:
-//   counter ls_ms) and the later times (counter later_ms; goal: under 5 ms).
+//   directory of 100,000 files (half with long names, half 8.3, and MAIN.MNU
+//   and MAIN2.MNU): the first frame, to compare with the one in examples/
+//   (goal: within 1.2x), and the time from Return to the last byte of the
+//   frame after "main" or "main2" is typed at the prompt (the files are
+//   MAIN.MNU and MAIN2.MNU; the frame must show the title read), the first
+//   time (goal: within 2x of one `ls -U` of the directory, measured beside
+//   it: counter ls_ms) and the later times (counter later_ms; goal: under
+//   5 ms).
 //
 // - BM_FirstFrameOnAnImage: ZORVE's first frame on drive A: mapped to a
 //   disk image (a 20 MB FAT16 volume of 1,024-byte sectors made by
@@ -84,8 +86,9 @@ class Session {
   double last_byte() const { return last_byte_; }
 
   // Everything that arrives until quiet_ms pass without a byte (waiting at
-  // most kLongestWaitMs for the first one).
+  // most kLongestWaitMs for the first one); its bytes stay in last_frame().
   size_t frame(int quiet_ms) {
+    last_frame_.clear();
     size_t bytes = 0;
     for (int wait = kLongestWaitMs;; wait = quiet_ms) {
       size_t got = read_some(wait);
@@ -93,6 +96,7 @@ class Session {
       bytes += got;
     }
   }
+  const std::string& last_frame() const { return last_frame_; }
   // Drains the terminal for the given time.
   size_t drain_for(double seconds) {
     size_t bytes = 0;
@@ -159,6 +163,7 @@ class Session {
     ssize_t n = read(master_, buf, sizeof buf);
     if (n <= 0) return 0;
     last_byte_ = now_seconds();
+    last_frame_.append(buf, static_cast<size_t>(n));
     return static_cast<size_t>(n);
   }
 
@@ -166,6 +171,7 @@ class Session {
   int master_ = -1;
   double started_ = 0;
   double last_byte_ = 0;
+  std::string last_frame_;
 };
 
 // A program under measurement: how it starts, quits, deletes a letter and
@@ -180,10 +186,13 @@ struct Program {
   bool clock;
 };
 
-// A loaded menu starts the editor on its title: f3 there gives the prompt.
-const Program kZorveWindow = {{ZORVE_PROGRAM, "MAIN"}, ZORVA_EXAMPLES_DIR, "narrow", "\x1b[13~" /* F3 */,
-                              "\x1b[13~\x1b[F" /* F3 to the prompt, End: CLR */, "\x1b[3~" /* Delete */, true};
-const Program kZorveFull = {{ZORVE_PROGRAM, "/F", "MAIN"}, ZORVA_EXAMPLES_DIR, "narrow", "\x1b[13~", "\x1b[13~\x1b[F", "\x1b[3~",
+// A loaded menu starts the editor on its title: f3 there gives the prompt,
+// where CLR (Shift+Home) empties the name field.
+const std::string kF3 = "\x1b[13~";
+const std::string kToPromptCleared = kF3 + "\x1b[1;2H" /* Shift+Home: CLR */;
+const Program kZorveWindow = {{ZORVE_PROGRAM, "MAIN"}, ZORVA_EXAMPLES_DIR, "narrow", kF3, kToPromptCleared,
+                              "\x1b[3~" /* Delete */, true};
+const Program kZorveFull = {{ZORVE_PROGRAM, "/F", "MAIN"}, ZORVA_EXAMPLES_DIR, "narrow", kF3, kToPromptCleared, "\x1b[3~",
                             false};
 const Program kDialog = {{"dialog", "--inputbox", "Menu file name", "8", "40", ""}, ZORVA_EXAMPLES_DIR, nullptr, "\x1b", "", "\x7f",
                          false};
@@ -260,7 +269,9 @@ const std::string& big_directory() {
     std::snprintf(name, sizeof name, "/DAT%05d.TXT", i);
     std::ofstream(dir + name);
   }
-  std::filesystem::copy_file(std::string(ZORVA_EXAMPLES_DIR) + "/MAIN.MNU", dir + "/MAIN.MNU");
+  for (const char* menu : {"/MAIN.MNU", "/MAIN2.MNU"}) {
+    std::filesystem::copy_file(std::string(ZORVA_EXAMPLES_DIR) + menu, dir + menu);
+  }
   std::atexit([] { std::filesystem::remove_all(dir); });
   return dir;
 }
@@ -273,29 +284,39 @@ double ls_milliseconds(const std::string& dir) {
   return (now_seconds() - t0) * 1000;
 }
 
-// "main" typed at the prompt and Return, the first time and then four more.
+// A menu name typed at the prompt in small letters and Return, the first
+// time and then four more: "main" and "main2" by turns (MAIN.MNU and
+// MAIN2.MNU), so that each load changes the title and its frame shows that
+// the menu was read.
 void BM_LoadOtherCase(benchmark::State& state) {
   const std::string& dir = big_directory();
+  struct Load {
+    const char* typed;
+    const char* title;  // in the frame, UTF-8
+  };
+  const Load kLoads[] = {{"main", "メインメニュー"}, {"main2", "ツールメニュー"}};
   double first = 0, later = 0, ls = 0;
   for (auto _ : state) {
-    Session s({ZORVE_PROGRAM, "/F", "MAIN"}, "narrow", dir);
+    Session s({ZORVE_PROGRAM, "/F", "MAIN2"}, "narrow", dir);
     if (!s.ok()) return state.SkipWithError("no pseudo-terminal");
     s.frame(kFrameQuietMs);
-    s.send("\x1b[13~\x1b[F");  // F3 to the prompt, End: CLR
+    s.send(kToPromptCleared);
     s.frame(kFrameQuietMs);
     later = 0;
     for (int i = 0; i < 5; ++i) {
-      s.send("main");
+      const Load& load = kLoads[i % 2];
+      s.send(load.typed);
       s.frame(kFrameQuietMs);
       double sent = now_seconds();
       s.send("\r");
       s.frame(kFrameQuietMs);
       double ms = (s.last_byte() - sent) * 1000;
+      if (s.last_frame().find(load.title) == std::string::npos) return state.SkipWithError("the menu was not loaded");
       if (i == 0) first = ms; else later += ms / 4;
-      s.send("\x1b[13~\x1b[F");
+      s.send(kToPromptCleared);
       s.frame(kFrameQuietMs);
     }
-    s.finish("\x1b[13~");
+    s.finish(kF3);
     ls = ls_milliseconds(dir);
     state.SetIterationTime(first / 1000);
   }
@@ -353,7 +374,7 @@ void BM_FirstFrameOnAnImage(benchmark::State& state) {
         if (!s.ok()) return state.SkipWithError("no pseudo-terminal");
         s.frame(kFirstFrameQuietMs);
         (on_image ? image_ms : host_ms).push_back((s.last_byte() - s.started()) * 1000);
-        s.finish("\x1b[13~\x1b[13~");  // F3 to the prompt, F3 to quit
+        s.finish(kF3 + kF3);  // F3 to the prompt, F3 to quit
       }
     }
   }
