@@ -130,6 +130,11 @@ int HostFile::sync() {
   return ::fdatasync(fd_) == 0 ? 0 : errno;
 }
 
+int HostFile::truncate(uint64_t bytes) {
+  if (int err = fault_due(fd_, 0, nullptr, 0)) return err;
+  return ::ftruncate(fd_, static_cast<off_t>(bytes)) == 0 ? 0 : errno;
+}
+
 int HostFile::size(uint64_t* bytes) const {
   struct stat st;
   if (::fstat(fd_, &st) != 0) return errno;

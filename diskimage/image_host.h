@@ -44,6 +44,8 @@ class HostFile {
   int write_at(uint64_t offset, const void* in, size_t n);
   // Flushes the data and what is needed to read it back.
   int sync();
+  // Cuts the file (or makes it longer, with zeros) to `bytes`.
+  int truncate(uint64_t bytes);
   int size(uint64_t* bytes) const;
 
   // Locks: shared or exclusive over the whole file, without waiting. EAGAIN
@@ -85,7 +87,7 @@ struct ImageHost {
   bool locked = false;       // holds its lock (not while suspended)
   uint64_t lock_epoch = 0;   // moves on each time the lock is taken
   bool recovered = false;    // what an earlier writer left has been looked for
-  uint64_t size = 0;         // bytes; images never change their size
+  uint64_t size = 0;         // bytes; only disk images whose files grow change it
   unsigned long long device = 0;
   unsigned long long inode = 0;
   std::unique_ptr<Journal> journal;

@@ -101,6 +101,14 @@ int apply_records(const HostFile& journal, uint64_t nonce, ImageHost* image) {
   return image->file.sync();
 }
 
+// Cuts an image that grew during the transaction back to its old size.
+int cut_to(ImageHost* image, uint64_t old_size) {
+  if (image->size <= old_size) return 0;
+  if (int err = image->file.truncate(old_size)) return err;
+  image->size = old_size;
+  return image->file.sync();
+}
+
 std::string error_text(int err) { return std::strerror(err); }
 
 }  // namespace
@@ -108,8 +116,9 @@ std::string error_text(int err) { return std::strerror(err); }
 void Journal::add(uint64_t offset, const uint8_t* old, uint32_t n) {
   if (!live_ && pending_.empty()) {
     nonce_ = new_nonce();
+    old_size_ = image_->size;
     pending_.resize(kHeaderSize);
-    make_header(pending_.data(), image_->size, nonce_);
+    make_header(pending_.data(), old_size_, nonce_);
   }
   size_t at = pending_.size();
   pending_.resize(at + kRecordHeader + n);
@@ -145,6 +154,7 @@ int Journal::roll_back() {
   pending_.clear();
   if (!live_) return 0;
   if (int err = apply_records(file_, nonce_, image_)) return err;
+  if (int err = cut_to(image_, old_size_)) return err;
   finish();
   return 0;
 }
@@ -185,7 +195,7 @@ Recovery recover_journal(ImageHost* image, std::string* message) {
   uint64_t image_size = 0;
   uint64_t nonce = 0;
   Head head = read_head(h, got, &image_size, &nonce);
-  if (head == Head::kForeign || (head == Head::kValid && image_size != image->size)) {
+  if (head == Head::kForeign || (head == Head::kValid && image_size > image->size)) {
     *message = path + ": this file is in the place of the journal of " + image->path +
                " but is not its journal; move it away";
     return Recovery::kForeign;
@@ -196,7 +206,9 @@ Recovery recover_journal(ImageHost* image, std::string* message) {
     return Recovery::kCannotRollBack;
   }
   if (head == Head::kValid) {
-    if (int err = apply_records(journal, nonce, image)) {
+    int err = apply_records(journal, nonce, image);
+    if (err == 0) err = cut_to(image, image_size);
+    if (err) {
       *message = image->path + ": an interrupted change cannot be rolled back: " + error_text(err);
       return Recovery::kFailed;
     }

@@ -19,7 +19,9 @@
 //           uint64 checksum of nonce, offset, length and data; the data
 // Records are applied in order up to the first that is incomplete or whose
 // checksum fails: such a record was never flushed, so the image bytes it
-// stands for were never touched. A file in the journal's place that does
+// stands for were never touched. An image that has grown past the size in
+// the header (a disk image whose file grows as sectors are written) is cut
+// back to it. A file in the journal's place that does
 // not begin like a journal is not ours and is left alone.
 #pragma once
 
@@ -53,12 +55,17 @@ class Journal {
   void finish();
   // Closes the journal and removes it when it holds nothing (between transactions).
   void close();
+  // The image's size when the current transaction began (its size now
+  // between transactions). What lies past it has no old bytes: a roll-back
+  // cuts the image back to this size.
+  uint64_t old_size() const { return live_ || !pending_.empty() ? old_size_ : image_->size; }
 
  private:
   ImageHost* image_;
   std::vector<uint8_t> pending_;  // records not yet written
   uint64_t nonce_ = 0;
   uint64_t written_ = 0;          // bytes of the current transaction in the file
+  uint64_t old_size_ = 0;         // the image's size in the header
   bool live_ = false;             // the file holds records of the current transaction
   HostFile file_;
 };

@@ -15,8 +15,13 @@ int read_fault() { return dos::kReadFault; }
 
 }  // namespace
 
-VolumeSectors::VolumeSectors(ImageHost* image, uint64_t offset, uint32_t sector_bytes, uint32_t sectors)
-    : image_(image), journal_(*image->journal), offset_(offset), sector_bytes_(sector_bytes), sectors_(sectors) {
+VolumeSectors::VolumeSectors(ImageHost* image, DiskIo* io, uint64_t offset, uint32_t sector_bytes, uint32_t sectors)
+    : image_(image),
+      io_(*io),
+      journal_(*image->journal),
+      offset_(offset),
+      sector_bytes_(sector_bytes),
+      sectors_(sectors) {
   size_t count = std::max(kMinSlots, kCacheBytes / sector_bytes);
   buffer_.resize(count * sector_bytes);
   slots_.resize(count + 1);  // the last one is the list's sentinel
@@ -80,9 +85,7 @@ int VolumeSectors::slot_for(uint32_t sector, bool fill, uint32_t* slot) {
   while (slots_[victim].dirty) victim = slots_[victim].prev;
   drop(victim);
   if (fill) {
-    size_t got;
-    int err = image_->file.read_at(offset_of(sector), data_of(victim), sector_bytes_, &got);
-    if (err != 0 || got < sector_bytes_) return read_fault();
+    if (int rc = io_.read(offset_of(sector), data_of(victim), sector_bytes_)) return rc;
   }
   slots_[victim].sector = sector;
   slots_[victim].valid = true;
@@ -104,6 +107,7 @@ int VolumeSectors::read(uint32_t sector, uint32_t at, void* out, uint32_t n) {
 int VolumeSectors::write(uint32_t sector, uint32_t at, const void* in, uint32_t n) {
   if (broken_) return dos::kNotReady;
   if (at > sector_bytes_ || n > sector_bytes_ - at) return dos::kWriteFault;
+  if (int rc = place(sector)) return rc;
   uint32_t slot;
   if (int rc = slot_for(sector, !(at == 0 && n == sector_bytes_), &slot)) return rc;
   std::memcpy(data_of(slot) + at, in, n);
@@ -132,9 +136,7 @@ int VolumeSectors::read_data(uint32_t first, uint32_t count, void* out) {
     uint32_t run = 1;
     while (i + run < count && index_.find(first + i + run) == index_.end()) ++run;
     size_t bytes = static_cast<size_t>(run) * sector_bytes_;
-    size_t got;
-    int err = image_->file.read_at(offset_of(first + i), p + static_cast<size_t>(i) * sector_bytes_, bytes, &got);
-    if (err != 0 || got < bytes) return read_fault();
+    if (int rc = io_.read(offset_of(first + i), p + static_cast<size_t>(i) * sector_bytes_, bytes)) return rc;
     i += run;
   }
   return 0;
@@ -144,7 +146,8 @@ int VolumeSectors::write_fresh(uint32_t first, uint32_t count, const void* in) {
   if (broken_) return dos::kNotReady;
   if (first >= sectors_ || count > sectors_ - first) return dos::kWriteFault;
   const uint8_t* p = static_cast<const uint8_t*>(in);
-  if (int err = image_->file.write_at(offset_of(first), p, static_cast<size_t>(count) * sector_bytes_)) {
+  if (int rc = io_.place(offset_of(first), static_cast<size_t>(count) * sector_bytes_)) return rc;
+  if (int err = io_.write(offset_of(first), p, static_cast<size_t>(count) * sector_bytes_)) {
     return fail_write(err);
   }
   for (uint32_t i = 0; i < count; ++i) {  // a cached copy takes the new bytes too
@@ -173,19 +176,16 @@ std::vector<uint32_t> VolumeSectors::dirty_slots() const {
 // The old bytes of every sector that the changes will overwrite, into the
 // journal, flushed.
 int VolumeSectors::journal_old(const std::vector<uint32_t>& slots) {
-  std::vector<uint8_t> old(sector_bytes_);
   std::vector<uint32_t> copies;
   for (uint32_t slot : slots) {
     copies_of(slots_[slot].sector, &copies);
     for (uint32_t sector : copies) {
       if (sector >= sectors_) return dos::kWriteFault;
       if (!journaled_.insert(sector).second) continue;
-      size_t got;
-      int err = image_->file.read_at(offset_of(sector), old.data(), sector_bytes_, &got);
-      if (err != 0 || got < sector_bytes_) return read_fault();
-      journal_.add(offset_of(sector), old.data(), sector_bytes_);
+      if (int rc = io_.journal_old(offset_of(sector), sector_bytes_)) return rc;
     }
   }
+  if (int rc = io_.journal_header()) return rc;
   if (int err = journal_.flush()) return fail_write(err);
   return 0;
 }
@@ -195,10 +195,22 @@ int VolumeSectors::write_out(const std::vector<uint32_t>& slots) {
   for (uint32_t slot : slots) {
     copies_of(slots_[slot].sector, &copies);
     for (uint32_t sector : copies) {
-      if (int err = image_->file.write_at(offset_of(sector), data_of(slot), sector_bytes_)) return fail_write(err);
+      if (int err = io_.write(offset_of(sector), data_of(slot), sector_bytes_)) return fail_write(err);
     }
     slots_[slot].dirty = false;
     --dirty_;
+  }
+  if (int err = io_.write_header()) return fail_write(err);
+  return 0;
+}
+
+int VolumeSectors::place(uint32_t sector) {
+  if (!io_.places_sectors()) return 0;
+  std::vector<uint32_t> copies;
+  copies_of(sector, &copies);
+  for (uint32_t s : copies) {
+    if (s >= sectors_) return dos::kWriteFault;
+    if (int rc = io_.place(offset_of(s), sector_bytes_)) return rc;
   }
   return 0;
 }
