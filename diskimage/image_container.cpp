@@ -338,6 +338,17 @@ ReadAt disk_reader(const DiskMap& map, const ReadAt& file, uint64_t file_size) {
   };
 }
 
+const char* signature_kind(const ReadAt& file, uint64_t file_size) {
+  uint8_t start[kProbe];
+  size_t n = probe(file, 0, file_size, start);
+  if (n >= sizeof kNhdSignature && std::memcmp(start, kNhdSignature, sizeof kNhdSignature) == 0) return "NHD";
+  if (has_nfd_signature(start, n)) return "NFD";
+  if (has_fdd_signature(start, n)) return "FDD";
+  if (has_hdd_signature(start, n)) return "HDD";
+  if (has_dim_signature(start, n)) return "DIM";
+  return nullptr;
+}
+
 bool recognise_image(const ReadAt& file, uint64_t file_size, int keep, std::vector<DiskImage>* disks) {
   disks->clear();
   if (!find_disks(file, file_size, disks)) return false;

@@ -71,6 +71,11 @@ struct DiskImage {
 // once the disk is described.
 bool recognise_image(const ReadAt& file, uint64_t file_size, int keep, std::vector<DiskImage>* disks);
 
+// The kind whose signature a file begins with ("NHD", "NFD", "FDD", "HDD",
+// "DIM"), or null: for the message about a file whose header then did not
+// agree with it.
+const char* signature_kind(const ReadAt& file, uint64_t file_size);
+
 // Reads disk bytes through a map (zeros past the end of a file that grows).
 ReadAt disk_reader(const DiskMap& map, const ReadAt& file, uint64_t file_size);
 

@@ -25,7 +25,11 @@ ReadAt reader_of(const HostFile& file) {
   };
 }
 
-std::string not_an_image(const char* path) {
+std::string not_an_image(const char* path, const HostFile& file, uint64_t size) {
+  if (const char* kind = signature_kind(reader_of(file), size)) {
+    return std::string(path) + ": not a disk image: it begins as " + kind +
+           " images do, but its header does not agree with the file (or holds no disk)";
+  }
   return std::string(path) +
          ": not a disk image (neither a FAT volume, FDI, HDI, NHD, HDD, THD, D88, NFD, FDD or DIM, nor a disk "
          "with a PC-98 or MBR partition table)";
@@ -231,7 +235,7 @@ OpenError describe_image(const char* path, ImageInfo* info, std::string* message
   }
   std::vector<DiskImage> disks;
   if (!recognise_image(reader_of(file), size, 0, &disks)) {
-    *message = not_an_image(path);
+    *message = not_an_image(path, file, size);
     return OpenError::kNotAnImage;
   }
   *info = ImageInfo();
@@ -261,7 +265,7 @@ OpenError Volume::open(const char* path, int disk, int partition, std::unique_pt
   std::vector<DiskImage> disks;
   s->disk = disk == 0 ? 1 : disk;
   if (!recognise_image(reader_of(s->image->file), s->image->size, s->disk, &disks)) {
-    *message = not_an_image(path);
+    *message = not_an_image(path, s->image->file, s->image->size);
     return OpenError::kNotAnImage;
   }
   DiskImage chosen;
