@@ -1,0 +1,208 @@
+// Containers whose files change shape when they are written (FDD appends
+// sectors and points its map at them, HDD and THD grow) and D88, under a
+// failure or a kill at every write and flush: each call is made whole or
+// not at all, the file is cut back to the size it had before a call that
+// did not finish, and the volume taken back out is clean.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "diskimage/image_host.h"
+#include "diskimage/image_volume.h"
+#include "tests/support/floppy_fixture.h"
+#include "tests/support/image_fixture.h"
+
+namespace {
+
+namespace img = platform::image;
+using image_test::FloppyKind;
+using image_test::FloppySpec;
+using image_test::read_all;
+using image_test::Scratch;
+using image_test::write_all;
+
+constexpr uint64_t kVolumeBytes = 2 * 1024 * 1024;
+const std::string kOld(3000, 'o');
+const std::string kNew(9000, 'N');
+const std::string kMore(6000, 'm');
+
+const FloppySpec kFloppy{FloppyKind::kFdd, 80, 2, 26, 512};
+
+struct Kind {
+  const char* name;
+  // The image of a volume's bytes (into `path`), and the volume's bytes back from the image's.
+  std::function<void(const Scratch&, const std::string& volume, const std::string& path)> wrap;
+  std::function<std::string(const std::string& image)> unwrap;
+};
+
+FloppySpec floppy(FloppyKind kind) {
+  FloppySpec spec = kFloppy;
+  spec.kind = kind;
+  return spec;
+}
+
+Kind floppy_kind(const char* name, FloppyKind kind) {
+  return Kind{name,
+              [kind](const Scratch&, const std::string& volume, const std::string& path) {
+                image_test::put_file(path, image_test::floppy_image(image_test::file_bytes(volume), floppy(kind)));
+              },
+              [kind](const std::string& image) {
+                return image_test::floppy_volume(image, floppy(kind)).substr(0, kVolumeBytes);
+              }};
+}
+
+// A hard disk whose file ends in the middle of OLD.TXT's last cluster.
+Kind short_disk(const char* name, image_test::Wrap wrap) {
+  auto offset = std::make_shared<uint64_t>(0);
+  return Kind{name,
+              [wrap, offset](const Scratch&, const std::string& volume, const std::string& path) {
+                image_test::DiskSpec disk{wrap, 512, 8, 17, {volume}, false};
+                *offset = image_test::write_image(path, disk)[0];
+                disk.file_bytes = *offset + image_test::metadata_bytes(path, *offset).size() + kOld.size();
+                image_test::write_image(path, disk);
+              },
+              [offset](const std::string& image) {
+                std::string v = image.size() > *offset ? image.substr(*offset, kVolumeBytes) : "";
+                v.resize(kVolumeBytes, '\0');
+                return v;
+              }};
+}
+
+const std::vector<Kind>& kinds() {
+  static const std::vector<Kind> all = {
+      floppy_kind("FDD", FloppyKind::kFdd),
+      floppy_kind("D88", FloppyKind::kD88),
+      short_disk("HDD", image_test::Wrap::kHdd),
+      short_disk("THD", image_test::Wrap::kThd),
+  };
+  return all;
+}
+
+
+// The calls, and what shows that each was made.
+struct Step {
+  std::function<int(img::Volume&)> run;
+  std::function<bool(img::Volume&)> done;
+};
+const std::vector<Step>& steps() {
+  static const std::vector<Step> all = {
+      {[](img::Volume& v) { return write_all(v, "OLD.TXT", kNew); }, [](img::Volume& v) { return read_all(v, "OLD.TXT") == kNew; }},
+      {[](img::Volume& v) { return write_all(v, "MORE.TXT", kMore); }, [](img::Volume& v) { return read_all(v, "MORE.TXT") == kMore; }},
+      {[](img::Volume& v) { return v.make_dir("A DIRECTORY"); },
+       [](img::Volume& v) {
+         img::Entry e;
+         return v.stat("A DIRECTORY", &e) == 0;
+       }},
+  };
+  return all;
+}
+
+class ContainerFaults : public ::testing::TestWithParam<size_t> {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_REFEREES();
+    const Kind& kind = kinds()[GetParam()];
+    std::string volume = scratch_.path("volume");
+    ASSERT_TRUE(image_test::make_volume(volume, {12, 512, kVolumeBytes, 1, 0, "FAULTS", "-g 2/26"}));
+    image_test::put_file(scratch_.path("old"), kOld);
+    image_test::mcopy_in(volume, 0, scratch_.path("old"), "::/OLD.TXT");
+    image_ = scratch_.path("image");
+    kind.wrap(scratch_, volume, image_);
+    original_ = image_test::file_bytes(image_);
+  }
+  void TearDown() override { img::set_io_fault(img::IoFault()); }
+
+  std::unique_ptr<img::Volume> open() {
+    std::unique_ptr<img::Volume> v;
+    std::string message;
+    EXPECT_EQ(img::Volume::open(image_.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
+    return v;
+  }
+  void restore() {
+    image_test::put_file(image_, original_);
+    ::unlink((image_ + ".journal").c_str());
+  }
+  // How many steps show as made, each after the one before it; -1 when one shows without the one before.
+  int made() {
+    auto v = open();
+    if (!v) return -1;
+    std::string old = read_all(*v, "OLD.TXT");
+    EXPECT_TRUE(old == kOld || old == kNew) << "OLD.TXT is torn";
+    int n = 0;
+    bool gap = false;
+    for (const Step& s : steps()) {
+      bool done = s.done(*v);
+      if (done && gap) return -1;
+      gap = gap || !done;
+      n += done;
+    }
+    return n;
+  }
+  std::string fsck() { return image_test::fsck_volume(kinds()[GetParam()].unwrap(image_test::file_bytes(image_))); }
+
+  Scratch scratch_;
+  std::string image_;
+  std::string original_;
+};
+
+TEST_P(ContainerFaults, AKillOrAFailureAtAnyWriteLeavesEachCallWholeOrNotAtAll) {
+  // A clean run: the operations it takes, and the file's size after each call.
+  long before = img::io_operations();
+  std::vector<uint64_t> sizes = {original_.size()};
+  {
+    auto v = open();
+    for (const Step& s : steps()) {
+      ASSERT_EQ(s.run(*v), 0);
+      sizes.push_back(image_test::file_bytes(image_).size());
+    }
+  }
+  long operations = img::io_operations() - before;
+  ASSERT_GT(operations, 10);
+  for (bool kill : {true, false}) {
+    for (long k = 0; k < operations; ++k) {
+      SCOPED_TRACE(std::string(kill ? "killed" : "failed") + " at write or flush " + std::to_string(k));
+      restore();
+      pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        std::unique_ptr<img::Volume> v;
+        std::string message;
+        if (img::Volume::open(image_.c_str(), 0, &v, &message) != img::OpenError::kNone) ::_exit(2);
+        img::set_io_fault({k, 5, kill, k % 2 == 0});
+        for (const Step& s : steps()) {
+          if (s.run(*v) != 0) break;  // a failed call ends the run, as a program stops at its error
+        }
+        img::set_io_fault(img::IoFault());
+        ::_exit(0);
+      }
+      int status;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(kill ? WIFSIGNALED(status) : WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      uint64_t size = image_test::file_bytes(image_).size();  // before the next opener rolls back
+      int n = made();
+      ASSERT_GE(n, 0) << "a call shows without the one before it";
+      uint64_t after = image_test::file_bytes(image_).size();
+      if (!kill) {
+        EXPECT_EQ(size, after);
+      }
+      // Cut back to the size after the calls made, with at most what the
+      // unfinished one had put into free space before its last call.
+      EXPECT_GE(after, sizes[static_cast<size_t>(n)]);
+      EXPECT_LE(after, sizes[std::min<size_t>(static_cast<size_t>(n) + 1, sizes.size() - 1)]);
+      EXPECT_EQ(fsck(), "");
+      EXPECT_FALSE(image_test::file_bytes(image_ + ".journal").size());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ContainerFaults, ::testing::Range<size_t>(0, 4),
+                         [](const ::testing::TestParamInfo<size_t>& p) { return kinds()[p.param].name; });
+
+}  // namespace
