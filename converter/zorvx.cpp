@@ -20,6 +20,7 @@
 #include "converter/menu_input.h"
 #include "converter/output_names.h"
 #include "dos/file_names.h"
+#include "int21/dos.h"
 #include "menufile/menu_model.h"
 #include "menufile/menu_writer.h"
 #include "sjis/literal.h"
@@ -51,8 +52,16 @@ const char* input_error_text(InputError e) {
   }
 }
 
+// What a drive that a file lies on ran into (not ready, and why; a read
+// or write fault), on a line of its own after the message about the file.
+void print_drive_trouble() {
+  std::string trouble = platform::dos::critical_failure_text();
+  if (!trouble.empty()) platform::printf_stdout("\a%s\n", trouble.c_str());
+}
+
 void print_input_error(InputError e, const char* path) {
   platform::printf_stdout("%s \"%s\"\n", input_error_text(e), path);
+  print_drive_trouble();
 }
 
 // Arguments longer than this are refused: every name made from them must
@@ -129,7 +138,10 @@ bool write_output(const Conversion& c, int n, bool last, bool announce) {
     case kCreateFailed: failure = "\a出力メニューファイルが生成できません \"%s\"\n"_sj; break;
     case kWriteFailed: failure = "\a出力メニューファイルが書き込みできません \"%s\"\n"_sj; break;
   }
-  if (failure && announce) platform::printf_stdout(failure, path);
+  if (failure && announce) {
+    platform::printf_stdout(failure, path);
+    print_drive_trouble();
+  }
   return failure == nullptr;
 }
 

@@ -171,18 +171,28 @@ Entry entry_of(const DirEntry& e) {
 
 // --- the frame of a call -----------------------------------------------------
 
+int Volume::State::not_ready(OpenError why, std::string message) {
+  trouble = why;
+  trouble_message = std::move(message);
+  return dos::kNotReady;
+}
+
 int Volume::State::begin(CallKind kind) {
-  if (sectors->broken() || lost) return dos::kNotReady;
+  if (sectors->broken()) {
+    return not_ready(OpenError::kUnfinished, image->path + ": a change to it could not be undone here; the next "
+                                                           "program to open it rolls it back");
+  }
+  if (lost) return not_ready(OpenError::kNotAnImage, image->path + ": another program has changed it, and it no longer holds this disk");
   if (!image->locked) {
     std::string message;
-    if (relock_image(image.get(), &message) != HostOpen::kOk) return dos::kNotReady;
+    if (relock_image(image.get(), &message) != HostOpen::kOk) return not_ready(OpenError::kLocked, message);
     Recovery r = recover_journal(image.get(), &message);
-    if (r != Recovery::kNone && r != Recovery::kRolledBack) return dos::kNotReady;
+    if (r != Recovery::kNone && r != Recovery::kRolledBack) return not_ready(OpenError::kUnfinished, message);
   }
   if (lock_epoch != image->lock_epoch) {  // another program may have had the image meanwhile
     lock_epoch = image->lock_epoch;
     forget();
-    if (lost) return dos::kNotReady;
+    if (lost) return begin(kind);
     check_held_clusters(*this);
   }
   if (kind == CallKind::kWrite && !writable()) return dos::kWriteProtected;
@@ -286,6 +296,11 @@ OpenError Volume::open(const char* path, int disk, int partition, std::unique_pt
 }
 
 bool Volume::write_protected() const { return !s_->writable(); }
+
+OpenError Volume::trouble(std::string* message) const {
+  *message = s_->trouble_message;
+  return s_->trouble;
+}
 
 const char* Volume::file_system_name() const {
   static constexpr const char* kNames[] = {"FAT12", "FAT16", "FAT32"};

@@ -149,6 +149,11 @@ class Volume {
 
   // The image file may not be written, or its container says the disk is protected.
   bool write_protected() const;
+  // Why the last call that failed as not ready did (another process took
+  // the image after the shell escape, a journal left meanwhile, a change
+  // that could not be undone, a file that no longer holds the disk), with
+  // the message naming the file.
+  OpenError trouble(std::string* message) const;
   const char* file_system_name() const;  // "FAT12", "FAT16" or "FAT32"
   uint32_t sector_bytes() const;
   // Where the volume starts: in the image file for a hard disk or a bare

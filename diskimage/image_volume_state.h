@@ -76,6 +76,10 @@ struct Volume::State {
   // Starts a call: the lock taken again after a suspension (and what a
   // killed program left rolled back), the broken and write-protected cases.
   int begin(CallKind kind);
+  // Fails a call as not ready, keeping why.
+  int not_ready(OpenError why, std::string message);
+  OpenError trouble = OpenError::kNone;  // why the last call was not ready
+  std::string trouble_message;
   // Ends a call that changed nothing, or commits (rc 0) or drops (rc not 0)
   // its changes; returns rc or the commit's failure.
   int end(int rc);

@@ -2,8 +2,10 @@
 // file that matches. The patterns follow the DOS rule for 8.3 names, which
 // the directory search applies: ZORVA, ZORVA1 ... ZORVA123 all match
 // ZORVA???. Errors of the file calls are passed over: a file that cannot be
-// deleted stays, and the run goes on. Only the DOS calls and the Shift-JIS
-// byte rules (a header of the DOS library) are used.
+// deleted stays, and the run goes on; a drive that is not ready (or cannot
+// be read) ends it with the reason on standard error and status 1. Only
+// the DOS calls and the Shift-JIS byte rules (a header of the DOS library)
+// are used.
 #include "initializer/zorvl.h"
 
 #include <cstdio>
@@ -66,16 +68,26 @@ void delete_file(const char* path, int attributes) {
   pd::remove(path);
 }
 
-void delete_matches(const char* pattern) {
+// Deletes every file that matches; false when the search met a drive that
+// is not ready or could not be read (nothing could be looked at there).
+bool delete_matches(const char* pattern) {
   pd::set_attributes(pattern, 0);  // fails for a wild-card name; kept as DOS programs do it
   int dir_len = static_cast<int>(directory_length(pattern));
   pd::FindRecord found;
-  for (int r = pd::find_first(pattern, pd::kHidden | pd::kSystem, &found); r == 0; r = pd::find_next(&found)) {
+  int r = pd::find_first(pattern, pd::kHidden | pd::kSystem, &found);
+  for (; r == 0; r = pd::find_next(&found)) {
     if (found.attribute & pd::kDirectory) continue;
     char path[kPathSize];
     std::snprintf(path, sizeof path, "%.*s\\%s", dir_len, pattern, found.name);
     delete_file(path, found.attribute);
   }
+  return pd::critical_failure_text().empty() || r == pd::kNoMoreFiles;
+}
+
+// The drive's trouble, on standard error.
+int report_drive_trouble() {
+  platform::print_stderr(("\a>>> " + pd::critical_failure_text() + "\n").c_str());
+  return 1;
 }
 
 }  // namespace
@@ -89,7 +101,7 @@ int run_zorvl(int argc, char** argv) {
   for (const char* ext : kExtensions) {
     char pattern[kPatternSize];
     std::snprintf(pattern, sizeof pattern, "%s???.%s", base, ext);
-    delete_matches(pattern);
+    if (!delete_matches(pattern)) return report_drive_trouble();
   }
   platform::printf_stdout("SUCCESSFULLY INITIALIZED\n");
   return 0;

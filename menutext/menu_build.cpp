@@ -45,7 +45,7 @@ bool kept_bytes_fit(const MenuText& text, TextError& err) {
 // Why the saver did not write the file; the file and its backup are as
 // they were in every case.
 std::string failure_text(const SaveResult& r) {
-  std::string cause = std::string(" (") + platform::clib::strerror_text(r.err) + ")";
+  std::string cause = std::string(" (") + platform::clib::error_text(r.err) + ")";
   switch (r.failure) {
     case SaveFailure::kTooManyPieces: return "the texts need more pieces than a menu file holds";
     case SaveFailure::kBackupNotCreated:

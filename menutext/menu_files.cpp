@@ -65,6 +65,7 @@ ReadStatus read_menu_file(const char* path, menufile::MenuModel& m, MenuRead& r)
   if (handle < 0) {
     r.err = clib::last_errno();
     r.status = r.err == clib::kENOENT ? ReadStatus::kMissing : ReadStatus::kUnreadable;
+    if (r.status == ReadStatus::kUnreadable) r.why = clib::error_text(r.err);
     return r.status;
   }
   constexpr int kRoom = static_cast<int>(sizeof r.bytes);
@@ -73,6 +74,7 @@ ReadStatus read_menu_file(const char* path, menufile::MenuModel& m, MenuRead& r)
     if (got < 0) {
       r.err = clib::last_errno();
       r.status = ReadStatus::kUnreadable;
+      r.why = clib::error_text(r.err);
       break;
     }
     if (got == 0) break;
@@ -86,8 +88,8 @@ ReadStatus read_menu_file(const char* path, menufile::MenuModel& m, MenuRead& r)
   return r.status;
 }
 
-const char* read_failure_text(const MenuRead& r) {
-  return r.status == ReadStatus::kMissing ? "no such menu file" : clib::strerror_text(r.err);
+std::string read_failure_text(const MenuRead& r) {
+  return r.status == ReadStatus::kMissing && r.why.empty() ? "no such menu file" : r.why;
 }
 
 int read_text_file(const char* path, size_t max, std::string& out) {

@@ -162,7 +162,7 @@ int show(const Arguments& a, const Options& o) {
 bool read_text(const char* path, bool sjis, std::string& utf8) {
   std::string bytes;
   if (int err = read_text_file(path, kTextMax, bytes)) {
-    say(std::string(path) + ": " + platform::clib::strerror_text(err));
+    say(std::string(path) + ": " + platform::clib::error_text(err));
     return false;
   }
   if (!sjis) {

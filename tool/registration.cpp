@@ -27,6 +27,7 @@
 #include "tool/edit_fields.h"
 #include "tool/layout.h"
 #include "tool/menu_display.h"
+#include "tool/not_ready_report.h"
 #include "tool/zorve_state.h"
 #include "ui/critical_error.h"
 #include "ui/dialogs.h"
@@ -42,6 +43,7 @@ constexpr uint8_t kDialogAttr = 0xE1;
 // The editor's line after the saver's, unless the saver's says more.
 void report_failure() {
   ui::clear_critical_error();
+  if (report_not_ready()) return;
   int err = platform::clib::last_errno();
   menufile::SaveFailure why = menufile::last_save().failure;
   if (err == 0 || why == menufile::SaveFailure::kBackupNotCreated ||
@@ -75,6 +77,7 @@ bool register_menu() {
     return false;
   }
   platform::clib::errno_ref() = 0;
+  expect_not_ready();
   bool written = menufile::save_menu(menu_name) == 0;
   if (!written) report_failure();
   show_version();  // the message line's 69 cells reach into it in the full-screen layout
