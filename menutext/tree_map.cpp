@@ -4,6 +4,7 @@
 #include "menutext/tree_map.h"
 
 #include "menutext/path_texts.h"
+#include "menutext/printable_text.h"
 #include "sjis/text.h"
 
 namespace menutext {
@@ -56,7 +57,7 @@ std::string node_name(int m) { return "m" + std::to_string(m); }
 
 std::string map_text(const Tree& tree) {
   const TreeMenu& root = tree.menus[0];
-  std::string out = root.path + state_of(root, TreeLink{{}, "", 0, true, false}) + "\n";
+  std::string out = printable(root.path + state_of(root, TreeLink{{}, "", 0, true, false})) + "\n";
   if (root.status != ReadStatus::kRead) return out;
   struct Frame {
     int menu;
@@ -75,7 +76,7 @@ std::string map_text(const Tree& tree) {
     if (l.to < 0) continue;
     int depth = l.link.item < 0 ? f.depth : f.depth + 1;
     const TreeMenu& to = tree.menus[l.to];
-    out += std::string(2 * static_cast<size_t>(depth), ' ') + link_label(l) + " -> " + to.path + state_of(to, l) + "\n";
+    out += std::string(2 * static_cast<size_t>(depth), ' ') + printable(link_label(l) + " -> " + to.path + state_of(to, l)) + "\n";
     if (l.first && !l.loop && to.status == ReadStatus::kRead) stack.push_back({l.to, depth, 0});
   }
   return out;

@@ -39,19 +39,6 @@ std::string floppy_volume_bytes(const Scratch& scratch, const FloppySpec& spec, 
   return image_test::file_bytes(volume);
 }
 
-// Every byte that differs between two files lies in one of the ranges.
-std::string changes_outside(const std::string& before, const std::string& after,
-                            const std::vector<std::pair<uint64_t, uint64_t>>& ranges) {
-  size_t shared = std::min(before.size(), after.size());
-  for (size_t i = 0; i < shared; ++i) {
-    if (before[i] == after[i]) continue;
-    bool inside = false;
-    for (const auto& [first, end] : ranges) inside = inside || (i >= first && i < end);
-    if (!inside) return "byte " + std::to_string(i) + " changed outside the sectors' data";
-  }
-  return "";
-}
-
 struct FloppyCase {
   const char* what;
   FloppySpec spec;
@@ -122,11 +109,7 @@ TEST(FloppyContainers, AreKnownByTheirContentAndWrittenInPlace) {
     if (c.spec.kind != FloppyKind::kFdd) {
       EXPECT_EQ(after.size(), before.size());
     }
-    std::vector<std::pair<uint64_t, uint64_t>> may_change = image_test::floppy_data_ranges(after, c.spec);
-    if (c.spec.kind == FloppyKind::kFdd) {
-      for (const auto& r : image_test::fdd_entry_ranges(after)) may_change.push_back(r);
-    }
-    EXPECT_EQ(changes_outside(before, after, may_change), "");
+    EXPECT_EQ(image_test::changes_outside_data(before, after, c.spec), "");
     std::string volume = scratch.path("extracted");
     image_test::put_file(volume, image_test::floppy_volume(after, c.spec));
     EXPECT_EQ(image_test::fsck_volume(image_test::file_bytes(volume)), "");

@@ -351,6 +351,21 @@ std::vector<std::pair<uint64_t, uint64_t>> fdd_entry_ranges(const std::string& i
   return ranges;
 }
 
+std::string changes_outside_data(const std::string& before, const std::string& after, const FloppySpec& spec) {
+  std::vector<std::pair<uint64_t, uint64_t>> ranges = floppy_data_ranges(after, spec);
+  if (spec.kind == FloppyKind::kFdd) {
+    for (const auto& r : fdd_entry_ranges(after)) ranges.push_back(r);
+  }
+  size_t shared = std::min(before.size(), after.size());
+  for (size_t i = 0; i < shared; ++i) {
+    if (before[i] == after[i]) continue;
+    bool inside = false;
+    for (const auto& [first, end] : ranges) inside = inside || (i >= first && i < end);
+    if (!inside) return "byte " + std::to_string(i) + " changed outside the sectors' data";
+  }
+  return "";
+}
+
 uint64_t floppy_header_bytes(const FloppySpec& spec) {
   switch (spec.kind) {
     case FloppyKind::kD88: return spec.old_d88_header ? 0x2A0 : 0x2B0;

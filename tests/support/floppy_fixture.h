@@ -45,6 +45,11 @@ std::vector<std::pair<uint64_t, uint64_t>> floppy_data_ranges(const std::string&
 // FDD: the fill byte and offset fields of the entries of stored sectors.
 std::vector<std::pair<uint64_t, uint64_t>> fdd_entry_ranges(const std::string& image);
 
+// "" when every byte that differs between a container's file before and
+// after a volume was written lies in the data of a sector (or, for FDD, in
+// the map fields of a sector stored since); else which byte did not.
+std::string changes_outside_data(const std::string& before, const std::string& after, const FloppySpec& spec);
+
 // The size of a container's header (D88: of each disk), for tests that
 // patch one.
 uint64_t floppy_header_bytes(const FloppySpec& spec);
