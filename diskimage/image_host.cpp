@@ -22,6 +22,13 @@ namespace {
 
 IoFault g_fault;
 long g_operations = 0;
+std::vector<HostChange>* g_changes = nullptr;
+
+void record(HostChange::Kind kind, const std::string& path, uint64_t offset = 0, const void* in = nullptr,
+            size_t n = 0) {
+  if (!g_changes) return;
+  g_changes->push_back({kind, path, offset, in ? std::string(static_cast<const char*>(in), n) : std::string()});
+}
 
 // Counts one write or flush; the fault, when it is due: its errno, or 0.
 int fault_due(int fd, uint64_t offset, const void* in, size_t n) {
@@ -100,17 +107,24 @@ int open_regular(const std::string& path, int flags, int* out) {
 
 int HostFile::open_existing(const std::string& path, bool write) {
   close();
+  path_ = path;
   return open_regular(path, write ? O_RDWR : O_RDONLY, &fd_);
 }
 
 int HostFile::create(const std::string& path) {
   close();
-  return open_regular(path, O_RDWR | O_CREAT | O_TRUNC, &fd_);
+  path_ = path;
+  int err = open_regular(path, O_RDWR | O_CREAT | O_TRUNC, &fd_);
+  if (err == 0) record(HostChange::kCreate, path);
+  return err;
 }
 
 int HostFile::stat_of(struct stat* st) const { return ::fstat(fd_, st) == 0 ? 0 : errno; }
 
-void HostFile::swap(HostFile& other) { std::swap(fd_, other.fd_); }
+void HostFile::swap(HostFile& other) {
+  std::swap(fd_, other.fd_);
+  std::swap(path_, other.path_);
+}
 
 void HostFile::close() {
   if (fd_ >= 0) ::close(fd_);
@@ -141,12 +155,15 @@ int HostFile::write_at(uint64_t offset, const void* in, size_t n) {
     if (r == 0) return EIO;
     put += static_cast<size_t>(r);
   }
+  record(HostChange::kWrite, path_, offset, in, n);
   return 0;
 }
 
 int HostFile::sync() {
   if (int err = fault_due(fd_, 0, nullptr, 0)) return err;
-  return ::fdatasync(fd_) == 0 ? 0 : errno;
+  if (::fdatasync(fd_) != 0) return errno;
+  record(HostChange::kSync, path_);
+  return 0;
 }
 
 int HostFile::size(uint64_t* bytes) const {
@@ -158,7 +175,9 @@ int HostFile::size(uint64_t* bytes) const {
 
 int HostFile::truncate(uint64_t bytes) {
   if (int err = fault_due(fd_, 0, nullptr, 0)) return err;
-  return ::ftruncate(fd_, static_cast<off_t>(bytes)) == 0 ? 0 : errno;
+  if (::ftruncate(fd_, static_cast<off_t>(bytes)) != 0) return errno;
+  record(HostChange::kTruncate, path_, bytes);
+  return 0;
 }
 
 int file_facts(const HostFile& file, FileFacts* facts) {
@@ -202,8 +221,11 @@ int HostFile::identity(unsigned long long* device, unsigned long long* inode) co
 }
 
 int remove_host_file(const std::string& path) {
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
-  return errno;
+  if (::unlink(path.c_str()) == 0) {
+    record(HostChange::kRemove, path);
+    return 0;
+  }
+  return errno == ENOENT ? 0 : errno;
 }
 
 int sync_directory_of(const std::string& path) {
@@ -217,6 +239,7 @@ int sync_directory_of(const std::string& path) {
   }
   int rc = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
+  if (rc == 0) record(HostChange::kSyncDirectory, path);
   return rc == EINVAL ? 0 : rc;  // some file systems cannot flush a directory
 }
 
@@ -341,5 +364,7 @@ void sync_images() {
 void set_io_fault(const IoFault& fault) { g_fault = fault; }
 
 long io_operations() { return g_operations; }
+
+void record_host_changes(std::vector<HostChange>* changes) { g_changes = changes; }
 
 }  // namespace platform::image

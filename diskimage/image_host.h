@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct stat;
 
@@ -72,6 +73,7 @@ class HostFile {
 
  private:
   int fd_ = -1;
+  std::string path_;  // as opened (for the change recorder of the tests)
 };
 
 // What shows that a file changed, and whether its owner may write it.
@@ -167,5 +169,16 @@ struct IoFault {
 void set_io_fault(const IoFault& fault);
 // How many writes and flushes have been made so far.
 long io_operations();
+
+// Every change made to the host files of images, in order, for the crash
+// tests that build what a power cut may leave of them.
+struct HostChange {
+  enum Kind { kWrite, kSync, kTruncate, kCreate, kRemove, kSyncDirectory } kind;
+  std::string path;     // of the file (kSyncDirectory: of a file in that directory)
+  uint64_t offset = 0;  // kWrite: where the bytes go; kTruncate: the new size
+  std::string bytes;    // kWrite
+};
+// Records into `changes` from now on; null stops.
+void record_host_changes(std::vector<HostChange>* changes);
 
 }  // namespace platform::image
