@@ -1,6 +1,6 @@
 // The host side of disk images: the image file, opened once per process
 // however many drives use it and locked against other processes while it is
-// open, and the plain host files of its rollback journal. The only image
+// open, and the plain host files of its write-ahead journal. The only image
 // file that calls POSIX.
 //
 // A writable image holds an exclusive lock on its open file description
