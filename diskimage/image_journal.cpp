@@ -314,7 +314,7 @@ void Journal::put_frame(std::vector<uint8_t>& out, uint32_t kind, uint64_t offse
   put32(h + 24, pieces);
   put32(h + 28, 0);
   for (size_t i = 0; i < extra / 8; ++i) put64(h + kFrameHeader + i * 8, (*old)[i]);
-  std::memcpy(h + kFrameHeader + extra, data, n);
+  if (n > 0) std::memcpy(h + kFrameHeader + extra, data, n);
   Checksum c;
   c.add64(*chain);
   c.add(h, 32);
