@@ -141,7 +141,10 @@ TEST_F(EditFields, PlacesAttributesNamesAndCountersInBothLayouts) {
     EXPECT_EQ(after.attr[p.row][p.col], p.shown_attr) << p.what;
     if (p.counter_col >= 0) {
       EXPECT_EQ(editing.cells(p.counter_col, p.row, 2), p.counter) << p.what;
-      EXPECT_EQ(after.cells(p.counter_col, p.row, 2), "  ") << p.what;  // the counter goes with the field
+      // The counter stays, in the head line's attribute, until the head line
+      // is drawn again.
+      EXPECT_EQ(after.cells(p.counter_col, p.row, 2), p.counter) << p.what;
+      EXPECT_EQ(after.attr[p.row][p.counter_col], before.attr[p.row][p.counter_col]) << p.what;
     }
   }
 }

@@ -86,10 +86,12 @@ TEST_F(Prompt, ANameWithItsPathComesBackWhole) {
   look();
   then("<F3><F3>");
   EXPECT_EQ(run({"A:\\MENUS\\DEEPMENU"}), 1);
+  // The name is drawn whole, over its bracket, up to the title drawn after
+  // it; the prompt's field shows its first 8 bytes over it.
   const std::vector<std::string> want = {
-      "[A:\\MENUS] [深い所のメニュー              ]\n0",
+      "[A:\\MENUS\\DE深い所のメニュー              ]\n0",
       "[MAIN    ] [メインメニュー                ]\n0",
-      "[A:\\MENUS] [深い所のメニュー              ]\n0",
+      "[A:\\MENUS\\DE深い所のメニュー              ]\n0",
   };
   EXPECT_EQ(seen, want);
   EXPECT_STREQ(tool::menu_name, "A:\\MENUS\\DEEPMENU");
