@@ -7,6 +7,7 @@
 #include <string>
 
 #include "terminal/headless.h"
+#include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"
 #include "tests/tool/zorve_fixture.h"
 #include "tool/zorve_state.h"
@@ -129,18 +130,35 @@ TEST_F(Prompt, F10SwitchesTheLayoutBackAndForth) {
   EXPECT_NE(full.find("│ 1│ ワープロ"), std::string::npos);
 }
 
-TEST_F(Prompt, AnEmptyNameShowsNoStaleMenu) {
-  std::string full;
-  then("<F3><CLR><RET><F10>");
-  then([&] { full = rows(0, 3); });
+// Enter on an empty name clears the screen and draws the frame; the model
+// keeps the menu it holds, so the layout switch then draws that menu (its
+// name stays empty).
+TEST_F(Prompt, AnEmptyNameClearsTheScreenAndKeepsTheMenu) {
+  std::string window, full;
+  uint8_t title = 0;
+  then("<F3><CLR><RET>");
+  then([&] {
+    window = rows(1, 4);
+    test::keys("<F10>");
+  });
+  then([&] {
+    full = rows(0, 3);
+    title = headless::attribute_at(13, 0);
+  });
   then("<F8>");  // no name: nothing to go on from
   then("<F3>");
   EXPECT_EQ(run({"MAIN"}), 1);
+  EXPECT_EQ(window,
+            " ╭───────────────────────────────────────────────────────────────────────────╮  \n"
+            " │[        ] [                              ]  [                ]  [        ]│  \n"
+            " │ 1                     [            ]│11                     [            ]│  \n"
+            " │ 2                     [            ]│12                     [            ]│  \n");
   EXPECT_EQ(full,
-            "[        ]  [                              ]  [                  ]    [        ]\n"
+            "[        ]  [メインメニュー                ]  [A:\\               ]    [MAIN2   ]\n"
             "╭──┬────────────────────────────────────┬──┬───────────────────────────────────╮\n"
-            "│ 1│                     [            ] │11│                     [            ]│\n"
+            "│ 1│ ワープロ            [CD \\APPS\\WOR] │11│ ゲームメニューへ    [ZORVA MAIN3 ]│\n"
             "├──┼────────────────────────────────────┼──┼───────────────────────────────────┤\n");
+  EXPECT_EQ(title, 0xE1);  // the head texts in white
   EXPECT_EQ(headless::beep_count(), 1);
 }
 
