@@ -115,17 +115,27 @@ TEST_F(Prompt, TypedTextCountsOnlyWithEnter) {
   EXPECT_EQ(seen, want);
 }
 
+// The switch blanks rows 0-21 only: back in the window layout, row 23
+// still shows the full-screen layout's version, in the menu's colour.
 TEST_F(Prompt, F10SwitchesTheLayoutBackAndForth) {
-  std::string window, full, again;
+  std::string window, full, again, row23;
+  uint8_t version = 0, frame = 0;
   then("<F3>");  // from the title to the prompt
-  then([&] { window = rows(1, 24); });
+  then([&] { window = rows(1, 22) + rows(24, 24); });
   then("<F10>");
   then([&] { full = rows(0, 24); });
   then("<F10>");
-  then([&] { again = rows(1, 24); });
+  then([&] {
+    again = rows(1, 22) + rows(24, 24);
+    row23 = rows(23, 23);
+    version = headless::attribute_at(68, 23);
+    frame = headless::attribute_at(1, 1);
+  });
   then("<F3>");
   EXPECT_EQ(run({"MAIN"}), 1);
   EXPECT_EQ(again, window);
+  EXPECT_EQ(row23, std::string(68, ' ') + "ZORVE V2.54 \n");
+  EXPECT_EQ(version, frame);
   EXPECT_EQ(full.substr(0, 10), "[MAIN    ]");
   EXPECT_NE(full.find("│ 1│ ワープロ"), std::string::npos);
 }
