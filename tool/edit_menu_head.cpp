@@ -126,14 +126,13 @@ int act(const HeadField& h, KeyCode key, char* buffer) {
 int edit_head_field(const HeadField& h) {
   char buffer[menufile::kMenuDirSize];
   sjis::copy_text(buffer, sizeof buffer, h.text());
+  // Row 23 as the field found it; the menu directory puts it back when it
+  // ends, also after the shell, the colour or the other layout drew the
+  // screen anew meanwhile.
   SavedRow23 row23;
   int result;
   do {
-    KeyCode key = input(h, buffer);
-    result = act(h, key, buffer);
-    // The shell, the colour and the other layout draw the screen anew:
-    // row 23 is then put back as they left it.
-    if (key == screen::kKeyF5 || key == screen::kKeyF6 || key == screen::kKeyF10) row23 = SavedRow23();
+    result = act(h, input(h, buffer), buffer);
   } while (result == kInputAgain);
   show(h);
   if (h.kind == FieldKind::kMenuDir) row23.restore();

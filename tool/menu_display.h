@@ -30,10 +30,6 @@ int label_set_for(int position);
 // been cleared). draw_frame draws it when asked for row 24.
 void draw_row24();
 
-// Row 23's messages take 69 cells and so cut the full-screen layout's
-// version at column 68: this draws it again after them (nothing in the
-// window layout).
-void show_version();
 
 // Row positions of the twenty items, by layout.
 int item_row(int layout, int item);

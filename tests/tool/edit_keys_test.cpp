@@ -85,30 +85,41 @@ TEST_F(EditKeys, TypedTitleIsNotStoredByF8AndTheChangesAreGone) {
   EXPECT_EQ(back, sj("最初") + "|HEAD1");  // loaded again from its file
 }
 
-TEST_F(EditKeys, TheFullScreenVersionOnRow23SurvivesF1F6AndF10) {
+// Row 23 as the PC-98 program left it: the messages' 69 cells take the
+// "Z" of the full-screen layout's version (a save, the directory window);
+// the menu directory puts back the row it found when it started, also after
+// the colour or the layout changed while it was edited.
+TEST_F(EditKeys, Row23AfterASaveTheDirectoryWindowAndTheMenuDirectory) {
+  write_menu("GREEN", {"緑", "A:\\", "", 4, {}});
   struct Case {
     std::vector<std::string> args;
-    const char* keys;  // ending on the title or the menu directory, then Enter
-    uint8_t attr;      // of the version afterwards
+    const char* keys;  // ending on the title, the menu directory or the prompt
+    const char* row23;  // columns 68-78
+    uint8_t attr;       // of column 68
+    uint8_t attr_after; // of column 69
   } cases[] = {
-      {{"/F"}, "<F1><RET>", 0xE1},        // the saver's message line reaches column 68
-      {{"/F"}, "<RET><F6><RET>", 0x21},   // the colour changed while the menu directory was edited
-      {{}, "<RET><F10><RET>", 0xE1},      // the layout changed there
+      {{"/F"}, "<F1>", " ORVE V2.54", 0xE1, 0x81},            // the saver's line, cleared in the data colour
+      {{"/F"}, "<F3><F6><ESC>", " ORVE V2.54", 0xC1, 0x81},   // the prompt's directory window
+      {{"/F"}, "<RET><F6><RET>", "ZORVE V2.54", 0x81, 0x81},  // the row from before the colour changed
+      {{}, "<RET><F10><RET>", "           ", 0xE1, 0xE1},     // the window layout's row 23, blank
   };
   for (const Case& c : cases) {
     std::string row23;
-    uint8_t attr = 0;
+    uint8_t attr = 0, attr_after = 0;
     then(c.keys);
     then([&] {
       row23 = test::picture(68, 23, 78, 23);
       attr = headless::attribute_at(68, 23);
+      attr_after = headless::attribute_at(69, 23);
       test::keys(way_out(tool::edit_position));
     });
     std::vector<std::string> args = c.args;
-    args.push_back("FIRST");
+    args.push_back("GREEN");
     run(args);
-    EXPECT_EQ(row23, "ZORVE V2.54\n") << c.keys;
+    EXPECT_EQ(row23, std::string(c.row23) + "\n") << c.keys;
     EXPECT_EQ(attr, c.attr) << c.keys;
+    EXPECT_EQ(attr_after, c.attr_after) << c.keys;
+    fresh_machine();
   }
 }
 
