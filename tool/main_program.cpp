@@ -106,6 +106,7 @@ int start_up(int argc, char** argv) {
 bool show_and_edit() {
   if (!menu_name[0]) {
     screen::clear_screen();
+    shown_label_set = -1;  // the labels went with the screen
     draw_frame(1);
     return false;
   }

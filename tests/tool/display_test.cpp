@@ -221,6 +221,7 @@ TEST_F(Display, LabelSetsFollowTheEditPosition) {
       std::string(51, ' ') + "削除   保存   複写   戻り  \n",
   };
   const int position_of_set[] = {0, 1, 5, 7, 65, 66};
+  tool::shown_label_set = -1;  // as after a screen clear
   for (int set = 0; set < 6; ++set) {
     tool::edit_position = static_cast<int16_t>(position_of_set[set]);
     tool::insert_mode = static_cast<int16_t>(set % 2);

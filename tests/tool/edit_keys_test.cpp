@@ -67,6 +67,28 @@ TEST_F(EditKeys, F6StepsTheColourAndShiftF6StepsBack) {
   }
 }
 
+// The colour change draws row 24 again with the label set unchanged: the
+// labels stay as they are, but columns 7-8 are blanked in white, which
+// takes the reversed first cell of f1's label.
+TEST_F(EditKeys, AColourChangeBlanksColumns7And8OfTheLabelRowInWhite) {
+  std::string before, after;
+  uint8_t attrs[80] = {};
+  then([&] {
+    before = test::picture(6, 24, 79, 24);
+    platform::type_key(platform::PcKey::F6, false);
+  });
+  then([&] {
+    after = test::picture(6, 24, 79, 24);
+    for (int c = 0; c < 80; ++c) attrs[c] = headless::attribute_at(c, 24);
+    test::keys("<F3><F3>");
+  });
+  run({"FIRST"});
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(after, "   登録  項消去 前項目 ｆキー 子プロ   色変更 前画面 次画面         形式  \n");
+  const std::pair<int, uint8_t> cells[] = {{7, 0xE1}, {8, 0xE1}, {9, 0xE5}, {13, 0xE5}, {14, 0xE1}, {15, 0xE5}};
+  for (auto [col, attr] : cells) EXPECT_EQ(attrs[col], attr) << col;
+}
+
 TEST_F(EditKeys, TypedTitleIsNotStoredByF8AndTheChangesAreGone) {
   std::string title_there, back;
   then("<DN><CLR>CHANGED<RET>");  // stored in the model, never registered

@@ -142,13 +142,14 @@ TEST_F(Prompt, F10SwitchesTheLayoutBackAndForth) {
 
 // Enter on an empty name clears the screen and draws the frame; the model
 // keeps the menu it holds, so the layout switch then draws that menu (its
-// name stays empty).
+// name stays empty). The label row comes back with the frame.
 TEST_F(Prompt, AnEmptyNameClearsTheScreenAndKeepsTheMenu) {
-  std::string window, full;
+  std::string window, full, labels;
   uint8_t title = 0;
   then("<F3><CLR><RET>");
   then([&] {
     window = rows(1, 4);
+    labels = rows(24, 24);
     test::keys("<F10>");
   });
   then([&] {
@@ -169,6 +170,7 @@ TEST_F(Prompt, AnEmptyNameClearsTheScreenAndKeepsTheMenu) {
             "│ 1│ ワープロ            [CD \\APPS\\WOR] │11│ ゲームメニューへ    [ZORVA MAIN3 ]│\n"
             "├──┼────────────────────────────────────┼──┼───────────────────────────────────┤\n");
   EXPECT_EQ(title, 0xE1);  // the head texts in white
+  EXPECT_EQ(labels, " ﾌｧｲﾙ    登録  項消去  終了  ｆキー 子プロ   DIR 変 前画面 次画面         形式  \n");
   EXPECT_EQ(headless::beep_count(), 1);
 }
 
