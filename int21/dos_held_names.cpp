@@ -1,7 +1,6 @@
 // The batch of held closes and how it takes its names (dos_held_names.h).
 #include "int21/dos_held_names.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,9 +103,6 @@ bool may_hold(const PendingFile& p) {
 
 void hold_close(PendingFile&& p, int fd, int drive) {
   if (g_held.size() >= kBatchSize) give_held_names();
-  // Start writing the bytes out now, so that the batch's flush finds them
-  // on their way.
-  if (!p.flushed) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   g_held.push_back(HeldClose{std::move(p), fd, drive, false});
 }
 

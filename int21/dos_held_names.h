@@ -1,13 +1,16 @@
 // Closes that share their flushes: while a program holds names back
 // (hold_names, for a program that writes many files in a row, as the
 // converter does), the close of a create on a host drive keeps the
-// temporary file open and its name back, and starts writing its bytes out
-// (sync_file_range). The held files take their names together: one flush
+// temporary file open and its name back. The held files take their names
+// together: one flush
 // of their bytes for the batch (syncfs of each file system, or the files'
 // own flushes when there are few), then the links and renames in the order
 // of the closes, then one flush of each directory. So a power cut never
 // finds a name over bytes that are not on the disk, and a few hundred files
-// cost two or three flushes instead of two each.
+// cost two or three flushes instead of two each. (Starting each file's
+// writeback at its close, sync_file_range, was tried: on ext4 it made
+// ZORVX half as fast again as without, since syncfs writes the batch out in
+// one go anyway.)
 //
 // The DOS rule stays: a created file takes its name at its close as far as
 // every later call of the program can see. Every call that looks at names
