@@ -124,11 +124,11 @@ bool write_output(const Conversion& c, int n, bool last, bool announce) {
   bool refused[kTextCount];
   int counter = store_item_texts(menu.file, menu.texts(), refused);
   if (announce) report_refused(refused, path);
-  int err = 0;
   const char* failure = nullptr;
-  switch (write_menu_file(path, menu.file, counter, &err)) {
-    case kCreateFailed: failure = "\a出力メニューファイルが生成できません \"%s\"\n"_sj; break;
-    case kWriteFailed: failure = "\a出力メニューファイルが書き込みできません \"%s\"\n"_sj; break;
+  switch (write_menu_file(path, menu.file, counter).failure) {
+    case SaveFailure::kCreateFailed: failure = "\a出力メニューファイルが生成できません \"%s\"\n"_sj; break;
+    case SaveFailure::kWriteFailed: failure = "\a出力メニューファイルが書き込みできません \"%s\"\n"_sj; break;
+    default: break;
   }
   if (failure && announce) platform::printf_stdout(failure, path);
   return failure == nullptr;

@@ -18,7 +18,6 @@
 #include <cstring>
 
 #include "config/status_line.h"
-#include "int21/clib.h"
 #include "menufile/menu_io.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
@@ -42,7 +41,7 @@ constexpr uint8_t kDialogAttr = 0xE1;
 // The editor's line after the saver's, unless the saver's says more.
 void report_failure() {
   ui::clear_critical_error();
-  int err = platform::clib::last_errno();
+  int err = menufile::last_save().err;
   menufile::SaveFailure why = menufile::last_save().failure;
   if (err == 0 || why == menufile::SaveFailure::kBackupNotCreated ||
       why == menufile::SaveFailure::kBackupNotWritten) {
@@ -74,7 +73,6 @@ bool register_menu() {
     show_version();
     return false;
   }
-  platform::clib::errno_ref() = 0;
   bool written = menufile::save_menu(menu_name) == 0;
   if (!written) report_failure();
   show_version();  // the message line's 69 cells reach into it in the full-screen layout
