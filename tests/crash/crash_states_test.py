@@ -48,15 +48,16 @@ class Update:
     """One update: how its starting files are made (untraced), the command
     that makes it (recorded), and the backups that it promises."""
 
-    def __init__(self, name, setup, command, backups=None):
+    def __init__(self, name, setup, command, backups=None, max_flushes=None):
         self.name, self.setup, self.command, self.backups = name, setup, command, backups or {}
+        self.max_flushes = max_flushes  # the device flushes (fsync, fdatasync, syncfs) it may cost
 
 
-def driver_update(tools, name, backups=None):
+def driver_update(tools, name, backups=None, max_flushes=None):
     def setup(root):
         subprocess.run([tools["crash_updates"], "setup", name, root], check=True)
 
-    return Update(name, setup, lambda root: [tools["crash_updates"], "run", name, root], backups)
+    return Update(name, setup, lambda root: [tools["crash_updates"], "run", name, root], backups, max_flushes)
 
 
 def zorvx_update(tools, name, before, items):
@@ -79,8 +80,8 @@ def drive_env(root):
 def updates(tools):
     bak = {"MAIN.bak": "MAIN.MNU"}
     return [
-        driver_update(tools, "menu-save", bak),
-        driver_update(tools, "first-save", bak),
+        driver_update(tools, "menu-save", bak, max_flushes=4),
+        driver_update(tools, "first-save", bak, max_flushes=4),
         driver_update(tools, "new-menu"),
         zorvx_update(tools, "zorvx-over-existing", 130, 150),
         zorvx_update(tools, "zorvx-into-empty", 0, 150),
@@ -145,7 +146,10 @@ def check(update, work):
                     broken.append("%s, %s model, after %r: %s holds %s%s" % (
                         update.name, model, rec.ops[k], name, describe(content, old, new),
                         " (it must be new by now)" if k >= promised[name] else ""))
-    return broken, checker.states, len(rec.ops)
+    flushes = sum(op.kind in ("fsync", "dirsync", "syncfs") for op in rec.ops)
+    if update.max_flushes is not None and flushes > update.max_flushes:
+        broken.append("%s: %d device flushes, more than %d" % (update.name, flushes, update.max_flushes))
+    return broken, checker.states, len(rec.ops), flushes
 
 
 def main():
@@ -165,12 +169,13 @@ def main():
     with tempfile.TemporaryDirectory(prefix="zorva-crash-", dir="/tmp") as work:
         for update in chosen:
             try:
-                broken, states, ops = check(update, work)
+                broken, states, ops, flushes = check(update, work)
             except (RecordingError, subprocess.CalledProcessError) as e:
                 print("FAILED: %s: %s" % (update.name, e))
                 failures += 1
                 continue
-            print("%-22s %6d operations %7d states  %d broken" % (update.name, ops, states, len(broken)))
+            print("%-22s %6d operations %3d flushes %7d states  %d broken" % (
+                update.name, ops, flushes, states, len(broken)))
             for b in broken[:20]:
                 print("    " + b)
             if len(broken) > 20:

@@ -60,7 +60,7 @@ void fill_menu(const char* title) {
 
 bool save(const char* title) {
   fill_menu(title);
-  return menufile::save_menu_file("A:\\MAIN").failure == menufile::SaveFailure::kNone;
+  return menufile::save_menu_file(menufile::menu, "A:\\MAIN").failure == menufile::SaveFailure::kNone;
 }
 
 // Runs a program of the headless front end with key scripts, one at each
@@ -141,7 +141,9 @@ int run(const std::string& update) {
     for (int i = 0; i < 50; ++i) lines[i] = text[i];
     screen::set_key_table(screen::key_code_table());
     return with_keys({"<F1>", "A:\\OUT.TXT<RET>", "<F1>", "<F1>"}, [] { mark_done(); test::keys("<ESC>"); }, [&] {
-      return editor::run_text_editor(126, 50, 7, 8, 72, 20, 0x41, "EDITOR", lines, 'Z', 496, "", nullptr);
+      return editor::run_text_editor({.width = 126, .line_count = 50, .left = 7, .top = 8, .right = 72, .bottom = 20,
+                                      .attr = 0x41, .title = "EDITOR", .exit_key = 'Z', .max_size = 496},
+                                     lines);
     });
   }
   if (update == "install") {
