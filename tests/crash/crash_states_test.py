@@ -95,7 +95,10 @@ def record(update, root, trace):
     """Runs the update under strace; its exit status."""
     command = ["strace", "-f", "-qq", "-s", "100000000", "-xx", "-e", "trace=" + TRACED, "-e", "signal=none",
                "-o", trace] + update.command(root)
-    return subprocess.run(command, cwd=root, env=drive_env(root), stdout=subprocess.DEVNULL).returncode
+    env = drive_env(root)
+    # LeakSanitizer cannot run under ptrace; the sanitizers' other checks do.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    return subprocess.run(command, cwd=root, env=env, stdout=subprocess.DEVNULL).returncode
 
 
 def promise_points(update, rec, names):
