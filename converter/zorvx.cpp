@@ -20,6 +20,7 @@
 #include "converter/menu_input.h"
 #include "converter/output_names.h"
 #include "dos/file_names.h"
+#include "int21/dos.h"
 #include "menufile/menu_model.h"
 #include "menufile/menu_writer.h"
 #include "sjis/literal.h"
@@ -155,8 +156,8 @@ int read_items(MenuInput* in) {
   return count;
 }
 
-// Writes the chain; false when a file could not be written.
-bool convert(const Conversion& c, MenuInput* in) {
+// Writes the files of the chain; false when one could not be written.
+bool write_chain(const Conversion& c, MenuInput* in) {
   set_up_header(in->title, c.input);
   int n = 1;
   for (;;) {
@@ -169,6 +170,18 @@ bool convert(const Conversion& c, MenuInput* in) {
     if (count < kItemsPerFile) return true;
     ++n;
   }
+}
+
+// Writes the chain; false when a file could not be written. The files
+// share their flushes; the disk reset at the end puts them all on the disk,
+// and a failure it reports (which cannot say which file) names them all.
+bool convert(const Conversion& c, MenuInput* in) {
+  platform::dos::hold_names(true);
+  bool written = write_chain(c, in);
+  platform::dos::hold_names(false);
+  if (platform::dos::disk_reset() == 0) return written;
+  platform::printf_stdout("\a出力メニューファイルが書き込みできません \"%s*.MNU\"\n"_sj, c.base);
+  return false;
 }
 
 // Opens the input; prints the error and gives false when that fails.

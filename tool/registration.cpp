@@ -13,6 +13,10 @@
 //
 // The first f1 after a damaged file was loaded asks before a copy of it
 // takes the place of a longer backup.
+//
+// The saver's line and these messages take 69 cells of row 23 from column
+// 0, and with them the "Z" of the full-screen layout's version at column
+// 68, which the next drawing of the frame puts back, as on the PC-98.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +29,6 @@
 #include "terminal/dos_keyboard.h"
 #include "tool/edit_fields.h"
 #include "tool/layout.h"
-#include "tool/menu_display.h"
 #include "tool/zorve_state.h"
 #include "ui/critical_error.h"
 #include "ui/dialogs.h"
@@ -69,13 +72,9 @@ bool may_replace_backup() {
 }  // namespace
 
 bool register_menu() {
-  if (!may_replace_backup()) {
-    show_version();
-    return false;
-  }
+  if (!may_replace_backup()) return false;
   bool written = menufile::save_menu(menu_name) == 0;
   if (!written) report_failure();
-  show_version();  // the message line's 69 cells reach into it in the full-screen layout
   return written;
 }
 
