@@ -1,4 +1,4 @@
-// Reads, writes and journal records of a disk's bytes through its map.
+// Reads, journal stages and fresh writes of a disk's bytes through its map.
 #include "diskimage/disk_io.h"
 
 #include <algorithm>
@@ -10,32 +10,74 @@
 
 namespace platform::image {
 
+namespace {
+
+// A stored piece from the image: false when the file is cut short there
+// (zeros past its end for a map that grows, or whose sectors get places
+// past it before they are written).
+bool image_piece(const ImageHost& image, const DiskMap& map, const Piece& piece, uint8_t* out) {
+  size_t got = 0;
+  if (image.file.read_at(piece.at, out, piece.bytes, &got) != 0) return false;
+  if (got == piece.bytes) return true;
+  if (!map.grows && !map.places_sectors()) return false;
+  std::memset(out + got, 0, piece.bytes - got);
+  return true;
+}
+
+}  // namespace
+
 void DiskIo::begin_call() {
   if (in_call_) return;
   in_call_ = true;
-  size_at_call_ = image_->size;
   header_at_call_ = header_.size();
-  placed_end_ = image_->size;
+  placed_end_ = std::max(placed_end_, image_->size);
+  placed_at_call_ = placed_end_;
 }
 
-int DiskIo::read(uint64_t at, void* out, size_t n) {
-  pieces_.clear();
-  if (!map_->pieces(at, n, &pieces_)) return dos::kReadFault;
+int DiskIo::reach(uint64_t end) {
+  if (end <= image_->size) return 0;
+  uint64_t size = 0;
+  if (image_->file.size(&size) != 0) return dos::kWriteFault;
+  if (size < end && image_->file.truncate(end) != 0) return dos::kWriteFault;
+  image_->size = std::max(size, end);
+  return 0;
+}
+
+int DiskIo::read(uint64_t at, void* out, size_t n, bool* from_image) {
+  if (from_image) *from_image = false;
+  if (!pieces(at, n)) return dos::kReadFault;
   uint8_t* p = static_cast<uint8_t*>(out);
   for (const Piece& piece : pieces_) {
+    bool found = false;
     if (!piece.stored) {
       std::memset(p, piece.fill, piece.bytes);
-    } else {
-      size_t got = 0;
-      if (image_->file.read_at(piece.at, p, piece.bytes, &got) != 0) return dos::kReadFault;
-      if (got < piece.bytes) {
-        if (!map_->grows) return dos::kReadFault;  // a file cut short
-        std::memset(p + got, 0, piece.bytes - got);
-      }
+    } else if (image_->journal->read(piece.at, p, piece.bytes, &found) != 0) {
+      return dos::kReadFault;
+    } else if (!found) {
+      if (!image_piece(*image_, *map_, piece, p)) return dos::kReadFault;
+      if (from_image) *from_image = true;
     }
     p += piece.bytes;
   }
   return 0;
+}
+
+int DiskIo::read_image(uint64_t at, void* out, size_t n) {
+  if (!pieces(at, n)) return dos::kReadFault;
+  uint8_t* p = static_cast<uint8_t*>(out);
+  for (const Piece& piece : pieces_) {
+    if (!piece.stored) {
+      std::memset(p, piece.fill, piece.bytes);
+    } else if (!image_piece(*image_, *map_, piece, p)) {
+      return dos::kReadFault;
+    }
+    p += piece.bytes;
+  }
+  return 0;
+}
+
+bool DiskIo::journal_holds(uint64_t at) {
+  return pieces(at, 1) && pieces_[0].stored && image_->journal->holds(pieces_[0].at);
 }
 
 int DiskIo::place(uint64_t at, size_t n) {
@@ -44,68 +86,49 @@ int DiskIo::place(uint64_t at, size_t n) {
   return map_->place(at, n, &placed_end_, &header_) ? 0 : dos::kWriteFault;
 }
 
-int DiskIo::write(uint64_t at, const void* in, size_t n) {
+int DiskIo::stage(uint64_t at, const uint8_t* in, size_t n, const uint8_t* old) {
   begin_call();
-  pieces_.clear();
-  if (!map_->pieces(at, n, &pieces_)) return EIO;
-  const uint8_t* p = static_cast<const uint8_t*>(in);
+  if (!pieces(at, n)) return dos::kWriteFault;
+  size_t done = 0;
+  for (const Piece& piece : pieces_) {
+    if (!piece.stored) return dos::kWriteFault;
+    if (int rc = reach(piece.at + piece.bytes)) return rc;
+    image_->journal->stage(piece.at, in + done, piece.bytes, old ? old + done : nullptr);
+    done += piece.bytes;
+  }
+  return 0;
+}
+
+void DiskIo::stage_header() {
+  for (const HeaderWrite& w : header_) {
+    image_->journal->stage(w.at, w.bytes.data(), static_cast<uint32_t>(w.bytes.size()), nullptr);
+  }
+}
+
+int DiskIo::write_fresh(uint64_t at, const uint8_t* in, size_t n) {
+  begin_call();
+  if (!pieces(at, n)) return EIO;
+  const uint8_t* p = in;
+  bool may_grow = map_->grows || map_->places_sectors();
   for (const Piece& piece : pieces_) {
     uint64_t end = piece.at + piece.bytes;
-    bool may_grow = map_->grows || map_->places_sectors();
     if (!piece.stored || (end > image_->size && !may_grow)) return EIO;
     if (int err = image_->file.write_at(piece.at, p, piece.bytes)) return err;
+    image_->journal->note_fresh(piece.at, p, piece.bytes, piece.bytes);
     if (end > image_->size) image_->size = end;
     p += piece.bytes;
   }
   return 0;
 }
 
-int DiskIo::journal_old(uint64_t at, size_t n) {
-  pieces_.clear();
-  if (!map_->pieces(at, n, &pieces_)) return dos::kReadFault;
-  uint64_t old_end = image_->journal->old_size();
-  std::vector<uint8_t> old;
-  for (const Piece& piece : pieces_) {
-    if (!piece.stored || piece.at >= old_end) continue;  // nothing of it was in the file
-    uint32_t bytes = static_cast<uint32_t>(std::min<uint64_t>(piece.bytes, old_end - piece.at));
-    old.resize(bytes);
-    size_t got = 0;
-    if (image_->file.read_at(piece.at, old.data(), bytes, &got) != 0 || got < bytes) return dos::kReadFault;
-    image_->journal->add(piece.at, old.data(), bytes);
-  }
-  return 0;
-}
-
-int DiskIo::journal_header() {
-  std::vector<uint8_t> old;
-  for (const HeaderWrite& w : header_) {
-    if (!journaled_.insert(w.at).second) continue;
-    old.resize(w.bytes.size());
-    size_t got = 0;
-    if (image_->file.read_at(w.at, old.data(), old.size(), &got) != 0 || got < old.size()) return dos::kReadFault;
-    image_->journal->add(w.at, old.data(), static_cast<uint32_t>(old.size()));
-  }
-  return 0;
-}
-
-int DiskIo::write_header() {
-  for (const HeaderWrite& w : header_) {
-    if (int err = image_->file.write_at(w.at, w.bytes.data(), w.bytes.size())) return err;
-  }
-  return 0;
-}
-
 void DiskIo::end_call(bool keep, bool committed) {
-  if (!in_call_ && header_.empty()) return;
+  if (!in_call_) return;
   if (committed) {
     header_.clear();
   } else if (!keep) {
     header_.resize(std::min(header_.size(), header_at_call_));
-    if (image_->size > size_at_call_ && (map_->grows || map_->places_sectors())) {
-      if (image_->file.truncate(size_at_call_) == 0) image_->size = size_at_call_;
-    }
+    placed_end_ = placed_at_call_;
   }
-  journaled_.clear();
   map_->end_transaction(keep);
   in_call_ = false;
 }

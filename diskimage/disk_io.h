@@ -1,25 +1,29 @@
-// A disk's bytes read and written through its map (disk_map.h), the old
-// bytes of what a call overwrites put into the journal, and the header
-// bytes that FDD's sectors change when they get their place.
+// A disk's bytes read and written through its map (disk_map.h) and the
+// image's write-ahead journal (image_journal.h), and the header bytes that
+// FDD's sectors change when they get their place.
 //
-// - Reads: stored pieces from the file; a piece stored nowhere is its fill
-//   byte; past the end of a file that grows, zeros. Anything else missing
-//   is a read fault.
-// - Writes: a piece written for the first time gets its place first
-//   (place()); a write never goes past the end of a file that does not
-//   grow, nor to a piece that has no place.
-// - The journal: only bytes that were in the file when the journal's
-//   transaction began have old bytes to keep; what lies past that end is
-//   taken away by the roll-back's cut of the file to its old size.
-// - Calls: places given by a call that fails are taken back (with their
-//   header bytes, and the file cut to the size it had when the call began);
-//   header bytes of places that a call kept wait for the next commit, which
-//   journals their old bytes and writes them with the call's sectors.
+// - Reads: each stored piece's newest bytes from the journal when it holds
+//   them, else from the image; a piece stored nowhere is its fill byte;
+//   past the end of a file that grows, zeros. Anything else missing is a
+//   read fault.
+// - Changes: a piece written for the first time gets its place first
+//   (place()); the changed pieces go to the journal's transaction by their
+//   places in the file (stage()), and a checkpoint later writes them there,
+//   which is how an HDD or THD file grows, and how FDD's appended sectors
+//   come to be. A piece past the file's end makes the file reach it first
+//   (zeros, which take no room on the host's disk): what the journal finds
+//   there as the piece's old bytes then stays there until its checkpoint,
+//   whatever is written further on. Fresh data goes straight to the image (write_fresh()),
+//   never past the end of a file that does not grow, nor to a piece that
+//   has no place.
+// - Places: FDD's appended sectors are given places one after the other
+//   past the file's end and the places already given; their map entries
+//   wait as header bytes until a transaction stages them with its sectors
+//   and commits. The places a call gives are taken back when it fails.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "diskimage/disk_map.h"
@@ -33,38 +37,48 @@ class DiskIo {
   DiskIo(const DiskIo&) = delete;
   DiskIo& operator=(const DiskIo&) = delete;
 
-  // Disk bytes into `out`: 0, or kReadFault.
-  int read(uint64_t at, void* out, size_t n);
+  // Disk bytes into `out`, the journal's first: 0, or kReadFault. With
+  // `from_image`, whether any of them came from the image file.
+  int read(uint64_t at, void* out, size_t n, bool* from_image = nullptr);
+  // The same from the image file alone (what it holds now).
+  int read_image(uint64_t at, void* out, size_t n);
+  // Whether the journal holds the first piece of disk bytes at `at`.
+  bool journal_holds(uint64_t at);
+
   // Whether writes need place() first.
   bool places_sectors() const { return map_->places_sectors(); }
   // Gives disk bytes their place in the file before they are written: 0, or kWriteFault.
   int place(uint64_t at, size_t n);
-  // Writes disk bytes: 0, or the host errno (EIO where they have no place).
-  int write(uint64_t at, const void* in, size_t n);
-
-  // The old bytes of disk bytes [at, at + n) into the journal (flushed by
-  // its next flush): 0, or kReadFault.
-  int journal_old(uint64_t at, size_t n);
-  // The header bytes waiting for a commit: their old bytes into the
-  // journal; then, once it is flushed, the new ones into the file.
-  int journal_header();
-  int write_header();
-  // The end of a DOS call: what it placed is kept (its header bytes wait
-  // for the commit that wrote them, or the next one), or taken back.
+  // Disk bytes into the journal's current transaction, `old` (may be null)
+  // what the image holds there: 0, or kWriteFault where they have no place.
+  int stage(uint64_t at, const uint8_t* in, size_t n, const uint8_t* old);
+  // The header bytes of places given and not yet committed, into the
+  // journal's current transaction (with the sectors that use them).
+  void stage_header();
+  // Fresh data straight into the image: 0, or the host errno (EIO where
+  // the bytes have no place, or lie past the end of a file that does not grow).
+  int write_fresh(uint64_t at, const uint8_t* in, size_t n);
+  // The end of a DOS call: the places it gave are kept (their header bytes
+  // wait for a commit, or were committed with it) or taken back.
   void end_call(bool keep, bool committed);
 
  private:
   void begin_call();
+  // Makes the file at least `end` bytes long: 0, or kWriteFault.
+  int reach(uint64_t end);
+  bool pieces(uint64_t at, size_t n) {
+    pieces_.clear();
+    return map_->pieces(at, n, &pieces_);
+  }
 
   ImageHost* image_;
   DiskMap* map_;
-  std::vector<Piece> pieces_;          // of the current read or write
-  std::vector<HeaderWrite> header_;    // header bytes not yet committed
-  std::set<uint64_t> journaled_;       // header offsets whose old bytes the journal holds
+  std::vector<Piece> pieces_;        // of the current read or write
+  std::vector<HeaderWrite> header_;  // header bytes not yet committed
   bool in_call_ = false;
-  uint64_t size_at_call_ = 0;          // the file's size when the call began
-  size_t header_at_call_ = 0;          // header writes that earlier calls left
-  uint64_t placed_end_ = 0;            // the end of the places given (past the file's end)
+  size_t header_at_call_ = 0;        // header writes that earlier calls left
+  uint64_t placed_end_ = 0;          // the end of the places given (past the file's end)
+  uint64_t placed_at_call_ = 0;
 };
 
 }  // namespace platform::image

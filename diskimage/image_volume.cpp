@@ -3,6 +3,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "cp932/dos_codes.h"
@@ -103,11 +104,15 @@ DiskInfo disk_info(const DiskImage& d, int number) {
 
 // After another program may have written the image: its size again, and a
 // floppy's map as its container now says (the same disk, with the grid it
-// had). False when the file no longer holds it.
+// had). While the journal holds changes (proved to fit what the other
+// program left), the map stays ours: it holds the places those changes
+// use. False when the file no longer holds the disk.
 bool reload_map(Volume::State& s) {
-  if (s.image->file.size(&s.image->size) != 0) return false;
+  uint64_t size = 0;
+  if (s.image->file.size(&size) != 0) return false;
+  s.image->size = size;
   auto* floppy = dynamic_cast<FloppyMap*>(s.map.get());
-  if (!floppy) return true;
+  if (!floppy || s.image->journal->holds_changes()) return true;
   std::vector<DiskImage> disks;
   if (!recognise_image(reader_of(s.image->file), s.image->size, s.disk, &disks) ||
       static_cast<size_t>(s.disk) > disks.size()) {
@@ -179,15 +184,23 @@ int Volume::State::not_ready(OpenError why, std::string message) {
 
 int Volume::State::begin(CallKind kind) {
   if (sectors->broken()) {
-    return not_ready(OpenError::kUnfinished, image->path + ": a change to it could not be undone here; the next "
-                                                           "program to open it rolls it back");
+    return not_ready(OpenError::kUnfinished, image->path + ": a change to it cannot be put into it (another program "
+                                                           "changed it, or a host error); its journal stays for the user");
   }
-  if (lost) return not_ready(OpenError::kNotAnImage, image->path + ": another program has changed it, and it no longer holds this disk");
+  if (lost) {
+    return not_ready(OpenError::kNotAnImage, image->path + ": another program has changed it, and it no longer holds this disk");
+  }
+  std::string message;
   if (!image->locked) {
-    std::string message;
     if (relock_image(image.get(), &message) != HostOpen::kOk) return not_ready(OpenError::kLocked, message);
     Recovery r = recover_journal(image.get(), &message);
     if (r != Recovery::kNone && r != Recovery::kRolledBack) return not_ready(OpenError::kUnfinished, message);
+  } else if (image_changed(image.get())) {
+    // Another program wrote the image: what the journal holds must still
+    // fit it, and nothing cached before the change is used again.
+    if (image->journal->holds_changes() && !image->journal->image_agrees(&message)) {
+      return not_ready(OpenError::kUnfinished, message);
+    }
   }
   if (lock_epoch != image->lock_epoch) {  // another program may have had the image meanwhile
     lock_epoch = image->lock_epoch;
@@ -195,7 +208,10 @@ int Volume::State::begin(CallKind kind) {
     if (lost) return begin(kind);
     check_held_clusters(*this);
   }
-  if (kind == CallKind::kWrite && !writable()) return dos::kWriteProtected;
+  if (kind == CallKind::kWrite) {
+    if (refresh_write_access(image.get(), &message) != HostOpen::kOk) return not_ready(OpenError::kLocked, message);
+    if (!writable()) return dos::kWriteProtected;
+  }
   return 0;
 }
 
@@ -203,6 +219,7 @@ int Volume::State::end(int rc) {
   if (!sectors->changed()) {
     io->end_call(rc == 0, false);
     table->end_call();
+    note_own_writes(image.get());
     return rc;
   }
   ++changes;
@@ -217,6 +234,7 @@ int Volume::State::end(int rc) {
     indexes.clear();  // they may hold what was rolled back
     ++generation;
   }
+  note_own_writes(image.get());
   return rc;
 }
 

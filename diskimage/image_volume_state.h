@@ -74,7 +74,7 @@ struct Volume::State {
   Fat fat() { return Fat{layout, *sectors, *table, &indexes}; }
 
   // Starts a call: the lock taken again after a suspension (and what a
-  // killed program left rolled back), the broken and write-protected cases.
+  // killed program left put back), the broken and write-protected cases.
   int begin(CallKind kind);
   // Fails a call as not ready, keeping why.
   int not_ready(OpenError why, std::string message);

@@ -10,6 +10,7 @@
 #include "diskimage/image_volume.h"
 #include "dos/file_names.h"
 #include "int21/clib.h"
+#include "menufile/menu_io.h"
 #include "menutext/menu_build.h"
 #include "menutext/menu_diff.h"
 #include "menutext/menu_files.h"
@@ -203,9 +204,9 @@ int build(const Arguments& a, const Options& o) {
     return kFailed;
   }
   if (!destination(o, text_path, *text, menu_path)) return kFailed;
-  std::string reason;
-  if (save_built_menu(*m, menu_path, reason) != 0) {
-    say(std::string(menu_path) + ": " + reason);
+  menufile::SaveResult saved = menufile::save_menu_file(*m, menu_path);
+  if (!saved.ok()) {
+    say(std::string(menu_path) + ": " + failure_text(saved));
     return kFailed;
   }
   return kDone;

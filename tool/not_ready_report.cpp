@@ -7,7 +7,6 @@
 #include "int21/dos.h"
 #include "screen/console.h"
 #include "sjis/literal.h"
-#include "tool/menu_display.h"
 
 namespace tool {
 
@@ -52,7 +51,6 @@ bool report_not_ready() {
                 reason_text(pd::not_ready_reason(drive)));
   config::show_message(message);
   screen::beep();
-  show_version();  // the message line's 69 cells reach into it in the full-screen layout
   return true;
 }
 
