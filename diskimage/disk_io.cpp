@@ -34,15 +34,6 @@ void DiskIo::begin_call() {
   placed_at_call_ = placed_end_;
 }
 
-int DiskIo::reach(uint64_t end) {
-  if (end <= image_->size) return 0;
-  uint64_t size = 0;
-  if (image_->file.size(&size) != 0) return dos::kWriteFault;
-  if (size < end && image_->file.truncate(end) != 0) return dos::kWriteFault;
-  image_->size = std::max(size, end);
-  return 0;
-}
-
 int DiskIo::read(uint64_t at, void* out, size_t n, bool* from_image) {
   if (from_image) *from_image = false;
   if (!pieces(at, n)) return dos::kReadFault;
@@ -92,7 +83,6 @@ int DiskIo::stage(uint64_t at, const uint8_t* in, size_t n, const uint8_t* old) 
   size_t done = 0;
   for (const Piece& piece : pieces_) {
     if (!piece.stored) return dos::kWriteFault;
-    if (int rc = reach(piece.at + piece.bytes)) return rc;
     image_->journal->stage(piece.at, in + done, piece.bytes, old ? old + done : nullptr);
     done += piece.bytes;
   }

@@ -10,10 +10,9 @@
 //   (place()); the changed pieces go to the journal's transaction by their
 //   places in the file (stage()), and a checkpoint later writes them there,
 //   which is how an HDD or THD file grows, and how FDD's appended sectors
-//   come to be. A piece past the file's end makes the file reach it first
-//   (zeros, which take no room on the host's disk): what the journal finds
-//   there as the piece's old bytes then stays there until its checkpoint,
-//   whatever is written further on. Fresh data goes straight to the image (write_fresh()),
+//   come to be. Past the file's end the journal finds nothing as a piece's
+//   old bytes, which it takes to be the same as zeros (data written further
+//   on may make the file reach there first). Fresh data goes straight to the image (write_fresh()),
 //   never past the end of a file that does not grow, nor to a piece that
 //   has no place.
 // - Places: FDD's appended sectors are given places one after the other
@@ -64,8 +63,6 @@ class DiskIo {
 
  private:
   void begin_call();
-  // Makes the file at least `end` bytes long: 0, or kWriteFault.
-  int reach(uint64_t end);
   bool pieces(uint64_t at, size_t n) {
     pieces_.clear();
     return map_->pieces(at, n, &pieces_);

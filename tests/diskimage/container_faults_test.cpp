@@ -16,6 +16,7 @@
 
 #include "diskimage/image_host.h"
 #include "diskimage/image_volume.h"
+#include "tests/support/crash_states.h"
 #include "tests/support/floppy_fixture.h"
 #include "tests/support/image_fixture.h"
 
@@ -193,6 +194,47 @@ TEST_P(ContainerFaults, AKillOrAFailureAtAnyWriteLeavesEachCallWholeOrNotAtAll) 
       EXPECT_FALSE(image_test::file_bytes(image_ + ".journal").size());
     }
   }
+}
+
+// What a power cut may leave of the image and its journal at every point
+// of a run (tests/support/crash_states.h): opened again, each file is one
+// of its versions (after the run said it was done, the last), and the
+// volume taken back out is clean. FDD's appended sectors and their map
+// entries, and the growth of HDD and THD files, come back together or not
+// at all.
+TEST_P(ContainerFaults, APowerCutAtAnyPointLeavesEachFileOldOrNew) {
+  std::string before = image_test::file_bytes(image_);
+  std::vector<img::HostChange> changes;
+  size_t promised = 0;
+  img::record_host_changes(&changes);
+  {
+    auto v = open();
+    for (const Step& s : steps()) ASSERT_EQ(s.run(*v), 0);
+  }
+  promised = changes.size();
+  img::record_host_changes(nullptr);
+  std::string state = scratch_.path("state");
+  int states = 0;
+  image_test::for_each_crash_state(image_, before, changes, 4, [&](const image_test::CrashState& c) {
+    SCOPED_TRACE("after change " + std::to_string(c.point) + " of " + std::to_string(changes.size()) + ", " + c.what);
+    ++states;
+    image_test::put_file(state, c.image);
+    ::unlink((state + ".journal").c_str());
+    if (c.journal) image_test::put_file(state + ".journal", c.journal_bytes);
+    std::unique_ptr<img::Volume> v;
+    std::string message;
+    ASSERT_EQ(img::Volume::open(state.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
+    std::string old = read_all(*v, "OLD.TXT");
+    std::string more = read_all(*v, "MORE.TXT");
+    EXPECT_TRUE(old == kOld || old == kNew) << "OLD.TXT is neither old nor new";
+    EXPECT_TRUE(more == "<missing>" || more == kMore) << "MORE.TXT is torn";
+    if (c.point >= promised) {
+      EXPECT_TRUE(old == kNew && more == kMore) << "the run's files are not as it left them";
+    }
+    v.reset();
+    EXPECT_EQ(image_test::fsck_volume(kinds()[GetParam()].unwrap(image_test::file_bytes(state))), "");
+  });
+  EXPECT_GT(states, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ContainerFaults, ::testing::Range<size_t>(0, 4),
