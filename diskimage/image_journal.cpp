@@ -61,17 +61,21 @@ bool all_zeros(const uint8_t* p, size_t n) {
 }
 
 // Checksums of the pieces of the range [offset, offset + n) of which `got`
-// bytes are at p (the pieces past `got` lie past the end of the image). A
-// piece of zeros counts as one past the end: a disk image whose file grows
-// reads as zeros past its end, and the file may reach further meanwhile
-// (data written further on, a size that a power cut kept or lost).
+// bytes are at p; what lies past them (past the end of the image) counts as
+// zeros, and a piece of zeros counts as one wholly past the end: a disk
+// image whose file grows reads as zeros past its end, and the file may
+// reach further meanwhile (data written further on, a size that a power cut
+// kept or lost).
 std::vector<uint64_t> piece_sums(uint64_t offset, const uint8_t* p, size_t got, uint32_t n) {
   std::vector<uint64_t> sums(piece_count(offset, n), kAbsent);
+  std::vector<uint8_t> piece;
   size_t at = 0;
-  for (size_t i = 0; i < sums.size() && at < got; ++i) {
-    size_t in_block = kPiece - static_cast<size_t>((offset + at) % kPiece);
-    size_t bytes = std::min({in_block, got - at, static_cast<size_t>(n) - at});
-    if (!all_zeros(p + at, bytes)) sums[i] = sum_of(p + at, bytes);
+  for (size_t i = 0; i < sums.size(); ++i) {
+    size_t bytes = std::min(kPiece - static_cast<size_t>((offset + at) % kPiece), static_cast<size_t>(n) - at);
+    size_t there = at < got ? std::min(bytes, got - at) : 0;
+    piece.assign(bytes, 0);
+    if (there) std::memcpy(piece.data(), p + at, there);
+    if (!all_zeros(piece.data(), bytes)) sums[i] = sum_of(piece.data(), bytes);
     at += bytes;
   }
   return sums;

@@ -22,8 +22,7 @@ uint64_t sum_of(const uint8_t* p, size_t n) {
 }  // namespace
 
 VolumeSectors::VolumeSectors(ImageHost* image, DiskIo* io, uint64_t offset, uint32_t sector_bytes, uint32_t sectors)
-    : image_(image),
-      io_(*io),
+    : io_(*io),
       journal_(*image->journal),
       offset_(offset),
       sector_bytes_(sector_bytes),

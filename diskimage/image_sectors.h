@@ -119,7 +119,6 @@ class VolumeSectors {
   // Gives a sector (and its FAT copies) its place before it first changes.
   int place(uint32_t sector);
 
-  ImageHost* image_;
   DiskIo& io_;
   Journal& journal_;
   uint64_t offset_;

@@ -283,13 +283,53 @@ TEST(HardDiskContainers, AFileShorterThanItsDiskGrowsOnlyWhereItIsWritten) {
       uint32_t spc, bps, avail, total;
       ASSERT_EQ(v->free_space(&spc, &bps, &avail, &total), 0);
       EXPECT_GT(avail, 10000u);
-      EXPECT_EQ(image_test::write_all(*v, "NEW.TXT", std::string(3000, 'n')), 0);
+      // The directory's cluster (journaled) is the first one free, where the
+      // file ends; the new file's (written straight into free space) lie beyond.
+      EXPECT_EQ(v->make_dir("NEWDIR"), 0);
+      EXPECT_EQ(image_test::write_all(*v, "NEWDIR\\NEW.TXT", std::string(3000, 'n')), 0);
     }
     uint64_t grown = image_test::file_bytes(image).size();
     EXPECT_GT(grown, disk.file_bytes);
-    EXPECT_LE(grown, disk.file_bytes + 2 * 4 * 512);  // the new file's cluster, at most one further
-    EXPECT_EQ(image_test::mtype(image, offset, "::/NEW.TXT"), std::string(3000, 'n'));
+    EXPECT_LE(grown, disk.file_bytes + 3 * 4 * 512);  // the directory's cluster and the new file's two
+    EXPECT_EQ(image_test::mtype(image, offset, "::/NEWDIR/NEW.TXT"), std::string(3000, 'n'));
     EXPECT_EQ(image_test::mtype(image, offset, "::/OLD.TXT"), "written before");
+    EXPECT_EQ(image_test::fsck_problems(image, offset, kBytes), "");
+    EXPECT_FALSE(image_test::file_bytes(image + ".journal").size());  // every change went into the image
+  }
+}
+
+// A file that ends inside a directory's sector: the sector's new entry
+// goes into the journal with the old bytes that are there, and the
+// checkpoint must find the sector as the journal took it, whether the file
+// still ends inside it or has grown past it meanwhile.
+TEST(HardDiskContainers, AFileThatEndsInsideASectorGrowsPastIt) {
+  SKIP_WITHOUT_REFEREES();
+  for (Wrap wrap : {Wrap::kHdd, Wrap::kThd}) {
+    SCOPED_TRACE(wrap == Wrap::kHdd ? "HDD" : "THD");
+    Scratch scratch;
+    std::string volume = scratch.path("volume");
+    constexpr uint64_t kBytes = 20 * 1024 * 1024;
+    ASSERT_TRUE(image_test::make_volume(volume, {16, 512, kBytes, 4, 0, "", ""}));
+    image_test::mmd(volume, 0, "::/DIR");  // cluster 2: right after the root directory
+    std::string image = scratch.path("disk");
+    image_test::DiskSpec disk{wrap, 512, 8, 17, {volume}, false};
+    uint64_t offset = image_test::write_image(image, disk)[0];
+    disk.file_bytes = offset + image_test::metadata_bytes(image, offset).size() + 100;  // past "." and ".."
+    image_test::write_image(image, disk);
+    for (int session = 0; session < 2; ++session) {
+      std::unique_ptr<img::Volume> v;
+      std::string message;
+      ASSERT_EQ(img::Volume::open(image.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
+      if (session == 0) {
+        EXPECT_EQ(v->make_dir("DIR\\SUB"), 0);
+      } else {
+        EXPECT_EQ(image_test::write_all(*v, "DIR\\NEW.TXT", std::string(30000, 'n')), 0);
+      }
+      v.reset();
+      EXPECT_FALSE(image_test::file_bytes(image + ".journal").size()) << "session " << session;
+    }
+    EXPECT_EQ(image_test::mtype(image, offset, "::/DIR/NEW.TXT"), std::string(30000, 'n'));
+    EXPECT_EQ(image_test::mdir_names(image, offset, "::/DIR"), (std::vector<std::string>{"NEW.TXT", "SUB/"}));
     EXPECT_EQ(image_test::fsck_problems(image, offset, kBytes), "");
   }
 }
