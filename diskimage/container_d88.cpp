@@ -42,15 +42,41 @@ const char* media_name(uint8_t media) {
   }
 }
 
+// The bytes of a disk from an offset on, read a track's worth at a time
+// (a track's sector headers lie between its sectors' data).
+class DiskBytes {
+ public:
+  DiskBytes(const ReadAt& file, uint64_t disk, uint32_t size) : file_(file), disk_(disk), size_(size) {}
+  // n bytes at `at`, or null when they are not all inside the disk.
+  const uint8_t* at(uint32_t offset, uint32_t n) {
+    if (offset > size_ || size_ - offset < n) return nullptr;
+    if (offset < first_ || offset + n > first_ + buffer_.size()) {
+      uint32_t want = std::min<uint32_t>(size_ - offset, std::max<uint32_t>(n, kChunk));
+      buffer_.resize(want);
+      if (!file_(disk_ + offset, buffer_.data(), want)) return nullptr;
+      first_ = offset;
+    }
+    return buffer_.data() + (offset - first_);
+  }
+
+ private:
+  static constexpr uint32_t kChunk = 32 * 1024;
+  const ReadAt& file_;
+  uint64_t disk_;
+  uint32_t size_;
+  uint32_t first_ = 0;
+  std::vector<uint8_t> buffer_;
+};
+
 // The sectors of one track, from `at` (an offset in the disk); false when
 // they do not all lie inside the disk. `end` receives where the track ends.
-bool read_track(const ReadAt& file, uint64_t disk, uint32_t size, uint32_t at, FloppyTrack* track, uint32_t* end) {
-  uint8_t h[kSectorHeader];
-  if (at > size || size - at < kSectorHeader || !file(disk + at, h, sizeof h)) return false;
+bool read_track(DiskBytes& bytes, uint64_t disk, uint32_t size, uint32_t at, FloppyTrack* track, uint32_t* end) {
+  const uint8_t* h = bytes.at(at, kSectorHeader);
+  if (!h) return false;
   uint32_t count = get16(h + 4);
   if (count == 0 || count > (size - at) / kSectorHeader) return false;
   for (uint32_t i = 0; i < count; ++i) {
-    if (i > 0 && (size - at < kSectorHeader || !file(disk + at, h, sizeof h))) return false;
+    if (!(h = bytes.at(at, kSectorHeader))) return false;
     uint32_t data = get16(h + 14);
     if (size - at - kSectorHeader < data) return false;
     FloppySector s;
@@ -82,11 +108,12 @@ bool read_disk(const ReadAt& file, uint64_t file_size, uint64_t disk, FloppyMap*
   if (size < header || (first != 0 && first < header)) return false;
   out->tracks.assign(track_count, FloppyTrack());
   std::vector<std::pair<uint32_t, uint32_t>> spans;
+  DiskBytes bytes(file, disk, size);
   for (size_t i = 0; i < track_count; ++i) {
     uint32_t at = get32(h + 0x20 + 4 * i);
     if (at == 0) continue;
     uint32_t end = 0;
-    if (at < header || !read_track(file, disk, size, at, &out->tracks[i], &end)) return false;
+    if (at < header || !read_track(bytes, disk, size, at, &out->tracks[i], &end)) return false;
     spans.emplace_back(at, end);
   }
   std::sort(spans.begin(), spans.end());
