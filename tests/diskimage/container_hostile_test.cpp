@@ -14,6 +14,7 @@
 #include "tests/support/floppy_fixture.h"
 #include "tests/support/image_exercise.h"
 #include "tests/support/image_fixture.h"
+#include "tests/support/le_bytes.h"
 
 namespace {
 
@@ -22,19 +23,9 @@ using image_test::FloppyKind;
 using image_test::FloppySpec;
 using image_test::Scratch;
 
-void put16(std::string& s, size_t at, uint32_t v) {
-  s[at] = static_cast<char>(v);
-  s[at + 1] = static_cast<char>(v >> 8);
-}
-void put32(std::string& s, size_t at, uint32_t v) {
-  put16(s, at, v);
-  put16(s, at + 2, v >> 16);
-}
-uint32_t get32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(s[at + i]);
-  return v;
-}
+using image_test::get32;
+using image_test::put16;
+using image_test::put32;
 
 enum class Outcome {
   kRefused,   // not taken for an image at all

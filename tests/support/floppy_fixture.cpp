@@ -6,21 +6,11 @@
 #include <cstring>
 #include <map>
 
+#include "tests/support/le_bytes.h"
+
 namespace image_test {
 
 namespace {
-
-void put16(std::string& s, size_t at, uint32_t v) {
-  s[at] = static_cast<char>(v);
-  s[at + 1] = static_cast<char>(v >> 8);
-}
-void put32(std::string& s, size_t at, uint32_t v) {
-  put16(s, at, v);
-  put16(s, at + 2, v >> 16);
-}
-uint32_t get8(const std::string& s, size_t at) { return at < s.size() ? static_cast<uint8_t>(s[at]) : 0; }
-uint32_t get16(const std::string& s, size_t at) { return get8(s, at) | get8(s, at + 1) << 8; }
-uint32_t get32(const std::string& s, size_t at) { return get16(s, at) | get16(s, at + 2) << 16; }
 
 uint8_t size_code(uint32_t bytes) {
   uint8_t n = 0;

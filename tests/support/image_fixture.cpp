@@ -16,8 +16,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "diskimage/image_bytes.h"
 #include "diskimage/image_volume.h"
+#include "tests/support/le_bytes.h"
 
 namespace image_test {
 
@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void put16(std::string& s, size_t at, uint32_t v) { platform::image::put16(reinterpret_cast<uint8_t*>(&s[at]), v); }
-void put32(std::string& s, size_t at, uint32_t v) { platform::image::put32(reinterpret_cast<uint8_t*>(&s[at]), v); }
 
 uint64_t round_up(uint64_t v, uint64_t unit) { return (v + unit - 1) / unit * unit; }
 
