@@ -24,6 +24,6 @@ constexpr char kUsage[] =
 
 int main(int argc, char** argv) {
   if (platform::answer_linux_option(argc, argv, "zorvx", kUsage)) return 0;
-  platform::start(argc, argv, platform::Frontend::Stdout);
+  platform::start(argc, argv, platform::Frontend::Stdout, {nullptr, true, "MNU"});
   platform::end_program(converter::run_zorvx(argc, platform::dos_arguments()));
 }

@@ -21,6 +21,7 @@ constexpr char kUsage[] =
 
 int main(int argc, char** argv) {
   if (platform::answer_linux_option(argc, argv, "zorvl", kUsage, true)) return 0;
-  platform::start(argc, argv, platform::Frontend::Stdout);
+  static const char* const kOptions[] = {"/T=", nullptr};
+  platform::start(argc, argv, platform::Frontend::Stdout, {kOptions, true, nullptr});
   platform::end_program(initializer::run_zorvl(argc, platform::dos_arguments()));
 }

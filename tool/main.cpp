@@ -24,6 +24,7 @@ constexpr char kUsage[] =
 
 int main(int argc, char** argv) {
   if (platform::answer_linux_option(argc, argv, "zorve", kUsage)) return 0;
-  platform::start(argc, argv, platform::Frontend::Terminal);
+  static const char* const kOptions[] = {"/H=", "/F", "/K", nullptr};
+  platform::start(argc, argv, platform::Frontend::Terminal, {kOptions, true, "MNU"});
   platform::end_program(tool::run_zorve(argc, platform::dos_arguments()));
 }
