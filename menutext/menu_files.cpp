@@ -11,6 +11,7 @@
 #include "int21/host_arguments.h"
 #include "menufile/menu_damage.h"
 #include "menufile/menu_image.h"
+#include "menutext/path_texts.h"
 
 namespace menutext {
 
@@ -55,8 +56,14 @@ int dos_path_of_argument(const char* dos_arg, const char* host_arg, const char* 
     if (n >= sizeof path) return -1;
     std::memcpy(path, dos_arg, n + 1);
   } else {
+    // The directory through its drive, the name as it was given (a long
+    // name keeps its extension: git's ".merge_file_XXXXXX" is no MNU).
     std::string host = pd::host_path_of_argument(host_arg);
-    if (names_directory(host) || pd::dos_path_of_host_path(host.c_str(), path, sizeof path) != 0) return -1;
+    if (names_directory(host)) return -1;
+    std::string dir = host.substr(0, host.rfind('/'));
+    const char* name = last_part(dos_arg);
+    if (pd::dos_path_of_host_path(dir.empty() ? "/" : dir.c_str(), path, sizeof path) != 0) return -1;
+    if (!dos::join_path(path, sizeof path, name)) return -1;
     int attributes;
     if (pd::get_attributes(path, &attributes) == 0 && (attributes & pd::kDirectory)) return -1;
   }
