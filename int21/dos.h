@@ -62,8 +62,9 @@ int extended_error();
 // "/path/to/image#N" (when no directory has that whole name). The image is
 // opened at once; drive_message says why one could not be.
 int configure_drives(const char* mapping, const char* host_cwd);
-// Why a drive mapped to a disk image is not ready, naming the file (for
-// standard error at start-up); "" for every other drive.
+// Why a drive is not ready, naming the file (for standard error at
+// start-up): a disk image that cannot be used, a mapped directory that is
+// not there or not a directory; "" for every other drive.
 const char* drive_message(int drive);
 
 int set_current_drive(int drive);   // 0Eh: 0 = A:; an unmapped drive is not selected; returns the drive count

@@ -218,6 +218,20 @@ int check_drive(int drive, Access access) {
   return 0;
 }
 
+const char* host_drive_message(int drive) {
+  static std::string messages[kDriveCount];
+  if (drive < 0 || drive >= kDriveCount || !g_drives[drive].mapped || g_drives[drive].image) return "";
+  std::string& m = messages[drive];
+  HostInfo info;
+  int err = host_info(g_drives[drive].root, "", &info);
+  if (err == 0 && info.is_dir) {
+    m.clear();
+  } else {
+    m = g_drives[drive].root + (err == 0 ? ": not a directory" : ": no such directory");
+  }
+  return m.c_str();
+}
+
 std::string join_host(const std::string& host_dir, const std::string& name) {
   return host_dir.back() == '/' ? host_dir + name : host_dir + "/" + name;
 }

@@ -175,9 +175,13 @@ bool file_of(const Arguments& a, int i, const char* extension, FileArg& f) {
   return file_of(a.dos[i], a.host[i], extension, f);
 }
 
-// Why a host path cannot be followed, where the host says more than DOS
-// (a loop of symbolic links, a directory that is a file).
+// Why a file cannot be reached, where the host says more than DOS: the
+// drive is not ready (its directory is missing), a loop of symbolic links,
+// a directory on the path that is a file.
 std::string reason_for(const FileArg& f, const std::string& dos_reason) {
+  int drive = (f.dos[0] | 0x20) - 'a';
+  const char* not_ready = f.stream || f.dos[1] != ':' ? "" : platform::dos::drive_message(drive);
+  if (*not_ready) return std::string(1, f.dos[0]) + ": is not ready: " + not_ready;
   const char* fault = f.given_as_host ? platform::dos::host_path_fault(platform::dos::host_path_of_argument(f.host).c_str()) : nullptr;
   return fault ? fault : dos_reason;
 }

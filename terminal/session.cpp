@@ -150,10 +150,7 @@ void start(int argc, char** argv, Frontend kind, const PathArguments& paths) {
   install_exit_handlers();
   if (kind == Frontend::Terminal) {
     FrontendOps* t = create_terminal_frontend();
-    if (!t) {
-      std::fprintf(stderr, "this program needs a terminal\n");
-      std::exit(1);
-    }
+    if (!t) std::exit(1);  // the front end has said why
     set_frontend(t);
   }
 }

@@ -103,8 +103,15 @@ class TerminalFrontend : public FrontendOps {
 
 bool TerminalFrontend::start(int in_fd, int out_fd, const char* term) {
   if (!term || !*term) term = "dumb";
-  if (!::isatty(out_fd) || !tty::open(in_fd, out_fd)) return false;
-  if (!load_term_caps(term, out_fd, &caps_) || caps_.cup.empty()) {
+  if (!::isatty(out_fd) || !tty::open(in_fd, out_fd)) {
+    std::fprintf(stderr, "this program needs a terminal\n");
+    return false;
+  }
+  if (!load_term_caps(term, out_fd, &caps_)) {
+    std::fprintf(stderr, "the terminal type \"%s\" is unknown (no terminfo entry of that name; see TERM)\n", term);
+    return false;
+  }
+  if (caps_.cup.empty()) {
     std::fprintf(stderr, "ZORVA cannot address the cursor of the terminal type \"%s\"\n", term);
     return false;
   }

@@ -136,6 +136,13 @@ TEST_F(CommandLine, HostPathsMeanWhatTheySay) {
   EXPECT_EQ(run({"show", "T.TXT"}), 2);  // a text is no menu: a wrong argument
 }
 
+// A drive whose directory is missing is not ready, and says why.
+TEST_F(CommandLine, ADriveWithoutItsDirectoryIsNotReady) {
+  dos_test::map_drives("A=" + host("") + ";B=/no/such/dir", host(""));
+  EXPECT_EQ(run({"show", "B:\\MAIN"}), 1);
+  EXPECT_EQ(errors(), "zorvt: B:\\MAIN.MNU: B: is not ready: /no/such/dir: no such directory\n");
+}
+
 // "-" is standard input for show, diff and build and standard output for
 // build -o -; a stream named by its host path (a device, a pipe) is read or
 // written whole, without a backup, and a name with an extension keeps it.

@@ -77,6 +77,21 @@ TEST(Start, ArgumentsArriveInTheScreensCodes) {
   std::exit(got == expected ? 0 : 1);
 }
 
+// A mapped directory that is not there, or is no directory, is said at
+// start-up as a disk image that cannot be used is.
+[[noreturn]] void start_with_drives(const char* mapping) {
+  setenv("ZORVA_DRIVES", mapping, 1);
+  std::string arg0 = "zorvt";
+  char* argv[] = {arg0.data(), nullptr};
+  platform::start(1, argv, platform::Frontend::Stdout);
+  std::exit(0);
+}
+
+TEST(Start, MappedDirectoriesThatCannotBeUsedAreNotReady) {
+  EXPECT_EXIT(start_with_drives("A=/tmp;B=/no/such/dir;C=/dev/null"), ::testing::ExitedWithCode(0),
+      "^B: is not ready: /no/such/dir: no such directory\nC: is not ready: /dev/null: not a directory\n$");
+}
+
 // Host paths among the arguments that name files reach the programs as DOS
 // paths: relative ones from the working directory whether they exist or
 // not, "~/" from the home directory, absolute ones through the drive that
