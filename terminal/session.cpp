@@ -84,7 +84,7 @@ void blank_vram() {
 // The argument as a DOS program takes it: CP932 from the locale's charset.
 std::string cp932_argument(const char* arg) {
   std::string text = arg;
-  if (!locale_is_utf8()) return text;
+  if (!locale_reads_utf8() || utf8_valid_length(text.data(), text.size()) != text.size()) return text;
   std::string cp932;
   utf8_to_cp932(text.data(), text.size(), cp932);
   return cp932;
