@@ -144,7 +144,8 @@ TEST_F(Zorvx, DirectoryOfTheInputBecomesTheMenuDirectory) {
   struct Case {
     const char* input;
     const char* dir;
-  } cases[] = {{"A:\\SUB\\IN", "A:\\SUB"}, {"A:\\IN", "A:\\"}, {"\\SUB\\IN", "\\SUB"}, {"\\IN", "\\"}, {"IN", "A:\\"}};
+  } cases[] = {{"A:\\SUB\\IN", "A:\\SUB"}, {"A:\\IN", "A:\\"}, {"\\SUB\\IN", "\\SUB"}, {"\\IN", "\\"}, {"IN", "A:\\"},
+               {"A:/SUB/IN", "A:\\SUB"}, {"A:/IN", "A:\\"}, {"/SUB/IN", "\\SUB"}};
   for (const auto& c : cases) {
     EXPECT_EQ(run({c.input, "OUT"}), 0);
     load("OUT");
