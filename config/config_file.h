@@ -6,11 +6,15 @@
 // which starts a comment. A line of one field is a setting, a line of two
 // or three fields a function-key definition (name, label, string; the name
 // is not looked at, the order counts); lines of more fields are read by
-// their first three.
+// their first three. A line is read whole, however long: what lies beyond
+// its first kLineRead bytes is skipped, never read as a line of its own, so
+// that every line the writer makes (a definition line may be 142 bytes)
+// reads back as it was written.
 #pragma once
 
 #include "config/settings.h"
 #include "dos/file_names.h"
+#include "dos/text_lines.h"
 
 namespace config {
 
@@ -19,7 +23,7 @@ inline constexpr int kSettingLineSize = 132;  // 131 bytes + NUL
 inline constexpr int kKeyDefinitions = 20;    // f1-f10, then SHIFT+f1-f10
 inline constexpr int kKeyLabelSize = 7;       // 6 bytes + NUL
 inline constexpr int kKeyStringSize = 128;    // 127 bytes + NUL
-inline constexpr int kLineRead = 138;         // characters read of a line; the rest is a line of its own
+inline constexpr int kLineRead = dos::kLineBuffer - 1;  // bytes kept of a line; the rest is skipped
 
 // The configuration file; the menu tool sets it from its home directory.
 extern char config_path[dos::kPathSize];

@@ -56,7 +56,7 @@ int read_config() {
   }
   static FieldList list;
   int n;
-  while ((n = dos::read_fields(file, kLineSize, list.buffers, 2, list.fields)) >= 0) {
+  while ((n = dos::read_whole_line_fields(file, kLineSize, list.buffers, 2, list.fields)) >= 0) {
     if (n == 1 && list.fields[0]) apply_setting(list.fields[0], settings);
   }
   clib::fclose(file);
@@ -71,7 +71,7 @@ void read_key_definitions() {
   int lines = 0;
   int keys = 0;
   int n;
-  while ((n = dos::read_fields(file, kLineSize, list.buffers, 3, list.fields)) >= 0) {
+  while ((n = dos::read_whole_line_fields(file, kLineSize, list.buffers, 3, list.fields)) >= 0) {
     if (n == 1 && list.fields[0] && list.fields[0][0] != ';' && lines < kSettingLineMax) {
       sjis::copy_text(setting_lines[lines++], kSettingLineSize, list.text(0));
     } else if (n >= 2 && keys < kKeyDefinitions) {

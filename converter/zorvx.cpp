@@ -137,15 +137,16 @@ bool write_output(const Conversion& c, int n, bool last, bool announce) {
   bool refused[kTextCount];
   int counter = store_item_texts(menu.file, menu.texts(), refused);
   if (announce) report_refused(refused, path);
-  int err = 0;
   const char* failure = nullptr;
-  switch (write_menu_file(path, menu.file, counter, &err)) {
-    case kCreateFailed: failure = "\a出力メニューファイルが生成できません \"%s\"\n"_sj; break;
-    case kWriteFailed: failure = "\a出力メニューファイルが書き込みできません \"%s\"\n"_sj; break;
+  SaveResult written = write_menu_file(path, menu.file, counter);
+  switch (written.failure) {
+    case SaveFailure::kCreateFailed: failure = "\a出力メニューファイルが生成できません \"%s\"\n"_sj; break;
+    case SaveFailure::kWriteFailed: failure = "\a出力メニューファイルが書き込みできません \"%s\"\n"_sj; break;
+    default: break;
   }
   if (failure && announce) {
     platform::printf_stdout(failure, path);
-    print_reason(path, err);
+    print_reason(path, written.err);
   }
   return failure == nullptr;
 }
@@ -172,8 +173,8 @@ int read_items(MenuInput* in) {
   return count;
 }
 
-// Writes the chain; false when a file could not be written.
-bool convert(const Conversion& c, MenuInput* in) {
+// Writes the files of the chain; false when one could not be written.
+bool write_chain(const Conversion& c, MenuInput* in) {
   set_up_header(in->title, c.input);
   int n = 1;
   for (;;) {
@@ -186,6 +187,18 @@ bool convert(const Conversion& c, MenuInput* in) {
     if (count < kItemsPerFile) return true;
     ++n;
   }
+}
+
+// Writes the chain; false when a file could not be written. The files
+// share their flushes; the disk reset at the end puts them all on the disk,
+// and a failure it reports (which cannot say which file) names them all.
+bool convert(const Conversion& c, MenuInput* in) {
+  platform::dos::hold_names(true);
+  bool written = write_chain(c, in);
+  platform::dos::hold_names(false);
+  if (platform::dos::disk_reset() == 0) return written;
+  platform::printf_stdout("\a出力メニューファイルが書き込みできません \"%s*.MNU\"\n"_sj, c.base);
+  return false;
 }
 
 // Opens the input; prints the error and gives false when that fails.

@@ -93,4 +93,11 @@ int read_fields(platform::clib::Stream* file, int n, char* const* buffers, int c
   return split_fields(line, buffers, count, fields);
 }
 
+int read_whole_line_fields(platform::clib::Stream* file, int n, char* const* buffers, int count,
+                           const char** fields) {
+  char line[kFieldLineBuffer];
+  if (!read_whole_line(line, n, file)) return -1;
+  return split_fields(line, buffers, count, fields);
+}
+
 }  // namespace dos

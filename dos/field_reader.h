@@ -32,4 +32,9 @@ int split_fields(const char* line, char* const* buffers, int count, const char**
 int read_fields(platform::clib::Stream* file, int n, char* const* buffers, int count,
                 const char** fields = nullptr);
 
+// The same with read_whole_line: the fields of a line's first n - 1 bytes,
+// whatever its length; the rest of a longer line is skipped.
+int read_whole_line_fields(platform::clib::Stream* file, int n, char* const* buffers, int count,
+                           const char** fields = nullptr);
+
 }  // namespace dos

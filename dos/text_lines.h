@@ -16,4 +16,10 @@ inline constexpr int kLineBuffer = 516;
 // and returns 0.
 int read_line(char* destination, int n, platform::clib::Stream* file);
 
+// Reads one line as read_line does, but a line longer than n - 1 bytes is
+// still one line: it is cut after its last whole character within n - 1
+// bytes and the rest of it is skipped up to its line end, so that no part
+// of it is ever taken for a line of its own.
+int read_whole_line(char* destination, int n, platform::clib::Stream* file);
+
 }  // namespace dos

@@ -46,27 +46,27 @@ uint8_t contrast_attribute(uint8_t attr) {
   return kContrast[attr >> 5];
 }
 
-int run_text_editor(int width, int line_count, int left, int top, int right, int bottom, uint8_t attr,
-                    const char* title, char* const* lines, screen::KeyCode exit_key, int max_size,
-                    const char* help, ui::IdleRoutine idle, JoinedLength joined_length) {
-  if (width < 1 || width > kMaxEditorWidth || line_count < 1 || line_count > kMaxEditorLines) return kEditorTooLarge;
-  if (right - left - 5 < 1 || bottom - top - 2 < 1) return kEditorTooLarge;
+int run_text_editor(const TextEditorOptions& o, char* const* lines) {
+  if (o.width < 1 || o.width > kMaxEditorWidth || o.line_count < 1 || o.line_count > kMaxEditorLines) {
+    return kEditorTooLarge;
+  }
+  if (o.right - o.left - 5 < 1 || o.bottom - o.top - 2 < 1) return kEditorTooLarge;
   EditorSession s{};
-  s.frame = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
-             static_cast<int16_t>(bottom)};
-  s.attr = attr;
-  s.title = title;
-  s.help = help;
-  s.exit_key = exit_key;
-  s.max_size = max_size;
-  s.idle = idle;
-  s.text_width = right - left - 5;
-  s.visible_rows = bottom - top - 2;
-  s.contrast = contrast_attribute(attr);
-  s.lines.load(width, line_count, lines);
-  s.lines.joined_length = joined_length;
+  s.frame = {static_cast<int16_t>(o.left), static_cast<int16_t>(o.top), static_cast<int16_t>(o.right),
+             static_cast<int16_t>(o.bottom)};
+  s.attr = o.attr;
+  s.title = o.title;
+  s.help = o.help;
+  s.exit_key = o.exit_key;
+  s.max_size = o.max_size;
+  s.idle = o.idle;
+  s.text_width = o.right - o.left - 5;
+  s.visible_rows = o.bottom - o.top - 2;
+  s.contrast = contrast_attribute(o.attr);
+  s.lines.load(o.width, o.line_count, lines);
+  s.lines.joined_length = o.joined_length;
   if (!make_buffer(s)) return kEditorNoBuffer;
-  s.window = ui::win_open(ui::kFrameSolid, left, top, right, bottom, attr | screen::kReverse, "");
+  s.window = ui::win_open(ui::kFrameSolid, o.left, o.top, o.right, o.bottom, o.attr | screen::kReverse, "");
   if (s.window < 0) {
     free_text_buffer(s.buffer);
     return s.window;
@@ -74,14 +74,14 @@ int run_text_editor(int width, int line_count, int left, int top, int right, int
   draw_layout(s);
   ui::install_critical_handler(1);
   screen::KeyRows<3> leaving;
-  leaving.add_code(exit_key, "終了：編集した内容で戻る"_sj);
+  leaving.add_code(o.exit_key, "終了：編集した内容で戻る"_sj);
   leaving.add_code(screen::kKeyEscape, "中断：編集をやめて元のまま戻る"_sj);
-  screen::KeyMap map{map_title(title), {leaving.span(), editing_key_rows(), {}}};
+  screen::KeyMap map{map_title(o.title), {leaving.span(), editing_key_rows(), {}}};
   screen::KeyMapScope map_shown(map);
   while (!s.done) {
     refresh(s);
     uint16_t character = 0;
-    screen::KeyCode key = screen::wait_key(&character, idle);
+    screen::KeyCode key = screen::wait_key(&character, o.idle);
     handle_key(s, key, static_cast<uint8_t>(character));
   }
   if (s.give_back) s.lines.store(lines);

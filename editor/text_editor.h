@@ -20,22 +20,32 @@ namespace editor {
 inline constexpr int kEditorNoBuffer = -1;
 inline constexpr int kEditorTooLarge = -4;
 
-// width: the longest line in bytes (at most 160); line_count: at most 50;
-// lines: line_count pointers, each to a line of width + 1 bytes (a null one
-// reads as empty and is not written back); the window rectangle must leave
-// room for at least one text row and one text column. attr: the editor
-// colour; exit_key: the KeyCode that ends editing and gives the lines back;
-// max_size: the limit of the size count; idle: called while no key is
-// waiting (may be null); joined_length: what the size count counts, the
-// length of the lines once the caller joins them (null: the non-empty
-// lines with one separator between each two).
-//
+// What the editor is given besides the lines, named where it is called:
+// run_text_editor({.width = 126, .line_count = 50, ...}, lines).
+struct TextEditorOptions {
+  int width = 0;       // the longest line in bytes (at most 160)
+  int line_count = 0;  // at most 50
+  // The window, which must leave room for at least one text row and one
+  // text column.
+  int left = 0, top = 0, right = 0, bottom = 0;
+  uint8_t attr = 0;          // the editor colour
+  const char* title = "";    // on the frame
+  screen::KeyCode exit_key = 0;  // ends editing and gives the lines back
+  int max_size = 0;          // the limit of the size count
+  const char* help = "";     // the key help on the last row
+  ui::IdleRoutine idle = nullptr;  // called while no key is waiting
+  // What the size count counts: the length of the lines once the caller
+  // joins them (null: the non-empty lines with one separator between each
+  // two).
+  JoinedLength joined_length = nullptr;
+};
+
+// Edits line_count lines: `lines` holds that many pointers, each to a line
+// of width + 1 bytes (a null one reads as empty and is not written back).
 // 0 after the exit key or ESC; kEditorTooLarge for a width, line count or
-// window outside those limits; kEditorNoBuffer when no text buffer can be
-// made; the negative result of win_open when the window cannot open.
-int run_text_editor(int width, int line_count, int left, int top, int right, int bottom, uint8_t attr,
-                    const char* title, char* const* lines, screen::KeyCode exit_key, int max_size,
-                    const char* help, ui::IdleRoutine idle, JoinedLength joined_length = nullptr);
+// window outside the limits above; kEditorNoBuffer when no text buffer can
+// be made; the negative result of win_open when the window cannot open.
+int run_text_editor(const TextEditorOptions& options, char* const* lines);
 
 // The attribute of the editor's dialogs for an editor colour: a colour that
 // stands out against it (cyan for black, which has none of its own).

@@ -71,6 +71,11 @@ void read_file(const uint8_t* data, size_t size, int n, int count) {
   for (size_t i = 0; f && i <= size + 1 && dos::read_fields(f, n, buffers.data(), count) >= 0; ++i) {
   }
   if (f) clib::fclose(f);
+  f = clib::fopen("A:\\LINES.TXT", "rt");
+  for (size_t i = 0; f && i <= size + 1 && dos::read_whole_line_fields(f, n, buffers.data(), count) >= 0; ++i) {
+    if (count > 0 && std::strlen(buffers[0]) + 1 > static_cast<size_t>(n)) __builtin_trap();  // within the room
+  }
+  if (f) clib::fclose(f);
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ const char* const kFullKana =
 // Message-area buffers while a prompt covers it: columns 4-75 of rows 19-22.
 constexpr int kSavedCells = 72 * 4;
 
-// Shows the prompt and waits for one of its keys: Enter -1, CLR (or HOME,
-// the same key unshifted) 1 when re-input is offered, ESC leaves.
+// Shows the prompt and waits for one of its keys: Enter -1, CLR 1 when
+// re-input is offered, ESC leaves; every other key is ignored, HOME too
+// (the HOME CLR key counts only with SHIFT, as CLR).
 int16_t disk_error_prompt(bool offer_reinput) {
   if (installer_ended() || !ui::critical_error_pending()) return 0;
   uint16_t codes[kSavedCells];
@@ -63,8 +64,7 @@ int16_t disk_error_prompt(bool offer_reinput) {
   cursor_off();
   for (;;) {
     screen::KeyCode k = read_command_key();
-    bool reinput = k == screen::kKeyClr || k == screen::kKeyHome;
-    if (k == screen::kKeyReturn || (offer_reinput && reinput)) {
+    if (k == screen::kKeyReturn || (offer_reinput && k == screen::kKeyClr)) {
       screen::restore_area(4, 19, 75, 22, codes, attrs);
       return k == screen::kKeyReturn ? kRetry : 1;
     }

@@ -73,7 +73,6 @@ constexpr screen::KeyMapRow kConfirmAbortKeys[] = {
 };
 constexpr screen::KeyMapRow kRetryReinputKeys[] = {
     {K::Return, "再実行：もう一度試す"_sj},
-    {K::Home, "再入力：この項目を入力し直す"_sj},
     {K::Clr, "再入力：この項目を入力し直す"_sj},
     {K::Esc, "終了：ZORVK を終える"_sj},
 };

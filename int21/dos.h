@@ -149,6 +149,11 @@ bool same_file(const char* a, const char* b);
 //   step (a backup before the file it keeps).
 // - A handle of open (3Dh) for writing writes into the file itself, as
 //   DOS always did.
+// - A program that writes many files in a row may let their closes share
+//   the flushes (hold_names); then the bytes and names of the files it
+//   closed are on the disk at the latest after the next disk reset (0Dh),
+//   which says whether any of them failed. Every later call of the program
+//   sees each name from its close on, as without it.
 //
 // On a host drive the bytes go to a hidden temporary file beside the file,
 // which DOS never sees (see dos_pending.h); on an image drive to clusters
@@ -178,6 +183,14 @@ int get_attributes(const char* path, int* attributes);  // 4300h
 int set_attributes(const char* path, int attributes);   // 4301h
 int get_file_time(int handle, uint16_t* date, uint16_t* time);  // 5700h
 int set_file_time(int handle, uint16_t date, uint16_t time);    // 5701h
+// Whether the closes of creates on host drives hold their names back from
+// now on, so that many files share their flushes (dos_held_names.h); off
+// at start. Turning it off gives the held names.
+void hold_names(bool on);
+// 0Dh: every file closed so far is on the disk, its name too. 0, or the DOS
+// error of the first held close since the last reset that failed (that
+// file kept its old bytes, or never appeared).
+int disk_reset();
 
 // --- searches ----------------------------------------------------------------
 

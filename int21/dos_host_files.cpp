@@ -17,6 +17,7 @@
 
 #include "int21/dos.h"
 #include "int21/dos_errors.h"
+#include "int21/dos_held_names.h"
 #include "int21/dos_host_drive.h"
 #include "int21/dos_listing_cache.h"
 #include "int21/dos_pending.h"
@@ -82,6 +83,10 @@ int create_file(const char* path, int attributes, bool must_be_new, int* file) {
   if (attributes & (kDirectory | kVolumeLabel)) return fail(kAccessDenied);
   Resolved r;
   if (int rc = resolve_path(path, LastPart::Name, Access::Write, &r)) return rc;
+  if (!r.exists && is_held(r.host_dir, r.host_name)) {  // a name that a held close has taken
+    give_held_names();
+    if (int rc = resolve_path(path, LastPart::Name, Access::Write, &r)) return rc;
+  }
   if (r.exists) {
     if (must_be_new) return fail(kFileExists);
     HostInfo info;
@@ -130,6 +135,11 @@ int HostDrive::close(int file) {
   if (!f) return fail(kInvalidHandle);
   OpenFile closing = std::move(*f);
   *f = OpenFile();
+  if (closing.pending && may_hold(closing.file)) {
+    if (int rc = finish_bytes(closing.file, closing.fd, closing.drive)) return rc;
+    hold_close(std::move(closing.file), closing.fd, closing.drive);
+    return 0;
+  }
   if (closing.pending) return commit_pending(closing.file, closing.fd, closing.drive);
   int rc = ::close(closing.fd);
   int err = errno;

@@ -186,25 +186,6 @@ int name_unnamed(int fd, PendingFile& p) {
   return rename_into_place(p);
 }
 
-// The rename reaches the disk with its directory; a host that cannot flush
-// a directory has nothing more to offer, and the file has its name anyway.
-void flush_directory(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// The steps before the name: the time set through the handle and the flush
-// of a replacement. 0 or the host errno.
-int finish_bytes(PendingFile& p, int fd) {
-  if (p.time_set) {
-    timespec times[2] = {{0, UTIME_OMIT}, p.time};
-    if (::futimens(fd, times) != 0) return errno;
-  }
-  if (p.replaces && !p.flushed && ::fsync(fd) != 0) return errno;
-  return 0;
-}
 
 // Closes the descriptor; 0 or the host errno.
 int close_fd(int fd) { return ::close(fd) == 0 || errno == EINTR ? 0 : errno; }
@@ -268,22 +249,53 @@ int open_pending(const std::string& dir, const std::string& name, bool exists, b
   return 0;
 }
 
-int commit_pending(PendingFile& p, int fd, int drive) {
+int finish_bytes(PendingFile& p, int fd, int drive) {
   if (p.failure) {
     discard_pending(p, fd);
     return fail(p.failure);
   }
-  int err = finish_bytes(p, fd);
-  if (err) {
+  if (p.time_set) {
+    timespec times[2] = {{0, UTIME_OMIT}, p.time};
+    if (::futimens(fd, times) != 0) {
+      int err = errno;
+      discard_pending(p, fd);
+      return fail_host(err, drive, Access::Write);
+    }
+  }
+  return 0;
+}
+
+int flush_bytes(PendingFile& p, int fd, int drive) {
+  if (p.flushed) return 0;
+  if (::fsync(fd) != 0) {
+    int err = errno;
     discard_pending(p, fd);
     return fail_host(err, drive, Access::Write);
   }
-  err = take_name(p, fd);
-  if (err) {
+  p.flushed = true;
+  return 0;
+}
+
+int name_pending(PendingFile& p, int fd, int drive) {
+  if (int err = take_name(p, fd)) {
     remove_temp(p);
     return fail_host(err, drive, Access::Write);
   }
-  if (p.replaces) flush_directory(p.dir);
+  return 0;
+}
+
+void flush_directory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+int commit_pending(PendingFile& p, int fd, int drive) {
+  if (int rc = finish_bytes(p, fd, drive)) return rc;
+  if (int rc = flush_bytes(p, fd, drive)) return rc;
+  if (int rc = name_pending(p, fd, drive)) return rc;
+  flush_directory(p.dir);
   return 0;
 }
 

@@ -17,10 +17,12 @@
 // out of the shell's '*'.
 //
 // A replacement (the file existed) gets the old file's owner and mode
-// before anything is written, and is flushed to the disk before it takes
-// the name, and the directory after; a new file is not flushed (68h asks
-// for it), so that writing thousands of new files costs one link each. A
-// program killed before the close leaves the old file as it was; of its
+// before anything is written. Every file, new or replaced, is flushed to
+// the disk before it takes the name, and its directory after: a power cut
+// leaves the old file (or none) or the new one, never a name over bytes
+// that did not reach the disk, and a backup's name is on the disk before
+// the file it keeps is replaced. (dos_held_names.h lets many closes share
+// those two flushes.) A program killed before the close leaves the old file as it was; of its
 // bytes nothing is left where the temporary file had no name, and
 // elsewhere (or when the kill falls between the link and the rename of a
 // replacement) a hidden temporary file that holds only bytes that never
@@ -64,8 +66,22 @@ int open_pending(const std::string& dir, const std::string& name, bool exists, b
 
 // Closes the descriptor and gives the bytes the file's name, unless a write
 // failed: 0, or the DOS error (the failed write's, or that of the step that
-// failed now). The temporary file is gone afterwards, whatever happened.
+// failed now). The bytes are flushed before the name is given, and the
+// directory after. The temporary file is gone afterwards, whatever happened.
 int commit_pending(PendingFile& p, int fd, int drive);
+
+// The steps of commit_pending, for closes that share their flushes. Each
+// returns 0, or the DOS error after it has discarded the file (closed the
+// descriptor and removed the temporary file).
+// The failure of an earlier write, and the time set through the handle.
+int finish_bytes(PendingFile& p, int fd, int drive);
+// The bytes to the disk (nothing when they are there since the last write).
+int flush_bytes(PendingFile& p, int fd, int drive);
+// The file's name (a link or a rename), and the descriptor closed; no flush.
+int name_pending(PendingFile& p, int fd, int drive);
+// The directory's entries to the disk; a host that cannot flush a
+// directory has nothing more to offer, and the names stand anyway.
+void flush_directory(const std::string& dir);
 
 // Closes the descriptor and removes the temporary file: the file stays as
 // it was.

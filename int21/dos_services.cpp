@@ -15,6 +15,7 @@
 #include "int21/dos_drive.h"
 #include "int21/dos_drives.h"
 #include "int21/dos_errors.h"
+#include "int21/dos_held_names.h"
 #include "int21/dos_host_drive.h"
 #include "int21/dos_image_drive.h"
 
@@ -44,12 +45,22 @@ int free_handle() {
   return -1;
 }
 
-// Takes a handle for a file that the backend of the path's drive opens or creates.
+// The backend of a drive, without giving the held names (a create looks
+// for its own name among them).
+std::shared_ptr<DriveBackend> backend_at(int drive) {
+  if (drive >= 0 && drive < kDriveCount && drive_at(drive).image) return drive_at(drive).image;
+  return host_drive();
+}
+
+// Takes a handle for a file that the backend of the path's drive opens or
+// creates; an open gives the held names first, a create only when it
+// meets one.
 template <typename OpenIt>
-int open_handle(const char* path, int* handle, OpenIt open_it) {
+int open_handle(const char* path, bool creates, int* handle, OpenIt open_it) {
   int h = free_handle();
   if (h < 0) return fail(kTooManyOpenFiles);
-  std::shared_ptr<DriveBackend> backend = backend_of_drive(drive_of_path(path));
+  int drive = drive_of_path(path);
+  std::shared_ptr<DriveBackend> backend = creates ? backend_at(drive) : backend_of_drive(drive);
   int file;
   if (int rc = open_it(*backend, &file)) return rc;
   g_handles[h] = Handle{std::move(backend), file};
@@ -110,8 +121,8 @@ const std::shared_ptr<HostDrive>& host_drive() {
 }
 
 std::shared_ptr<DriveBackend> backend_of_drive(int drive) {
-  if (drive >= 0 && drive < kDriveCount && drive_at(drive).image) return drive_at(drive).image;
-  return host_drive();
+  give_held_names();
+  return backend_at(drive);
 }
 
 int drive_of_path(const char* path) {
@@ -174,15 +185,15 @@ int program_dir(char* out, size_t size) {
 // --- handles -------------------------------------------------------------------
 
 int create(const char* path, int attributes, int* handle) {
-  return open_handle(path, handle, [&](DriveBackend& b, int* file) { return b.create(path, attributes, false, file); });
+  return open_handle(path, true, handle, [&](DriveBackend& b, int* file) { return b.create(path, attributes, false, file); });
 }
 
 int create_new(const char* path, int attributes, int* handle) {
-  return open_handle(path, handle, [&](DriveBackend& b, int* file) { return b.create(path, attributes, true, file); });
+  return open_handle(path, true, handle, [&](DriveBackend& b, int* file) { return b.create(path, attributes, true, file); });
 }
 
 int open(const char* path, int mode, int* handle) {
-  return open_handle(path, handle, [&](DriveBackend& b, int* file) { return b.open(path, mode, file); });
+  return open_handle(path, false, handle, [&](DriveBackend& b, int* file) { return b.open(path, mode, file); });
 }
 
 int close(int handle) {
@@ -230,6 +241,8 @@ int set_file_time(int handle, uint16_t date, uint16_t time) {
   Handle* h = handle_of(handle);
   return h ? h->backend->set_file_time(h->file, date, time) : fail(kInvalidHandle);
 }
+
+int disk_reset() { return give_held_names_and_report(); }
 
 // --- disks -----------------------------------------------------------------------
 

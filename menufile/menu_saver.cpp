@@ -87,12 +87,12 @@ int close_create(int* handle) {
   return rc == 0 ? 0 : clib::last_errno();
 }
 
-SaveFailure write_menu(SaveResult* r, SaveFiles* f) {
+SaveFailure write_menu(MenuModel& model, SaveResult* r, SaveFiles* f) {
   f->menu = clib::creat(r->path);
   if (f->menu < 0) return failed(r, SaveFailure::kCreateFailed, clib::last_errno());
-  int counter = store_item_texts(menu.file, menu.texts(), nullptr);
+  int counter = store_item_texts(model.file, model.texts(), nullptr);
   int err = 0;
-  if (write_menu_image(f->menu, menu.file, counter, &err) != kWritten) return failed(r, SaveFailure::kWriteFailed, err);
+  if (write_menu_image(f->menu, model.file, counter, &err) != kWritten) return failed(r, SaveFailure::kWriteFailed, err);
   // Where an old file is replaced, both files are on the disk before either
   // takes its name (a first save puts no old bytes at risk).
   if (f->backup >= 0) {
@@ -106,18 +106,18 @@ SaveFailure write_menu(SaveResult* r, SaveFiles* f) {
 
 }  // namespace
 
-SaveResult save_menu_file(const char* name) {
+SaveResult save_menu_file(MenuModel& model, const char* name) {
   SaveResult r;
   dos::default_extension(r.path, sizeof r.path, name, "MNU");
   dos::replace_extension(r.backup, sizeof r.backup, name, "bak");
-  if (count_pieces(menu.texts(), &r.first_over) > kMaxPieces) {
+  if (count_pieces(model.texts(), &r.first_over) > kMaxPieces) {
     r.failure = SaveFailure::kTooManyPieces;
     return r;
   }
   r.first_over = -1;
   SaveFiles files;
   if (write_backup(&r, &files) != SaveFailure::kNone) return r;
-  if (write_menu(&r, &files) != SaveFailure::kNone) return r;
+  if (write_menu(model, &r, &files) != SaveFailure::kNone) return r;
   forget_damage(r.path);
   return r;
 }

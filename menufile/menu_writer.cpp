@@ -2,6 +2,7 @@
 #include "menufile/menu_writer.h"
 
 #include "int21/clib.h"
+#include "sjis/text.h"
 
 namespace menufile {
 
@@ -20,22 +21,26 @@ int write_menu_image(int handle, MenuFile& m, int counter, int* err) {
   return kWriteFailed;
 }
 
-int write_menu_file(const char* path, MenuFile& m, int counter, int* err) {
+SaveResult write_menu_file(const char* path, MenuFile& m, int counter) {
+  SaveResult r;
+  sjis::copy_text(r.path, sizeof r.path, path);
   int handle = clib::creat(path);
   if (handle < 0) {
-    *err = clib::last_errno();
-    return kCreateFailed;
+    r.failure = SaveFailure::kCreateFailed;
+    r.err = clib::last_errno();
+    return r;
   }
-  if (write_menu_image(handle, m, counter, err) != kWritten) {
+  if (write_menu_image(handle, m, counter, &r.err) != kWritten) {
     clib::abandon(handle);
-    return kWriteFailed;
+    r.failure = SaveFailure::kWriteFailed;
+    return r;
   }
   // The close is where the bytes take the file's name.
   if (clib::close(handle) != 0) {
-    *err = clib::last_errno();
-    return kWriteFailed;
+    r.failure = SaveFailure::kWriteFailed;
+    r.err = clib::last_errno();
   }
-  return kWritten;
+  return r;
 }
 
 }  // namespace menufile

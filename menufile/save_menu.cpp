@@ -8,8 +8,8 @@
 
 #include "config/status_line.h"
 #include "dos/file_names.h"
-#include "int21/clib.h"
 #include "menufile/menu_io.h"
+#include "menufile/menu_model.h"
 #include "menufile/menu_texts.h"
 #include "screen/console.h"
 #include "sjis/literal.h"
@@ -55,10 +55,9 @@ void show_failure(const SaveResult& r) {
 
 int save_menu(const char* name) {
   config::show_message("メニューファイル書込み中"_sj);
-  g_last = save_menu_file(name);
-  if (g_last.failure != SaveFailure::kNone) {
+  g_last = save_menu_file(menu, name);
+  if (!g_last.ok()) {
     show_failure(g_last);
-    platform::clib::errno_ref() = g_last.err;
     return -1;
   }
   config::clear_message();

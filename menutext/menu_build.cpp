@@ -42,8 +42,13 @@ bool kept_bytes_fit(const MenuText& text, TextError& err) {
   return refuse(err, run->line, reason);
 }
 
-// Why the saver did not write the file; the file and its backup are as
-// they were in every case.
+}  // namespace
+
+int build_model(const MenuText& text, MenuModel& out, TextError& err) {
+  model_of(text.fields, text.kept, out);
+  return pieces_fit(text, out, err) && kept_bytes_fit(text, err) ? 0 : -1;
+}
+
 std::string failure_text(const SaveResult& r) {
   std::string cause = std::string(" (") + platform::clib::strerror_text(r.err) + ")";
   switch (r.failure) {
@@ -57,21 +62,6 @@ std::string failure_text(const SaveResult& r) {
     case SaveFailure::kNone: break;
   }
   return "";
-}
-
-}  // namespace
-
-int build_model(const MenuText& text, MenuModel& out, TextError& err) {
-  model_of(text.fields, text.kept, out);
-  return pieces_fit(text, out, err) && kept_bytes_fit(text, err) ? 0 : -1;
-}
-
-int save_built_menu(const MenuModel& m, const char* path, std::string& reason) {
-  menu = m;
-  SaveResult r = save_menu_file(path);
-  if (r.failure == SaveFailure::kNone) return 0;
-  reason = failure_text(r);
-  return -1;
 }
 
 }  // namespace menutext

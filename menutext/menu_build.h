@@ -1,11 +1,12 @@
 // A menu file from its text form: the model that the text stands for,
-// checked so that a save writes it whole, and the save itself through the
-// menu saver (backup copy, piece numbering, exact length).
+// checked so that a save writes it whole, and what a failed save of it
+// through the menu saver (backup copy, piece numbering, exact length) says.
 #pragma once
 
 #include <string>
 
 #include "menufile/menu_model.h"
+#include "menufile/save_result.h"
 #include "menutext/text_form_reader.h"
 
 namespace menutext {
@@ -15,10 +16,9 @@ namespace menutext {
 // field or nothing at all is written.
 int build_model(const MenuText& text, menufile::MenuModel& out, TextError& err);
 
-// Saves the model as path through the menu saver's core: the old file is
-// copied to its .bak first, and both are replaced whole or not at all (a
-// backup that cannot be made stops the save). 0, or -1 with the reason
-// (CP932); the file and its backup are then as they were.
-int save_built_menu(const menufile::MenuModel& m, const char* path, std::string& reason);
+// Why a save through the menu saver's core (menufile::save_menu_file, which
+// ZORVT's build uses as ZORVE's f1 does) failed, in words (CP932); the file
+// and its backup are as they were.
+std::string failure_text(const menufile::SaveResult& r);
 
 }  // namespace menutext

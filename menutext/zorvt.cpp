@@ -13,6 +13,7 @@
 #include "int21/dos.h"
 #include "int21/host_arguments.h"
 #include "menufile/menu_image.h"
+#include "menufile/menu_io.h"
 #include "menutext/menu_build.h"
 #include "menutext/menu_diff.h"
 #include "menutext/menu_files.h"
@@ -306,9 +307,9 @@ int write_menu_stream(MenuModel& m, const FileArg& out) {
 // Saves a model over a menu file (or into a stream).
 int save_over(MenuModel& m, const FileArg& out) {
   if (out.stream) return write_menu_stream(m, out);
-  std::string reason;
-  if (save_built_menu(m, out.dos, reason) != 0) {
-    say(named(out) + ": " + reason);
+  menufile::SaveResult saved = menufile::save_menu_file(m, out.dos);
+  if (!saved.ok()) {
+    say(named(out) + ": " + failure_text(saved));
     return kFailed;
   }
   return kDone;

@@ -156,6 +156,7 @@ void start(int argc, char** argv, Frontend kind, const PathArguments& paths) {
 }
 
 void end_program(int status) {
+  dos::disk_reset();  // the names that closes held back, before the program goes
   frontend().present();
   restore_terminal();
   std::fflush(stdout);

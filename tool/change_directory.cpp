@@ -86,7 +86,6 @@ void change_directory() {
   ui::win_put_text(id, 53, 1, kWindowAttr, "ESC：中断"_sj);
   ask_directory(id);
   screen::clear_cells(0, 23, screen::kYellow, config::kStatusWidth);
-  show_version();
   ui::win_close(id);
   screen::restore_area(0, kFieldTop, 79, kFieldBottom, codes, attrs);
 }

@@ -28,6 +28,8 @@ namespace tool {
 namespace {
 
 constexpr int kLeft = 7, kTop = 8, kRight = 72, kBottom = 20;
+constexpr const char* kEditorTitle = "　　　　　　コマンド・エディタ"_sj;
+constexpr const char* kEditorHelp = "ESC：中断　F1：ﾌｧｨﾙ　F7：削除　F8：保存　F9：複写　F10：終了"_sj;
 
 CommandLines editor_lines;
 CommandLines opened_lines;  // the lines as the editor was last opened on them
@@ -48,12 +50,20 @@ enum class Outcome { kJoined, kGivenUp, kNoEditor };
 Outcome edit_until_short_enough() {
   for (;;) {
     opened_lines = editor_lines;
-    int result = editor::run_text_editor(kCommandLineWidth, kCommandLines, kLeft, kTop, kRight, kBottom,
-                                         static_cast<uint8_t>(config::settings.editor),
-                                         "　　　　　　コマンド・エディタ"_sj, editor_lines.ptr, screen::kKeyF10,
-                                         kCommandMax,
-                                         "ESC：中断　F1：ﾌｧｨﾙ　F7：削除　F8：保存　F9：複写　F10：終了"_sj,
-                                         idle_callback(), joined_command_length);
+    int result = editor::run_text_editor({.width = kCommandLineWidth,
+                                          .line_count = kCommandLines,
+                                          .left = kLeft,
+                                          .top = kTop,
+                                          .right = kRight,
+                                          .bottom = kBottom,
+                                          .attr = static_cast<uint8_t>(config::settings.editor),
+                                          .title = kEditorTitle,
+                                          .exit_key = screen::kKeyF10,
+                                          .max_size = kCommandMax,
+                                          .help = kEditorHelp,
+                                          .idle = idle_callback(),
+                                          .joined_length = joined_command_length},
+                                         editor_lines.ptr);
     if (result != 0) return Outcome::kNoEditor;
     if (join_command_lines(editor_lines, work_area) <= kCommandMax) return Outcome::kJoined;
     if (editor_lines == opened_lines) return Outcome::kGivenUp;

@@ -46,7 +46,7 @@ void draw_item_texts(int shown_layout, const ItemColumns (&halves)[2], uint8_t a
     int row = item_row(shown_layout, i);
     for (int h = 0; h < 2; ++h) {
       int item = i + kHalfItems * h;
-      put_cut_field(halves[h].header, row, attr, m.file.body.item_header[item], kHeaderCells);
+      screen::put_field(halves[h].header, row, attr, m.file.body.item_header[item], kHeaderCells);
       put_cut_field(halves[h].command, row, attr, m.item_command_text[item], kCommandCells);
     }
   }
@@ -54,10 +54,10 @@ void draw_item_texts(int shown_layout, const ItemColumns (&halves)[2], uint8_t a
 
 void draw_head_texts(const HeadFields& f, uint8_t attr) {
   const menufile::MenuFile& m = menufile::menu.file;
-  put_cut_field(f.name, f.row, attr, menu_name, kNameCells);
-  put_cut_field(f.title, f.row, attr, m.header.title, kTitleCells);
+  screen::put_field(f.name, f.row, attr, menu_name, kNameCells);
+  screen::put_field(f.title, f.row, attr, m.header.title, kTitleCells);
   put_cut_field(f.dir, f.row, attr, m.header.menu_dir, f.dir_cells);
-  put_cut_field(f.next, f.row, attr, m.body.next_menu, kNameCells);
+  screen::put_field(f.next, f.row, attr, m.body.next_menu, kNameCells);
 }
 
 void put_program_version(int col, int row, uint8_t attr) {

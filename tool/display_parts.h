@@ -1,6 +1,12 @@
 // Pieces that both layouts of the menu display draw, each at its own
 // places: the item numbers and command brackets, the item texts, the four
 // texts of the menu's head line, and the program's name and version.
+//
+// The names, the title and the headers are drawn as fields: padded with
+// blanks to their width, and drawn whole when longer (a menu name with its
+// directory, or a next menu of twelve bytes, runs on over the bracket, as
+// it did on the PC-98). The directory and the commands show only their
+// first bytes.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +37,7 @@ struct HeadFields {
 };
 
 // Blanks width cells and shows at most width bytes of text there (a
-// double-byte character cut by the limit is left out), so that no text
-// runs into the next field, whatever its length.
+// double-byte character cut by the limit is left out).
 void put_cut_field(int col, int row, uint8_t attr, const char* text, int width);
 
 // The numbers 1-20 and the command brackets of both halves.

@@ -53,13 +53,18 @@ KeyCode input(const HeadField& h, char* buffer) {
   return ui::line_input(field_options(p, h.maxlen, buffer));
 }
 
-// The field as the model holds it, in its shown attribute; the position
-// counter is taken away with the field.
+// The field as the model holds it, in its shown attribute, as the menu
+// display draws it: the directory's first bytes, the title and the next
+// menu whole. The directory's position counter stays until the head line
+// is drawn again.
 void show(const HeadField& h) {
   FieldPlace p = top_field_place(h.kind);
-  screen::clear_cells(p.col, p.row, p.shown_attr, p.width);
-  screen::put_text_n(p.col, p.row, p.shown_attr, h.text(), p.width);
-  if (h.kind == FieldKind::kMenuDir) screen::put_text_code(p.counter_col, p.counter_row, "  ");
+  if (h.kind == FieldKind::kMenuDir) {
+    screen::clear_cells(p.col, p.row, p.shown_attr, p.width);
+    screen::put_text_n(p.col, p.row, p.shown_attr, h.text(), p.width);
+  } else {
+    screen::put_field(p.col, p.row, p.shown_attr, h.text(), p.width);
+  }
 }
 
 // The function-key editor takes the whole screen; the menu comes back with
@@ -121,14 +126,13 @@ int act(const HeadField& h, KeyCode key, char* buffer) {
 int edit_head_field(const HeadField& h) {
   char buffer[menufile::kMenuDirSize];
   sjis::copy_text(buffer, sizeof buffer, h.text());
+  // Row 23 as the field found it; the menu directory puts it back when it
+  // ends, also after the shell, the colour or the other layout drew the
+  // screen anew meanwhile.
   SavedRow23 row23;
   int result;
   do {
-    KeyCode key = input(h, buffer);
-    result = act(h, key, buffer);
-    // The shell, the colour and the other layout draw the screen anew:
-    // row 23 is then put back as they left it.
-    if (key == screen::kKeyF5 || key == screen::kKeyF6 || key == screen::kKeyF10) row23 = SavedRow23();
+    result = act(h, input(h, buffer), buffer);
   } while (result == kInputAgain);
   show(h);
   if (h.kind == FieldKind::kMenuDir) row23.restore();

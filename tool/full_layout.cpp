@@ -8,7 +8,6 @@
 #include "tool/directory_shell.h"
 #include "tool/display_parts.h"
 #include "tool/menu_display.h"
-#include "tool/zorve_state.h"
 
 namespace tool {
 
@@ -42,10 +41,6 @@ void draw_frame_full(int with_row24) {
   draw_item_frames(1, kHalves, attr);
   put_program_version(kVersionCol, kVersionRow, attr);
   if (with_row24) draw_row24();
-}
-
-void show_version() {
-  if (layout == 1) put_program_version(kVersionCol, kVersionRow, menu_colour());
 }
 
 void draw_menu_full() {

@@ -59,7 +59,6 @@ void draw_row24() {
   screen::clear_cells(0, kLabelRow, screen::kWhite | screen::kReverse, 4);
   screen::clear_cells(7, kLabelRow, screen::kWhite, 2);
   screen::put_text(2, kLabelRow, static_cast<uint8_t>(config::settings.mode), insert_mode == 1 ? "I" : "O");
-  shown_label_set = -1;
   show_key_labels();
 }
 

@@ -18,12 +18,12 @@ void draw_frame(int with_row24) { current_layout().draw_frame(with_row24); }
 void draw_menu() { current_layout().draw_menu(); }
 ui::IdleRoutine idle_callback() { return current_layout().idle_callback; }
 
-// Rows 0-21 are blanked, and the full-screen layout's version on row 23,
-// which the window layout does not draw over.
+// Rows 0-21 are blanked and the other layout drawn over them; row 23 keeps
+// what it shows (the full-screen layout's version stays in the window
+// layout) and row 24 its labels.
 void toggle_layout() {
   layout = static_cast<int16_t>(1 - layout);
   screen::fill_area(0, 0, 79, 21, screen::kWhite, ' ');
-  screen::clear_cells(68, 23, screen::kWhite, 11);
   draw_frame(0);
   draw_menu();
 }

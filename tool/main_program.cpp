@@ -101,11 +101,12 @@ int start_up(int argc, char** argv) {
 
 // Shows the current menu and runs the editor on it; true when the editor
 // chose another menu to load, false when the prompt follows. Without a
-// name the screen shows the empty menu's frame.
+// name the screen shows only the frame; the model keeps the menu it holds,
+// which the layout switch at the prompt then draws.
 bool show_and_edit() {
   if (!menu_name[0]) {
-    menufile::set_up_empty_menu();
     screen::clear_screen();
+    shown_label_set = -1;  // the labels went with the screen
     draw_frame(1);
     return false;
   }

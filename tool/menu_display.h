@@ -25,15 +25,13 @@ extern int shown_label_set;
 void show_key_labels();
 // The label set for an edit position (0-5).
 int label_set_for(int position);
-// Row 24 whole: the insert-mode mark and the labels of edit_position (drawn
-// even when shown_label_set says they are there, since the row may have
-// been cleared). draw_frame draws it when asked for row 24.
+// Row 24: the insert-mode mark, columns 7-8 blanked in white (which takes
+// the reversed first cell of f1's label), and the labels of edit_position
+// when they are not the set shown already. draw_frame draws it when asked
+// for row 24; a caller that cleared the screen sets shown_label_set to -1
+// first, so that the labels come back.
 void draw_row24();
 
-// Row 23's messages take 69 cells and so cut the full-screen layout's
-// version at column 68: this draws it again after them (nothing in the
-// window layout).
-void show_version();
 
 // Row positions of the twenty items, by layout.
 int item_row(int layout, int item);

@@ -13,12 +13,15 @@
 //
 // The first f1 after a damaged file was loaded asks before a copy of it
 // takes the place of a longer backup.
+//
+// The saver's line and these messages take 69 cells of row 23 from column
+// 0, and with them the "Z" of the full-screen layout's version at column
+// 68, which the next drawing of the frame puts back, as on the PC-98.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "config/status_line.h"
-#include "int21/clib.h"
 #include "menufile/menu_io.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
@@ -26,7 +29,6 @@
 #include "terminal/dos_keyboard.h"
 #include "tool/edit_fields.h"
 #include "tool/layout.h"
-#include "tool/menu_display.h"
 #include "tool/zorve_state.h"
 #include "ui/critical_error.h"
 #include "ui/dialogs.h"
@@ -42,7 +44,7 @@ constexpr uint8_t kDialogAttr = 0xE1;
 // The editor's line after the saver's, unless the saver's says more.
 void report_failure() {
   ui::clear_critical_error();
-  int err = platform::clib::last_errno();
+  int err = menufile::last_save().err;
   menufile::SaveFailure why = menufile::last_save().failure;
   if (err == 0 || why == menufile::SaveFailure::kBackupNotCreated ||
       why == menufile::SaveFailure::kBackupNotWritten) {
@@ -70,14 +72,9 @@ bool may_replace_backup() {
 }  // namespace
 
 bool register_menu() {
-  if (!may_replace_backup()) {
-    show_version();
-    return false;
-  }
-  platform::clib::errno_ref() = 0;
+  if (!may_replace_backup()) return false;
   bool written = menufile::save_menu(menu_name) == 0;
   if (!written) report_failure();
-  show_version();  // the message line's 69 cells reach into it in the full-screen layout
   return written;
 }
 

@@ -7,8 +7,8 @@
 // CLR empties, TAB, the cursor keys, ESC and the function keys end the
 // input) where field_input reads fixed codes; it edits with the tool's
 // shared insert mode, takes the caller's text cut between characters, and
-// types nothing for control bytes that its table does not name (HOME,
-// CTRL+letters).
+// types every control byte that its table does not name (HOME, CTRL+A) as
+// it is, since commands may hold escape sequences and other control codes.
 #include "tool/scroll_field.h"
 
 #include "sjis/text.h"
@@ -32,6 +32,11 @@ constexpr ui::EditKey kScrollKeys[] = {
 
 constexpr ui::EditKeyRows kScrollKeyRows = ui::edit_key_rows(kScrollKeys);
 
+// A control byte that the table leaves to be typed.
+bool typed_control(KeyCode k) {
+  return k > 0 && k < 0x20 && ui::action_of(kScrollKeys, k, EditAction::kIgnore) == EditAction::kIgnore;
+}
+
 bool is_function_key(KeyCode k) {
   for (KeyCode f : screen::kFunctionKeys) {
     if (k == f) return true;
@@ -54,6 +59,11 @@ KeyCode scroll_field(const ScrollFieldOptions& o) {
   ui::edit_loop(e, o.idle, o.text, [&](KeyCode k, uint16_t character) {
     if (k == screen::kPrintable) {
       e.type(static_cast<uint8_t>(character), false);
+      return false;
+    }
+    if (typed_control(k)) {
+      e.pairs.reset();  // a control byte is never the second byte of a character
+      e.type(static_cast<uint8_t>(k), false);
       return false;
     }
     result = k;

@@ -3,7 +3,7 @@
 # tools/run-zorve; the README names the same list.
 zorva_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libncurses-dev
                 libgtest-dev libgmock-dev libbenchmark-dev tmux python3
-                dosfstools mtools libtomlplusplus-dev graphviz man-db git)
+                dosfstools mtools strace libtomlplusplus-dev graphviz man-db git)
 
 # Installs what is missing (as root), or prints the one apt-get line that
 # would and fails (as anyone else).

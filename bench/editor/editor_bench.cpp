@@ -39,8 +39,18 @@ bool run_session(Lines& lines, std::vector<std::string> keys, benchmark::State& 
     state.SkipWithError(why);
     return false;
   }
-  editor::run_text_editor(126, 50, 7, 8, 72, 20, 0xA1, "　　　　　　コマンド・エディタ"_sj, lines.ptr, 'Z', 496,
-                          "ESC：中断　F1：ﾌｧｨﾙ　F7：削除　F8：保存　F9：複写　F10：終了"_sj, nullptr);
+  editor::run_text_editor({.width = 126,
+                           .line_count = 50,
+                           .left = 7,
+                           .top = 8,
+                           .right = 72,
+                           .bottom = 20,
+                           .attr = 0xA1,  // cyan
+                           .title = "　　　　　　コマンド・エディタ"_sj,
+                           .exit_key = 'Z',
+                           .max_size = 496,
+                           .help = "ESC：中断　F1：ﾌｧｨﾙ　F7：削除　F8：保存　F9：複写　F10：終了"_sj},
+                          lines.ptr);
   return g_session->frames.size() + 1 >= keys.size() || (state.SkipWithError("frames were lost"), false);
 }
 

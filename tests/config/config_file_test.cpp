@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -109,16 +110,14 @@ TEST_F(ConfigFile, ReadsSettingLinesAndKeyDefinitionsInOrder) {
   text += "f3,\"a\"\"b\",\"say \"\"hi\"\"\"\n";           // doubled quotes
   text += "f4,\"ok\",\"str\",extra,fields\n";             // more than three fields: the first three
   text += "f5,,\"empty label\"\n";                        // a none field
-  text += "f6,\"toolong\",\"" + std::string(140, 'x') + "\"\n";  // the rest is a line of its own
+  text += "f6,\"toolong\",\"" + std::string(140, 'x') + "\"\n";  // one line, however long
   text += "f7,\"toolong\",\"s\"\n";                                 // the label is cut to 6 bytes
   for (int k = 0; k < 20; ++k) text += "k,\"L" + std::to_string(k) + "\",\"S\"\n";
   put_config(text);
   read_key_definitions();
-  // The thirteen settings, then the rest of the long f6 line, read as a line
-  // of its own with one field.
-  ASSERT_EQ(setting_line_count, 14);
+  // The thirteen settings; no part of the long f6 line becomes one.
+  ASSERT_EQ(setting_line_count, 13);
   EXPECT_STREQ(setting_lines[0], "title    =5        ");
-  EXPECT_EQ(std::string(setting_lines[13]), std::string(16, 'x') + "\"");
   EXPECT_STREQ(setting_lines[12], "retract_t=2        ");
   EXPECT_EQ(std::string(key_labels[0]), "ﾍﾙﾌﾟ"_sj);
   EXPECT_STREQ(key_strings[0], "HELP");
@@ -130,10 +129,9 @@ TEST_F(ConfigFile, ReadsSettingLinesAndKeyDefinitionsInOrder) {
   EXPECT_STREQ(key_strings[3], "str");
   EXPECT_STREQ(key_labels[4], "");
   EXPECT_STREQ(key_strings[4], "empty label");
-  // The third field's quote is not closed within the 138 bytes read: it is
-  // dropped, and the two fields left are label and string.
-  EXPECT_STREQ(key_labels[5], "f6");
-  EXPECT_STREQ(key_strings[5], "toolong");
+  // The long line's label and string, each cut to its room.
+  EXPECT_STREQ(key_labels[5], "toolon");
+  EXPECT_EQ(std::string(key_strings[5]), std::string(127, 'x'));
   EXPECT_STREQ(key_labels[6], "toolon");
   // Then the twenty "k" lines, of which thirteen fit.
   EXPECT_STREQ(key_labels[7], "L0");
@@ -191,6 +189,54 @@ TEST_F(ConfigFile, WritesTheExactLines) {
   EXPECT_STREQ(key_strings[19], "S19");
   ASSERT_EQ(write_config(), 0);
   EXPECT_EQ(get("ZORVA.CNF"), crlf(standard_file_text()));
+}
+
+// The longest lines the writer makes: a key name of four bytes, a label of
+// six and a string of 126 (quotes counted doubled), and setting lines of
+// 131 bytes with the longest comments. Each reads back as written, and a
+// second write gives the same bytes.
+TEST_F(ConfigFile, EveryLineTheWriterMakesReadsBackAsWritten) {
+  struct Definition {
+    int key;
+    std::string label, string;
+  } definitions[] = {
+      {0, "LABEL6", std::string(126, 'F')},                          // 140 bytes: f1
+      {9, "ABCDEF", std::string(124, 's') + "漢"_sj},                // f10
+      {10, "sh", std::string(126, 'x')},                             // 138 bytes: sf1
+      {19, "漢字書"_sj, std::string(120, 'y') + "\"\"\""},           // sf10, doubled quotes: 142
+      {18, "\"\"\"", "\"" + std::string(124, 'q')},                  // sf9, a label of three quotes
+  };
+  hold_standard_definitions();
+  std::memset(setting_lines[11], 0, kSettingLineSize);
+  std::memset(setting_lines[12], 0, kSettingLineSize);
+  std::memcpy(setting_lines[11], ("alart_lim=300" + std::string(118, ' ')).c_str(), 131);
+  std::memcpy(setting_lines[12], ("retract_t=2" + std::string(120, ' ')).c_str(), 131);
+  std::string held[kSettingLineMax];
+  for (int i = 0; i < 13; ++i) {
+    held[i] = setting_lines[i];
+    held[i].resize(std::max<size_t>(held[i].size(), 19), ' ');  // read back with the writer's padding
+  }
+  for (const Definition& d : definitions) {
+    std::strcpy(key_labels[d.key], d.label.c_str());
+    std::strcpy(key_strings[d.key], d.string.c_str());
+  }
+  ASSERT_EQ(write_config(), 0);
+  std::string file = get("ZORVA.CNF");
+  EXPECT_NE(file.find("\r\nf1,\"LABEL6\",\"" + std::string(126, 'F') + "\"\r\n"), std::string::npos);
+  std::memset(key_labels, 0, sizeof key_labels);
+  std::memset(key_strings, 0, sizeof key_strings);
+  std::memset(setting_lines, 0, sizeof setting_lines);
+  read_key_definitions();
+  ASSERT_EQ(setting_line_count, 13);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(setting_lines[i], held[i]) << i;
+  for (const Definition& d : definitions) {
+    EXPECT_EQ(key_labels[d.key], d.label) << d.key;
+    EXPECT_EQ(key_strings[d.key], d.string) << d.key;
+  }
+  EXPECT_STREQ(key_labels[1], "L1");  // the lines after the long ones are their own keys
+  EXPECT_STREQ(key_strings[11], "S11");
+  ASSERT_EQ(write_config(), 0);
+  EXPECT_EQ(get("ZORVA.CNF"), file);
 }
 
 TEST_F(ConfigFile, CommentsFollowThePositionNotTheKey) {

@@ -145,6 +145,41 @@ TEST_F(TextFile, ReadLineRemovesLineEndsAndCutsLongLines) {
   clib::fclose(f);
 }
 
+// A line longer than the room is still one line: its first bytes (never
+// half a character) and then the next line.
+TEST_F(TextFile, ReadWholeLineSkipsTheRestOfALongLine) {
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"short lines", "first\r\nlast\n", {"first", "last"}},
+      {"exactly the room, then its line end", "01234\r\nnext\r\n", {"01234", "next"}},
+      {"longer: the rest is skipped", "0123456789\r\nnext\r\n", {"01234", "next"}},
+      {"longer without a line end at the end", "0123456789", {"01234"}},
+      {"exactly the room at the end of the file", "01234", {"01234"}},
+      {"a kanji across the cut is left out", "0123" + std::string("漢字"_sj) + "\r\nnext", {"0123", "next"}},
+      {"a kanji that ends at the cut is kept", "012" + std::string("漢字"_sj) + "\r\nnext", {"012" + std::string("漢"_sj), "next"}},
+      {"a last line without its end", "a\r\nlast", {"a", "last"}},
+  };
+  for (const Case& c : cases) {
+    clib::Stream* f = open(c.content);
+    char line[600];
+    std::vector<std::string> got;
+    while (dos::read_whole_line(line, 6, f)) got.push_back(line);
+    EXPECT_EQ(got, c.lines) << c.what;
+    clib::fclose(f);
+  }
+  clib::Stream* f = open(std::string(700, 'a') + "\nb\n");
+  char line[600];
+  ASSERT_NE(dos::read_whole_line(line, 600, f), 0);  // n above 516 keeps 515 bytes
+  EXPECT_EQ(std::strlen(line), 515u);
+  ASSERT_NE(dos::read_whole_line(line, 600, f), 0);
+  EXPECT_STREQ(line, "b");
+  EXPECT_EQ(dos::read_whole_line(line, 1, f), 0);
+  clib::fclose(f);
+}
+
 TEST_F(TextFile, ReadFieldsLineByLine) {
   clib::Stream* f = open(std::string("title    =ZORVA\r\n;comment\r\nf1,\"") + "ラベル"_sj + "\",\"dir\"\r\n");
   char b0[140], b1[140], b2[140];
@@ -155,6 +190,22 @@ TEST_F(TextFile, ReadFieldsLineByLine) {
   EXPECT_EQ(dos::read_fields(f, 139, buffers, 3), 3);
   EXPECT_STREQ(b1, "ラベル"_sj);
   EXPECT_EQ(dos::read_fields(f, 139, buffers, 3), -1);
+  clib::fclose(f);
+  // A quoted field that runs past the room: read_fields ends the line there
+  // and takes the rest for a line of its own; the whole-line reader skips it.
+  std::string long_line = "f1,\"LABEL6\",\"" + std::string(125, 'x') + "F\"\r\nnext\r\n";
+  f = open(long_line);
+  EXPECT_EQ(dos::read_fields(f, 139, buffers, 3), 2);
+  EXPECT_EQ(dos::read_fields(f, 139, buffers, 3), 1);
+  EXPECT_STREQ(b0, "F\"");
+  clib::fclose(f);
+  char w0[200], w1[200], w2[200];
+  char* wide[] = {w0, w1, w2};
+  f = open(long_line);
+  EXPECT_EQ(dos::read_whole_line_fields(f, 200, wide, 3), 3);
+  EXPECT_EQ(std::string(w2), std::string(125, 'x') + "F");
+  EXPECT_EQ(dos::read_whole_line_fields(f, 200, wide, 3), 1);
+  EXPECT_STREQ(w0, "next");
   clib::fclose(f);
 }
 

@@ -54,9 +54,18 @@ int EditorTest::run(char* const* lines, const Config& c) {
     polled_empty = false;
     steps_[next++]();
   });
-  int result = editor::run_text_editor(c.width, c.lines, c.left, c.top, c.right, c.bottom, c.colour,
-                                       "　　　　　　コマンド・エディタ"_sj, lines, c.exit_key, c.max_size,
-                                       "ESC：中断　F1：ﾌｧｨﾙ　F7：削除　F8：保存　F9：複写　F10：終了"_sj, nullptr);
+  int result = editor::run_text_editor({.width = c.width,
+                                        .line_count = c.lines,
+                                        .left = c.left,
+                                        .top = c.top,
+                                        .right = c.right,
+                                        .bottom = c.bottom,
+                                        .attr = c.colour,
+                                        .title = "　　　　　　コマンド・エディタ"_sj,
+                                        .exit_key = c.exit_key,
+                                        .max_size = c.max_size,
+                                        .help = "ESC：中断　F1：ﾌｧｨﾙ　F7：削除　F8：保存　F9：複写　F10：終了"_sj},
+                                       lines);
   platform::headless::on_idle(nullptr);
   EXPECT_EQ(next, steps_.size()) << "steps left over";
   steps_.clear();

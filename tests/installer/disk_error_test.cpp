@@ -15,6 +15,7 @@
 #include "int21/dos_errors.h"
 #include "terminal/headless.h"
 #include "tests/installer/installer_fixture.h"
+#include "tests/support/screen_picture.h"
 #include "ui/critical_error.h"
 
 namespace installer_test {
@@ -63,6 +64,16 @@ TEST(DriveLabel, FullWidthDriveOfThePath) {
   EXPECT_EQ(utf8(out), "　！￣￥ａｚ０９");
 }
 
+// The prompt's message area and key-help line, with their attributes.
+std::string prompt_picture() {
+  std::string out = test::picture(4, 19, 75, 22) + test::picture(0, 24, 79, 24);
+  for (int row : {19, 20, 24}) {
+    for (int col = 0; col < 80; ++col) out += static_cast<char>(headless::attribute_at(col, row));
+  }
+  return out;
+}
+std::string prompt_seen;
+
 class DiskErrors : public InstallerTest {
  protected:
   void SetUp() override {
@@ -101,7 +112,9 @@ TEST_F(DiskErrors, DriveWithoutADiskInTheForm) {
                     },
                     "<RET>"),
                 keys("<RET>"),
-                keys("<HOME>"),  // the same key unshifted: re-input too
+                // HOME is not CLR here: the prompt ignores it and stays as it is.
+                then([] { prompt_seen = prompt_picture(); }, "<HOME>"),
+                then([] { EXPECT_EQ(prompt_picture(), prompt_seen); }, "<CLR>"),
                 then([] { EXPECT_EQ(installer::edit_position, 1); }, "<RET>"),
                 // Enter repeats the search, now with the disk in.
                 then([this] { insert(); }, "<RET>"),

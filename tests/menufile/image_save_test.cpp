@@ -68,7 +68,7 @@ class ImageSave : public ::testing::Test {
   // The bytes that saving the model gives, on a host drive.
   std::string saved_bytes() {
     dos_test::map_drives("A=" + host_.path(), host_.path());
-    EXPECT_EQ(save_menu_file("A:\\SCRATCH").failure, SaveFailure::kNone);
+    EXPECT_EQ(save_menu_file(menu, "A:\\SCRATCH").failure, SaveFailure::kNone);
     std::string bytes = host_.content("SCRATCH.MNU");
     std::remove(host_.host("SCRATCH.MNU").c_str());
     return bytes;
@@ -122,7 +122,7 @@ TEST_F(ImageSave, AMenuSavedWhileTheDiskFillsUp) {
     ASSERT_EQ(clib::fclose(filler), 0);
     ASSERT_EQ(available_clusters(), c.free);
     fill_model('x', 7);
-    SaveResult r = save_menu_file("A:\\MAIN");
+    SaveResult r = save_menu_file(menu, "A:\\MAIN");
     EXPECT_EQ(r.failure, c.failure);
     if (c.failure != SaveFailure::kNone) {
       EXPECT_EQ(r.err, clib::kENOSPC);
@@ -145,10 +145,10 @@ TEST_F(ImageSave, KilledAtEachWriteOfASaveTheMenuIsWhollyOldOrNew) {
   dos_test::map_drives("A=" + image_, host_.path());
   long before = platform::image::io_operations();
   fill_model('x', 7);
-  ASSERT_EQ(save_menu_file("A:\\MAIN").failure, SaveFailure::kNone);
+  ASSERT_EQ(save_menu_file(menu, "A:\\MAIN").failure, SaveFailure::kNone);
   long writes = platform::image::io_operations() - before;
   fill_model('a', 8);
-  ASSERT_EQ(save_menu_file("A:\\MAIN").failure, SaveFailure::kNone);  // the old menu again, the new one its backup
+  ASSERT_EQ(save_menu_file(menu, "A:\\MAIN").failure, SaveFailure::kNone);  // the old menu again, the new one its backup
   dos_test::map_drives("A=" + host_.path(), host_.path());
   ASSERT_GT(writes, 8);
   int old_seen = 0;
@@ -160,7 +160,7 @@ TEST_F(ImageSave, KilledAtEachWriteOfASaveTheMenuIsWhollyOldOrNew) {
       dos::configure_drives(("A=" + image_).c_str(), "/");
       fill_model('x', 7);
       platform::image::set_io_fault({k, 5, true, k % 2 == 0});
-      save_menu_file("A:\\MAIN");
+      save_menu_file(menu, "A:\\MAIN");
       ::_exit(0);
     }
     int status;
@@ -177,10 +177,10 @@ TEST_F(ImageSave, KilledAtEachWriteOfASaveTheMenuIsWhollyOldOrNew) {
     new_seen += as_after;
     if (as_after) {  // the old state again for the next kill
       fill_model('a', 8);
-      ASSERT_EQ(save_menu_file("A:\\MAIN").failure, SaveFailure::kNone);
+      ASSERT_EQ(save_menu_file(menu, "A:\\MAIN").failure, SaveFailure::kNone);
     } else if (!as_before) {
       fill_model('x', 7);
-      ASSERT_EQ(save_menu_file("A:\\BAK.MNU").failure, SaveFailure::kNone);
+      ASSERT_EQ(save_menu_file(menu, "A:\\BAK.MNU").failure, SaveFailure::kNone);
       ASSERT_EQ(dos::remove("A:\\MAIN.BAK"), 0);
       ASSERT_EQ(dos::rename("A:\\BAK.MNU", "A:\\MAIN.BAK"), 0);
       ASSERT_EQ(dos::remove("A:\\BAK.bak"), dos::kFileNotFound);
@@ -205,7 +205,7 @@ TEST_F(ImageSave, KilledAtRandomMomentsTheMenuIsWhollyOldOrNew) {
       [&](int round) {
         if (round == 0) dos_test::map_drives("A=" + image_, host_.path());
         fill_model(round % 2 == 0 ? 'x' : 'a', round % 2 == 0 ? 7 : 8);
-        save_menu_file("A:\\MAIN");
+        save_menu_file(menu, "A:\\MAIN");
       },
       [&](int trial) {
         dos_test::map_drives("A=" + image_, host_.path());  // the restart: it rolls back

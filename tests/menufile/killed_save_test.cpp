@@ -53,7 +53,7 @@ class Killed : public ::testing::TestWithParam<bool> {
   }
   // The bytes that saving the model gives.
   std::string saved_bytes() {
-    EXPECT_EQ(save_menu_file("SCRATCH").failure, SaveFailure::kNone);
+    EXPECT_EQ(save_menu_file(menu, "SCRATCH").failure, SaveFailure::kNone);
     std::string bytes = dir.content("SCRATCH.MNU");
     std::filesystem::remove(dir.host("SCRATCH.MNU"));
     return bytes;
@@ -92,7 +92,7 @@ TEST_P(Killed, MenuIsWhollyOldOrNewAndItsBackupWhole) {
       [](int round) {
         if (round % 2 == 0) fill_model('x', 7);
         else fill_model('a', 8);
-        save_menu_file("MAIN");
+        save_menu_file(menu, "MAIN");
       },
       [&](int trial) {
         std::string file = dir.content("MAIN.MNU");

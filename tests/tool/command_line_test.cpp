@@ -171,7 +171,7 @@ TEST_F(CommandLine, LongestNameAndDirectoryAreTaken) {
   then("<F3><F3>");
   EXPECT_EQ(run({name81, "/H=A:\\"}), 1);
   EXPECT_STREQ(tool::menu_name, name81.c_str());
-  EXPECT_EQ(field, " │[A:\\NNNNN] \n");  // the name field shows its first 8 bytes
+  EXPECT_EQ(field, " │[A:\\NNNNNNN\n");  // the name is drawn whole, over its bracket
   fresh_machine();
   EXPECT_EQ(run({"/H=" + dir250}), 1);
   EXPECT_EQ(std::string(config::config_path), dir250 + "\\ZORVA.CNF");

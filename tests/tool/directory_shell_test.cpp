@@ -89,17 +89,23 @@ TEST_F(DirectoryChange, WhatIsNoDirectoryIsRefusedUntilEsc) {
 TEST_F(DirectoryChange, EscPutsBackEveryCellTheFieldCovered) {
   // In the full-screen layout the 80-byte field runs past the window over
   // the grid on rows 19 and 20.
-  std::string before, inside, after;
+  std::string before, inside, after, row23;
   then("<F3>");  // from the title to the prompt
-  then([&] { before = rows(0, 24); });
+  then([&] { before = rows(0, 22) + rows(24, 24); });
   then("<F6>");
   then([&] { inside = test::picture(0, 20, 7, 20); });
   then("<ESC>");
-  then([&] { after = rows(0, 24); });
+  then([&] {
+    after = rows(0, 22) + rows(24, 24);
+    row23 = rows(23, 23);
+  });
   then("<F3>");
   EXPECT_EQ(run({"/F", "MAIN"}), 1);
   EXPECT_EQ(inside, "        \n");
   EXPECT_EQ(after, before);
+  // Row 23's 69 cells are cleared as the window closes, and the version's
+  // "Z" at column 68 with them.
+  EXPECT_EQ(row23, std::string(69, ' ') + "ORVE V2.54 \n");
   EXPECT_EQ(headless::beep_count(), 0);
 }
 

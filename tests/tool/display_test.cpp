@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "config/settings.h"
 #include "int21/clock.h"
@@ -25,8 +26,9 @@ namespace {
 namespace headless = platform::headless;
 
 // Texts that meet every limit: a title of exactly 30 bytes, a directory and
-// a next menu longer than their fields, a header of 20 bytes and a command
-// whose kanji straddles its twelfth byte.
+// a next menu longer than their fields (the directory shows its first
+// bytes, the next menu is drawn whole, over the frame), a header of 20
+// bytes and a command whose kanji straddles its twelfth byte.
 TestMenu limits_menu() {
   TestMenu m{"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "A:\\MENUS\\DIRECTORY\\LONGER", "NEXTNAME.MNU", 4, {}};
   m.items.resize(20);
@@ -83,7 +85,7 @@ TEST_F(Display, WindowLayout) {
   EXPECT_EQ(seen_title() + seen(1, 24),
             "ZORVE V2.54  ZORVA メニュー編集ツール   610736B(#######) 2024-03-09(SA) 12:34:56\n"
             " ╭───────────────────────────────────────────────────────────────────────────╮  \n"
-            " │[TEST    ] [ABCDEFGHIJKLMNOPQRSTUVWXYZ0123]  [A:\\MENUS\\DIRECTO]  [NEXTNAME]│  \n"
+            " │[TEST    ] [ABCDEFGHIJKLMNOPQRSTUVWXYZ0123]  [A:\\MENUS\\DIRECTO]  [NEXTNAME.MNU\n"
             " │ 1 二十バイトの見出しだ[ECHO 漢字で ]│11 RIGHT               [DIR /W /P /S]│  \n"
             " │ 2                     [            ]│12                     [            ]│  \n"
             " │ 3                     [            ]│13                     [            ]│  \n"
@@ -131,8 +133,8 @@ TEST_F(Display, FullScreenLayout) {
   load_test_menu({"/F"});
   std::string rule = "├──┼────────────────────────────────────┼──┼───────────────────────────────────┤\n";
   EXPECT_EQ(seen(0, 5),
-            "[TEST    ]  [ABCDEFGHIJKLMNOPQRSTUVWXYZ0123]  [A:\\MENUS\\DIRECTORY]    [NEXTNAME]\n"
-            "╭──┬────────────────────────────────────┬──┬───────────────────────────────────╮\n"
+            "[TEST    ]  [ABCDEFGHIJKLMNOPQRSTUVWXYZ0123]  [A:\\MENUS\\DIRECTORY]    [NEXTNAME.\n"
+            "MNU┬────────────────────────────────────┬──┬───────────────────────────────────╮\n"
             "│ 1│ 二十バイトの見出しだ[ECHO 漢字で ] │11│ RIGHT               [DIR /W /P /S]│\n" +
                 rule +
                 "│ 2│                     [            ] │12│                     [            ]│\n" + rule);
@@ -142,7 +144,8 @@ TEST_F(Display, FullScreenLayout) {
             "A:\\>                                                                            \n"
             "                                                                    ZORVE V2.54 \n" +
                 kPromptLabels);
-  EXPECT_EQ(attr(0, 1), 0x81);   // the grid in the menu's colour
+  EXPECT_EQ(attr(3, 1), 0x81);   // the grid in the menu's colour
+  EXPECT_EQ(attr(0, 1), 0xE1);   // under the end of the next menu's name, which runs on into row 1
   EXPECT_EQ(attr(0, 0), 0x81);   // the brackets too
   EXPECT_EQ(attr(13, 0), 0xE1);  // the head texts in white
   EXPECT_EQ(attr(1, 0), 0xE5);   // but the prompt's name field, in the reversed data colour
@@ -151,19 +154,55 @@ TEST_F(Display, FullScreenLayout) {
   EXPECT_EQ(attr(68, 23), 0x81);
 }
 
+// A menu name with its directory, and the next menu of the tenth file that
+// ZORVX writes, are drawn whole over their brackets in the head line's
+// attributes; the texts drawn after them (the title, the frame) stay.
+TEST_F(Display, NamesLongerThanTheirFieldsAreDrawnWhole) {
+  make_dir("MENUS");
+  write_menu("MENUS\\LONG", {"TITLE", "A:\\", "CONVERT10", 4, {}});
+  struct Case {
+    std::vector<std::string> options;
+    int row;
+    std::string line;
+    std::vector<std::pair<int, uint8_t>> cells;  // column, attribute
+  } cases[] = {
+      {{}, 2, " │[MENUS\\LONG[TITLE                         ]  [A:\\             ]  [CONVERT10│  \n",
+       {{11, 0x85}, {12, 0x85}, {13, 0x85}, {75, 0x85}, {76, 0x85}, {77, 0x81}}},
+      {{"/F"}, 0, "[MENUS\\LONG [TITLE                         ]  [A:\\               ]    [CONVERT10\n",
+       {{9, 0xE1}, {10, 0xE1}, {12, 0x81}, {78, 0xE1}, {79, 0xE1}}},
+  };
+  for (const Case& c : cases) {
+    std::string line, below;
+    std::vector<uint8_t> attrs(80);
+    then([&] {  // on the title
+      line = rows(c.row, c.row);
+      below = test::picture(0, c.row + 1, 3, c.row + 1);
+      for (int col = 0; col < 80; ++col) attrs[static_cast<size_t>(col)] = headless::attribute_at(col, c.row);
+    });
+    then("<F3><F3>");
+    std::vector<std::string> args = c.options;
+    args.push_back("MENUS\\LONG");
+    EXPECT_EQ(run(args), 1);
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(below, c.row == 2 ? " │ 1\n" : "╭──┬\n");  // nothing runs into the next row
+    for (auto [col, attr] : c.cells) EXPECT_EQ(attrs[static_cast<size_t>(col)], attr) << c.row << " col " << col;
+    fresh_machine();
+  }
+}
+
 TEST_F(Display, AsciiFramesInBothLayouts) {
   write_menu("TEST", limits_menu());
   load_test_menu({"/K"});
   EXPECT_EQ(seen(1, 4) + seen(13, 13),
             " +---------------------------------------------------------------------------+  \n"
-            " |[TEST    ] [ABCDEFGHIJKLMNOPQRSTUVWXYZ0123]  [A:\\MENUS\\DIRECTO]  [NEXTNAME]|  \n"
+            " |[TEST    ] [ABCDEFGHIJKLMNOPQRSTUVWXYZ0123]  [A:\\MENUS\\DIRECTO]  [NEXTNAME.MNU\n"
             " | 1 二十バイトの見出しだ[ECHO 漢字で ]|11 RIGHT               [DIR /W /P /S]|  \n"
             " | 2                     [            ]|12                     [            ]|  \n"
             " +-------------------------------------+-------------------------------------+  \n");
   fresh_machine();
   load_test_menu({"/K", "/F"});
   EXPECT_EQ(seen(1, 3) + seen(21, 21),
-            "+--+------------------------------------+--+-----------------------------------+\n"
+            "MNU+------------------------------------+--+-----------------------------------+\n"
             "| 1| 二十バイトの見出しだ[ECHO 漢字で ] |11| RIGHT               [DIR /W /P /S]|\n"
             "+--+------------------------------------+--+-----------------------------------+\n"
             "+--+------------------------------------+--+-----------------------------------+\n");
@@ -182,6 +221,7 @@ TEST_F(Display, LabelSetsFollowTheEditPosition) {
       std::string(51, ' ') + "削除   保存   複写   戻り  \n",
   };
   const int position_of_set[] = {0, 1, 5, 7, 65, 66};
+  tool::shown_label_set = -1;  // as after a screen clear
   for (int set = 0; set < 6; ++set) {
     tool::edit_position = static_cast<int16_t>(position_of_set[set]);
     tool::insert_mode = static_cast<int16_t>(set % 2);

@@ -141,7 +141,10 @@ TEST_F(EditFields, PlacesAttributesNamesAndCountersInBothLayouts) {
     EXPECT_EQ(after.attr[p.row][p.col], p.shown_attr) << p.what;
     if (p.counter_col >= 0) {
       EXPECT_EQ(editing.cells(p.counter_col, p.row, 2), p.counter) << p.what;
-      EXPECT_EQ(after.cells(p.counter_col, p.row, 2), "  ") << p.what;  // the counter goes with the field
+      // The counter stays, in the head line's attribute, until the head line
+      // is drawn again.
+      EXPECT_EQ(after.cells(p.counter_col, p.row, 2), p.counter) << p.what;
+      EXPECT_EQ(after.attr[p.row][p.counter_col], before.attr[p.row][p.counter_col]) << p.what;
     }
   }
 }
@@ -187,6 +190,31 @@ TEST_F(EditFields, DirectoryAndCommandOnRow23InBothLayouts) {
     EXPECT_EQ(after.attr[p.column_row][p.column_col], 0xE1) << p.what;
   }
   EXPECT_NE(before.row[23].find("ZORVE V2.54"), std::string::npos);  // the full-screen layout's row 23
+}
+
+// Control bytes that the row-23 field does not act on (CTRL+A, HOME,
+// CTRL+B) are typed into the text as they are, and shown as their
+// pictures; Enter stores them.
+TEST_F(EditFields, ControlBytesAreTypedIntoTheDirectoryAndTheCommand) {
+  struct Typed {
+    const char* what;
+    const char* path;  // from the title, with the typing
+    const char* back;  // from the field after it, to the title
+    const char* row23;
+    std::string stored;
+    std::string (*field)();
+  } cases[] = {
+      {"command", "<DN><RET><RET><CLR><01><HOME><02>EDIT.EXE", "<F3>", "␁↑␂EDIT.EXE", "\x01\x1E\x02" "EDIT.EXE",
+       [] { return std::string(menu.item_command_text[0]); }},
+      {"directory", "<DN><RET><SR><1C><07>", "<F3><F3><F3>", "A:\\DIR0→␇  ", "A:\\DIR0\x1C\x07",
+       [] { return std::string(menu.item_dir_text[0]); }},
+  };
+  for (const Typed& c : cases) {
+    look({}, c.path, "<RET>", c.back);
+    EXPECT_EQ(editing.cells(0, 23, 11), c.row23) << c.what;
+    for (int col = 0; col < 3; ++col) EXPECT_EQ(editing.attr[23][col], 0xE5) << c.what << " " << col;
+    EXPECT_EQ(c.field(), c.stored) << c.what;
+  }
 }
 
 // What Enter did with a text typed into a field: where the cursor went,

@@ -67,6 +67,28 @@ TEST_F(EditKeys, F6StepsTheColourAndShiftF6StepsBack) {
   }
 }
 
+// The colour change draws row 24 again with the label set unchanged: the
+// labels stay as they are, but columns 7-8 are blanked in white, which
+// takes the reversed first cell of f1's label.
+TEST_F(EditKeys, AColourChangeBlanksColumns7And8OfTheLabelRowInWhite) {
+  std::string before, after;
+  uint8_t attrs[80] = {};
+  then([&] {
+    before = test::picture(6, 24, 79, 24);
+    platform::type_key(platform::PcKey::F6, false);
+  });
+  then([&] {
+    after = test::picture(6, 24, 79, 24);
+    for (int c = 0; c < 80; ++c) attrs[c] = headless::attribute_at(c, 24);
+    test::keys("<F3><F3>");
+  });
+  run({"FIRST"});
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(after, "   登録  項消去 前項目 ｆキー 子プロ   色変更 前画面 次画面         形式  \n");
+  const std::pair<int, uint8_t> cells[] = {{7, 0xE1}, {8, 0xE1}, {9, 0xE5}, {13, 0xE5}, {14, 0xE1}, {15, 0xE5}};
+  for (auto [col, attr] : cells) EXPECT_EQ(attrs[col], attr) << col;
+}
+
 TEST_F(EditKeys, TypedTitleIsNotStoredByF8AndTheChangesAreGone) {
   std::string title_there, back;
   then("<DN><CLR>CHANGED<RET>");  // stored in the model, never registered
@@ -85,30 +107,41 @@ TEST_F(EditKeys, TypedTitleIsNotStoredByF8AndTheChangesAreGone) {
   EXPECT_EQ(back, sj("最初") + "|HEAD1");  // loaded again from its file
 }
 
-TEST_F(EditKeys, TheFullScreenVersionOnRow23SurvivesF1F6AndF10) {
+// Row 23 as the PC-98 program left it: the messages' 69 cells take the
+// "Z" of the full-screen layout's version (a save, the directory window);
+// the menu directory puts back the row it found when it started, also after
+// the colour or the layout changed while it was edited.
+TEST_F(EditKeys, Row23AfterASaveTheDirectoryWindowAndTheMenuDirectory) {
+  write_menu("GREEN", {"緑", "A:\\", "", 4, {}});
   struct Case {
     std::vector<std::string> args;
-    const char* keys;  // ending on the title or the menu directory, then Enter
-    uint8_t attr;      // of the version afterwards
+    const char* keys;  // ending on the title, the menu directory or the prompt
+    const char* row23;  // columns 68-78
+    uint8_t attr;       // of column 68
+    uint8_t attr_after; // of column 69
   } cases[] = {
-      {{"/F"}, "<F1><RET>", 0xE1},        // the saver's message line reaches column 68
-      {{"/F"}, "<RET><F6><RET>", 0x21},   // the colour changed while the menu directory was edited
-      {{}, "<RET><F10><RET>", 0xE1},      // the layout changed there
+      {{"/F"}, "<F1>", " ORVE V2.54", 0xE1, 0x81},            // the saver's line, cleared in the data colour
+      {{"/F"}, "<F3><F6><ESC>", " ORVE V2.54", 0xC1, 0x81},   // the prompt's directory window
+      {{"/F"}, "<RET><F6><RET>", "ZORVE V2.54", 0x81, 0x81},  // the row from before the colour changed
+      {{}, "<RET><F10><RET>", "           ", 0xE1, 0xE1},     // the window layout's row 23, blank
   };
   for (const Case& c : cases) {
     std::string row23;
-    uint8_t attr = 0;
+    uint8_t attr = 0, attr_after = 0;
     then(c.keys);
     then([&] {
       row23 = test::picture(68, 23, 78, 23);
       attr = headless::attribute_at(68, 23);
+      attr_after = headless::attribute_at(69, 23);
       test::keys(way_out(tool::edit_position));
     });
     std::vector<std::string> args = c.args;
-    args.push_back("FIRST");
+    args.push_back("GREEN");
     run(args);
-    EXPECT_EQ(row23, "ZORVE V2.54\n") << c.keys;
+    EXPECT_EQ(row23, std::string(c.row23) + "\n") << c.keys;
     EXPECT_EQ(attr, c.attr) << c.keys;
+    EXPECT_EQ(attr_after, c.attr_after) << c.keys;
+    fresh_machine();
   }
 }
 

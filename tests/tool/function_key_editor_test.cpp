@@ -13,6 +13,7 @@
 #include "config/config_file.h"
 #include "terminal/dos_console.h"
 #include "terminal/headless.h"
+#include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"
 #include "tests/tool/command_keys_fixture.h"
 #include "tool/zorve_state.h"
@@ -218,6 +219,34 @@ TEST_F(FunctionKeyEditor, F1DrawsTheBottomRuleAgain) {
       EXPECT_NE(message.find("cannot open A:\\NODIR\\ZORVA.CNF file 2"), std::string::npos) << message;
     }
   }
+}
+
+// A label of six bytes and a string of 126 make a definition line of 140
+// bytes: f1 writes it, the next f4 reads it back whole, and the next f1
+// writes the same file again, without any tail of the line among the
+// settings.
+TEST_F(FunctionKeyEditor, ALongDefinitionSurvivesF1F4F1) {
+  const std::string string = std::string(125, 'x') + "F";
+  std::string first, second, shown;
+  then("<F4>");  // on the title: the function-key editor
+  then("<CLR>LABEL6<RET><CLR>" + string + "<RET><F1>");
+  then([&] {
+    first = get("ZORVA.CNF");
+    test::keys("<F3><F4>");
+  });
+  then([&] {
+    shown = test::picture(12, 3, 79, 3);
+    test::keys("<F1>");
+  });
+  then([&] {
+    second = get("ZORVA.CNF");
+    test::keys("<F3><F3><F3>");  // back to the menu, to the prompt, out
+  });
+  run_zorve({"MAIN"});
+  EXPECT_EQ(shown, "LABEL6│" + string.substr(0, 60) + "│\n");
+  EXPECT_NE(first.find("\r\nf1,\"LABEL6\",\"" + string + "\"\r\nf2,"), std::string::npos);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(key_line(0), "f1,\"LABEL6\",\"" + string + "\"");  // and 37 lines, no more
 }
 
 TEST_F(FunctionKeyEditor, WhatWasNotWrittenIsGoneNextTime) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "terminal/headless.h"
+#include "tests/support/key_script.h"
 #include "tests/support/screen_picture.h"
 #include "tests/tool/zorve_fixture.h"
 #include "tool/zorve_state.h"
@@ -86,10 +87,12 @@ TEST_F(Prompt, ANameWithItsPathComesBackWhole) {
   look();
   then("<F3><F3>");
   EXPECT_EQ(run({"A:\\MENUS\\DEEPMENU"}), 1);
+  // The name is drawn whole, over its bracket, up to the title drawn after
+  // it; the prompt's field shows its first 8 bytes over it.
   const std::vector<std::string> want = {
-      "[A:\\MENUS] [深い所のメニュー              ]\n0",
+      "[A:\\MENUS\\DE深い所のメニュー              ]\n0",
       "[MAIN    ] [メインメニュー                ]\n0",
-      "[A:\\MENUS] [深い所のメニュー              ]\n0",
+      "[A:\\MENUS\\DE深い所のメニュー              ]\n0",
   };
   EXPECT_EQ(seen, want);
   EXPECT_STREQ(tool::menu_name, "A:\\MENUS\\DEEPMENU");
@@ -112,33 +115,62 @@ TEST_F(Prompt, TypedTextCountsOnlyWithEnter) {
   EXPECT_EQ(seen, want);
 }
 
+// The switch blanks rows 0-21 only: back in the window layout, row 23
+// still shows the full-screen layout's version, in the menu's colour.
 TEST_F(Prompt, F10SwitchesTheLayoutBackAndForth) {
-  std::string window, full, again;
+  std::string window, full, again, row23;
+  uint8_t version = 0, frame = 0;
   then("<F3>");  // from the title to the prompt
-  then([&] { window = rows(1, 24); });
+  then([&] { window = rows(1, 22) + rows(24, 24); });
   then("<F10>");
   then([&] { full = rows(0, 24); });
   then("<F10>");
-  then([&] { again = rows(1, 24); });
+  then([&] {
+    again = rows(1, 22) + rows(24, 24);
+    row23 = rows(23, 23);
+    version = headless::attribute_at(68, 23);
+    frame = headless::attribute_at(1, 1);
+  });
   then("<F3>");
   EXPECT_EQ(run({"MAIN"}), 1);
   EXPECT_EQ(again, window);
+  EXPECT_EQ(row23, std::string(68, ' ') + "ZORVE V2.54 \n");
+  EXPECT_EQ(version, frame);
   EXPECT_EQ(full.substr(0, 10), "[MAIN    ]");
   EXPECT_NE(full.find("│ 1│ ワープロ"), std::string::npos);
 }
 
-TEST_F(Prompt, AnEmptyNameShowsNoStaleMenu) {
-  std::string full;
-  then("<F3><CLR><RET><F10>");
-  then([&] { full = rows(0, 3); });
+// Enter on an empty name clears the screen and draws the frame; the model
+// keeps the menu it holds, so the layout switch then draws that menu (its
+// name stays empty). The label row comes back with the frame.
+TEST_F(Prompt, AnEmptyNameClearsTheScreenAndKeepsTheMenu) {
+  std::string window, full, labels;
+  uint8_t title = 0;
+  then("<F3><CLR><RET>");
+  then([&] {
+    window = rows(1, 4);
+    labels = rows(24, 24);
+    test::keys("<F10>");
+  });
+  then([&] {
+    full = rows(0, 3);
+    title = headless::attribute_at(13, 0);
+  });
   then("<F8>");  // no name: nothing to go on from
   then("<F3>");
   EXPECT_EQ(run({"MAIN"}), 1);
+  EXPECT_EQ(window,
+            " ╭───────────────────────────────────────────────────────────────────────────╮  \n"
+            " │[        ] [                              ]  [                ]  [        ]│  \n"
+            " │ 1                     [            ]│11                     [            ]│  \n"
+            " │ 2                     [            ]│12                     [            ]│  \n");
   EXPECT_EQ(full,
-            "[        ]  [                              ]  [                  ]    [        ]\n"
+            "[        ]  [メインメニュー                ]  [A:\\               ]    [MAIN2   ]\n"
             "╭──┬────────────────────────────────────┬──┬───────────────────────────────────╮\n"
-            "│ 1│                     [            ] │11│                     [            ]│\n"
+            "│ 1│ ワープロ            [CD \\APPS\\WOR] │11│ ゲームメニューへ    [ZORVA MAIN3 ]│\n"
             "├──┼────────────────────────────────────┼──┼───────────────────────────────────┤\n");
+  EXPECT_EQ(title, 0xE1);  // the head texts in white
+  EXPECT_EQ(labels, " ﾌｧｲﾙ    登録  項消去  終了  ｆキー 子プロ   DIR 変 前画面 次画面         形式  \n");
   EXPECT_EQ(headless::beep_count(), 1);
 }
 

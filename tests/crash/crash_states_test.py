@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Every state a power cut may leave, for each update that the programs
+make on a host drive: the update's system calls are recorded with strace,
+replayed (the replay of every call must give exactly the files the update
+left, or the recording is incomplete and the test fails), and at every point
+of the recording each file is checked in every state that the ext4 and the
+weak model allow (crash_model.py says what they are and how the states are
+gone through without taking them all):
+
+- every file is wholly its old self (or absent, when it was) or wholly new;
+- a menu's backup is whole (the new backup) in every state once the save has
+  made the rename that gives the menu its new bytes;
+- once the user is told the update is done (ZORVE's save returned, the
+  function-key editor's ZORVA.CNF rewritten, the text editor's save
+  answered, ZORVK's "installation complete" shown, ZORVX's exit with 0),
+  every file is new in every state.
+
+Broken states are printed (the update, the model, the point and what the
+file held) and make the test fail; so does a missing strace or a recording
+that does not replay.
+
+Usage: crash_states_test.py CRASH_UPDATES ZORVX [UPDATE...]  (all without names)
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from crash_model import Checker, Recording, RecordingError, describe, snapshot, tree_of, tree_of_snapshot  # noqa: E402
+
+MODELS = ("ext4", "weak")
+TRACED = ("open,openat,creat,close,write,pwrite64,writev,lseek,ftruncate,dup,dup2,dup3,fcntl,link,linkat,"
+          "rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,rmdir,fsync,fdatasync,syncfs,sync,chdir,"
+          "symlink,symlinkat,access,exit_group")
+
+
+def menu_com(items, tag):
+    """A menu.com menu file of `items` items in CP932 with CR LF."""
+    lines = ["%%MENU%%", "; written by the crash-state check", "メニュー " + tag]
+    lines += ["項目%d %s\x01cd \\apps\\p%d & p%d /%s & cd \\" % (i, tag, i, i, tag) for i in range(1, items + 1)]
+    return ("\r\n".join(lines) + "\r\n").encode("cp932")
+
+
+class Update:
+    """One update: how its starting files are made (untraced), the command
+    that makes it (recorded), and the backups that it promises."""
+
+    def __init__(self, name, setup, command, backups=None, max_flushes=None):
+        self.name, self.setup, self.command, self.backups = name, setup, command, backups or {}
+        self.max_flushes = max_flushes  # the device flushes (fsync, fdatasync, syncfs) it may cost
+
+
+def driver_update(tools, name, backups=None, max_flushes=None):
+    def setup(root):
+        subprocess.run([tools["crash_updates"], "setup", name, root], check=True)
+
+    return Update(name, setup, lambda root: [tools["crash_updates"], "run", name, root], backups, max_flushes)
+
+
+def zorvx_update(tools, name, before, items):
+    def setup(root):
+        if before:
+            with open(os.path.join(root, "IN.MNU"), "wb") as f:
+                f.write(menu_com(before, "old"))
+            subprocess.run([tools["zorvx"], "A:\\IN.MNU", "M"], cwd=root, env=drive_env(root), check=True,
+                           stdout=subprocess.DEVNULL)
+        with open(os.path.join(root, "IN.MNU"), "wb") as f:
+            f.write(menu_com(items, "new"))
+
+    return Update(name, setup, lambda root: [tools["zorvx"], "A:\\IN.MNU", "M"])
+
+
+def drive_env(root):
+    return dict(os.environ, ZORVA_DRIVES="A=" + root)
+
+
+def updates(tools):
+    bak = {"MAIN.bak": "MAIN.MNU"}
+    return [
+        driver_update(tools, "menu-save", bak, max_flushes=4),
+        driver_update(tools, "first-save", bak, max_flushes=4),
+        driver_update(tools, "new-menu"),
+        zorvx_update(tools, "zorvx-over-existing", 130, 150),
+        zorvx_update(tools, "zorvx-into-empty", 0, 150),
+        driver_update(tools, "config"),
+        driver_update(tools, "editor-save"),
+        driver_update(tools, "install"),
+    ]
+
+
+def record(update, root, trace):
+    """Runs the update under strace; its exit status."""
+    command = ["strace", "-f", "-qq", "-s", "100000000", "-xx", "-e", "trace=" + TRACED, "-e", "signal=none",
+               "-o", trace] + update.command(root)
+    env = drive_env(root)
+    # LeakSanitizer cannot run under ptrace; the sanitizers' other checks do.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    return subprocess.run(command, cwd=root, env=env, stdout=subprocess.DEVNULL).returncode
+
+
+def promise_points(update, rec, names):
+    """The point from which each name must be new in every state."""
+    done = [op.index for op in rec.ops if op.kind == "mark"]
+    if not done:
+        done = [op.index for op in rec.ops if op.kind == "exit" and op.status == 0]
+    if not done:
+        raise RecordingError("the update never said it was done")
+    points = {n: done[0] for n in names}
+    for backup, menu in update.backups.items():
+        old = rec.initial["names"].get(menu)
+        for op in rec.ops:
+            if op.kind in ("rename", "link", "create") and any(n == menu and v != old for n, v in op.sets):
+                points[backup] = min(points[backup], op.index)
+                break
+    return points
+
+
+def check(update, work):
+    """The broken states of one update (descriptions) and the number of
+    states looked at."""
+    root = os.path.join(work, update.name)
+    os.mkdir(root)
+    update.setup(root)
+    initial = snapshot(root)
+    trace = os.path.join(work, update.name + ".trace")
+    status = record(update, root, trace)
+    if status != 0:
+        raise RecordingError("%s ended with status %d" % (update.name, status))
+    final = snapshot(root)
+    rec = Recording(root, initial, trace)
+    if tree_of(rec) != tree_of_snapshot(final):
+        replayed, actual = tree_of(rec), tree_of_snapshot(final)
+        differ = sorted(n for n in set(replayed) | set(actual) if replayed.get(n) != actual.get(n))
+        raise RecordingError("the replay of %s does not give its files: %s" % (update.name, ", ".join(differ)))
+    old_tree, new_tree = tree_of_snapshot(initial), tree_of_snapshot(final)
+    names = sorted(set(old_tree) | set(new_tree))
+    promised = promise_points(update, rec, names)
+    checker = Checker(rec)
+    broken = []
+    for name in names:
+        old, new = old_tree.get(name), new_tree.get(name)
+        for model in MODELS:
+            for k in sorted(set(checker.points(name)) | {promised[name]}):
+                allowed = {new} if k >= promised[name] else {old, new}
+                for content in checker.outcomes(name, k, model) - allowed:
+                    broken.append("%s, %s model, after %r: %s holds %s%s" % (
+                        update.name, model, rec.ops[k], name, describe(content, old, new),
+                        " (it must be new by now)" if k >= promised[name] else ""))
+    flushes = sum(op.kind in ("fsync", "dirsync", "syncfs") for op in rec.ops)
+    if update.max_flushes is not None and flushes > update.max_flushes:
+        broken.append("%s: %d device flushes, more than %d" % (update.name, flushes, update.max_flushes))
+    return broken, checker.states, len(rec.ops), flushes
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    if not shutil.which("strace"):
+        print("FAILED: strace is missing; the crash-state check cannot record the updates (install Debian's strace)")
+        return 1
+    tools = {"crash_updates": os.path.abspath(sys.argv[1]), "zorvx": os.path.abspath(sys.argv[2])}
+    chosen = [u for u in updates(tools) if not sys.argv[3:] or u.name in sys.argv[3:]]
+    unknown = set(sys.argv[3:]) - {u.name for u in chosen}
+    if unknown:
+        print("FAILED: no such update: " + " ".join(sorted(unknown)))
+        return 1
+    failures = 0
+    with tempfile.TemporaryDirectory(prefix="zorva-crash-", dir="/tmp") as work:
+        for update in chosen:
+            try:
+                broken, states, ops, flushes = check(update, work)
+            except (RecordingError, subprocess.CalledProcessError) as e:
+                print("FAILED: %s: %s" % (update.name, e))
+                failures += 1
+                continue
+            print("%-22s %6d operations %3d flushes %7d states  %d broken" % (
+                update.name, ops, flushes, states, len(broken)))
+            for b in broken[:20]:
+                print("    " + b)
+            if len(broken) > 20:
+                print("    ... and %d more" % (len(broken) - 20))
+            failures += bool(broken)
+    count = len(chosen)
+    print("%d passed, %d failed" % (count - failures, failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
