@@ -94,6 +94,7 @@ struct FileArg {
   const char* host = nullptr;  // the argument as the host gave it
   bool stream = false;
   bool given_as_host = false;  // a host path, not a DOS path
+  bool output = false;         // written, not read ("-": standard output)
   std::string host_named;      // the host path that messages name
 };
 
@@ -145,7 +146,8 @@ bool is_dos_path(const char* arg) {
 // How messages name a file: its DOS path, and the host path where the
 // user gave one (the DOS path may be on a drive of its own).
 std::string named(const FileArg& f) {
-  if (f.stream) return std::strcmp(f.host, "-") == 0 ? "standard input" : f.host;
+  if (f.stream && std::strcmp(f.host, "-") == 0) return f.output ? "standard output" : "standard input";
+  if (f.stream) return f.host;
   std::string out = f.dos;
   if (!f.given_as_host) return out;
   if (!f.host_named.empty()) return out + " (" + f.host_named + ")";
@@ -183,7 +185,8 @@ std::string reason_for(const FileArg& f, const std::string& dos_reason) {
   int drive = (f.dos[0] | 0x20) - 'a';
   const char* not_ready = f.stream || f.dos[1] != ':' ? "" : platform::dos::drive_message(drive);
   if (*not_ready) return std::string(1, f.dos[0]) + ": is not ready: " + not_ready;
-  const char* fault = f.given_as_host ? platform::dos::host_path_fault(platform::dos::host_path_of_argument(f.host).c_str()) : nullptr;
+  if (!f.given_as_host || !f.host) return dos_reason;
+  const char* fault = platform::dos::host_path_fault(platform::dos::host_path_of_argument(f.host));
   return fault ? fault : dos_reason;
 }
 
@@ -269,6 +272,7 @@ bool bare_name(const std::string& name) {
 // Where build writes: -o's file, or the menu that the text names beside
 // the text (a name alone: a text must not write elsewhere on the disk).
 bool destination(const Options& o, const FileArg& text, const MenuText& t, FileArg& out) {
+  out.output = true;
   if (o.output_dos) return file_of(o.output_dos, o.output_host, "MNU", out);
   if (t.name.empty()) {
     say(named(text) + ": the text names no menu; give -o MENU");
