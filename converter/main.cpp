@@ -16,7 +16,8 @@ constexpr char kUsage[] =
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
-    "Names are DOS paths on the drives of ZORVA_DRIVES. Exit status 0 after a\n"
+    "Names are DOS paths on the drives of ZORVA_DRIVES, or host paths (./in.txt,\n"
+    "../menus/CONV, /srv/pc98/MENU.TXT). Exit status 0 after a\n"
     "conversion, 1 after a bad argument or input or a file that could not be\n"
     "written. More: man zorvx.\n";
 
