@@ -309,9 +309,9 @@ int write_menu_stream(MenuModel& m, const FileArg& out) {
 }
 
 // Saves a model over a menu file (or into a stream).
-int save_over(MenuModel& m, const FileArg& out) {
+int save_over(MenuModel& m, const FileArg& out, menufile::Backup backup = menufile::Backup::kKeep) {
   if (out.stream) return write_menu_stream(m, out);
-  menufile::SaveResult saved = menufile::save_menu_file(m, out.dos);
+  menufile::SaveResult saved = menufile::save_menu_file(m, out.dos, backup);
   if (!saved.ok()) {
     say(named(out) + ": " + failure_text(saved));
     return kFailed;
@@ -388,7 +388,10 @@ int merge(const Arguments& a, const Options& o) {
   if (same_version(merged, v[1])) return kDone;
   auto m = std::make_unique<MenuModel>();
   model_of(merged.fields, merged.kept, *m);
-  return save_over(*m, menus[1].file);
+  // Whole or not at all, but without a backup: git keeps every version, and
+  // OURS is its own temporary copy, whose backup would only be left behind
+  // in the work tree.
+  return save_over(*m, menus[1].file, menufile::Backup::kNone);
 }
 
 int walk_command(const Arguments& a, const Options& o, const char* command) {

@@ -166,6 +166,9 @@ def check_git_merge(program, examples, passed):
             raise Failure("the clean merge lost a side:\n%s" % text)
         if git(repo, "status", "--porcelain").strip():
             raise Failure("the clean merge left changes: %s" % git(repo, "status", "--porcelain"))
+        left = sorted(set(os.listdir(repo)) - {".git", ".gitattributes", ".gitignore", "MAIN.MNU", "MAIN.bak"})
+        if left:
+            raise Failure("the merge left files behind in the work tree: %s" % left)
 
         git(repo, "checkout", "-q", "theirs")
         edited_menu(program, repo, "MAIN.MNU", '"ZORVA GAMES"', '"ZORVA THEIRS"')
