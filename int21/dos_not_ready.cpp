@@ -9,7 +9,6 @@
 #include "int21/dos.h"
 #include "int21/dos_drives.h"
 #include "int21/dos_image_drive.h"
-#include "int21/dos_stat.h"
 
 namespace platform::dos {
 
@@ -26,12 +25,6 @@ NotReadyNotes g_notes;
 bool valid(int drive) { return drive >= 0 && drive < kDriveCount && drive_at(drive).mapped; }
 
 std::string letter(int drive) { return std::string(1, static_cast<char>('A' + drive)) + ":"; }
-
-bool host_directory_there(const Drive& drive) {
-  HostInfo info;
-  return host_info(drive.root, "", &info) == 0 && info.is_dir;
-}
-
 
 // The text of a critical error, with host paths as they are.
 std::string critical_text(int code, int drive) {
@@ -57,18 +50,10 @@ NotReady not_ready_reason(int drive) {
   if (!valid(drive)) return NotReady::kReady;
   const Drive& d = drive_at(drive);
   if (d.image) return d.image->reason();
-  return host_directory_there(d) ? NotReady::kReady : NotReady::kNoDirectory;
+  return *host_drive_message(drive) ? NotReady::kNoDirectory : NotReady::kReady;
 }
 
-std::string not_ready_message(int drive) {
-  if (!valid(drive)) return "";
-  const Drive& d = drive_at(drive);
-  if (d.image) return d.image->message();
-  if (host_directory_there(d)) return "";
-  HostInfo info;
-  bool there = host_info(d.root, "", &info) == 0;
-  return d.root + (there ? ": not a directory" : ": no such directory");
-}
+std::string not_ready_message(int drive) { return valid(drive) ? drive_message(drive) : ""; }
 
 void note_not_ready(int drive) {
   if (!valid(drive)) return;

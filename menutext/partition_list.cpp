@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "menutext/printable_text.h"
+#include "menutext/text_values.h"
 
 namespace menutext {
 

@@ -1,7 +1,7 @@
 // Writing the report of a walk.
 #include "menutext/tree_check.h"
 
-#include "menutext/printable_text.h"
+#include "menutext/text_values.h"
 
 namespace menutext {
 

@@ -86,7 +86,7 @@ TEST(ZorvxOnImage, ADriveThatIsNotReadyIsNamedAfterTheMessage) {
   image_test::put_file(notes, "not a disk image");
   ASSERT_EQ(convert("A=" + notes + ";B=" + host.host("in"), host.path()), 1);
   std::string printed = platform::headless::printed_bytes();
-  std::string expected = "\a" + std::string("出力メニューファイルが生成できません"_sj) + " \"A:\\OUT\\M.MNU\"\n\aA: is not ready: " +
+  std::string expected = "\a" + std::string("出力メニューファイルが生成できません"_sj) + " \"A:\\OUT\\M.MNU\"\n  (A: is not ready: " +
                          notes + ": not a disk image";
   EXPECT_NE(printed.find(expected), std::string::npos) << printed;
   dos_test::map_drives("A=" + host.host("in") + ";B=" + notes, host.path());
@@ -95,7 +95,7 @@ TEST(ZorvxOnImage, ADriveThatIsNotReadyIsNamedAfterTheMessage) {
   char* argv[] = {args[0].data(), args[1].data(), args[2].data(), nullptr};
   EXPECT_EQ(converter::run_zorvx(3, argv), 1);
   printed = platform::headless::printed_bytes();
-  expected = std::string("\a入力メニューファイルが見つかりません"_sj) + " \"B:\\IN.MNU\"\n\aB: is not ready: " + notes;
+  expected = std::string("\a入力メニューファイルが見つかりません"_sj) + " \"B:\\IN.MNU\"\n  (B: is not ready: " + notes;
   EXPECT_NE(printed.find(expected), std::string::npos) << printed;
   EXPECT_EQ(image_test::file_bytes(notes), "not a disk image");
 }

@@ -69,8 +69,8 @@ TEST(ZorvlOnImage, ADriveThatIsNotReadyEndsTheRunWithItsReason) {
     std::string mapping;
     std::string message;
   } cases[] = {
-      {"A=" + image + "#2", "\a>>> A: is not ready: " + image + ": the image has no partition 2\n"},
-      {"A=" + image + "#x", "\a>>> A: is not ready: the mapping A=" + image + "#x: \"#x\" is not a partition number (#1 to #99)\n"},
+      {"A=" + image + "#2", "zorvl: /T=A:\\TEMP: A: is not ready: " + image + ": the image has no partition 2\n"},
+      {"A=" + image + "#x", "zorvl: /T=A:\\TEMP: A: is not ready: the mapping A=" + image + "#x: \"#x\" is not a partition number (#1 to #99)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mapping);

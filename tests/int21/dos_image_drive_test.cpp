@@ -184,7 +184,7 @@ TEST_F(ImageDrive, AMalformedPartitionOrDiskNumberNamesTheMapping) {
   EXPECT_EQ(std::string(dos::drive_message(0)), image_ + ": the image has no disk 2 (it holds 1 disk)");
   EXPECT_EQ(dos::not_ready_reason(0), dos::NotReady::kNoDisk);
   EXPECT_EQ(dos::not_ready_reason(1), dos::NotReady::kNoDirectory);
-  EXPECT_STREQ(dos::drive_message(1), "");
+  EXPECT_EQ(std::string(dos::drive_message(1)), scratch_.path("no such#2") + ": no such directory");
 }
 
 // Each drive that is not ready has its reason, in a word and in full; the

@@ -100,7 +100,7 @@ TEST_F(ZorvtImages, PartitionsOfTheDisksOfAD88File) {
   EXPECT_EQ(printed(), path + ": D88, 2 disks\n"
                        "disk 1 (" + path + "@1): the floppy \"GAME A\" (2HD), sectors of 1024 bytes\n" + kColumns +
                            line(1, "", "FAT12", 1261568, "-", "FAT, default") +
-                           "disk 2 (" + path + "@2): the floppy \"GAME^[[2J B\" (2HD), write-protected, sectors of "
+                           "disk 2 (" + path + "@2): the floppy \"GAME\\u001B[2J B\" (2HD), write-protected, sectors of "
                            "1024 bytes\n" + kColumns + line(1, "", "FAT12", 1261568, "-", "FAT"));
 }
 
@@ -147,7 +147,7 @@ TEST_F(ZorvtImages, CheckAndMapShowControlBytesAsText) {
   std::strcpy(menufile::menu.file.header.title, "Clear\x1b[2J\x07 here");
   ASSERT_EQ(menufile::save_menu("A:\\MAIN"), 0);
   EXPECT_EQ(run({"map", "A:\\MAIN"}), 0);
-  EXPECT_EQ(printed(), "A:\\MAIN.MNU  Clear^[[2J^G here\n");
+  EXPECT_EQ(printed(), "A:\\MAIN.MNU  Clear\\u001B[2J\\u0007 here\n");
   // On an image, a menu that no link reaches, whose short name holds an ESC.
   image_test::mcopy_in(floppy_, 0, host("MAIN.MNU"), "::/MAIN.MNU");
   image_test::mcopy_in(floppy_, 0, host("MAIN.MNU"), "::/OLDXY.MNU");
@@ -159,7 +159,7 @@ TEST_F(ZorvtImages, CheckAndMapShowControlBytesAsText) {
   image_test::put_file(fdd, image_test::floppy_image(volume, FloppySpec{FloppyKind::kFdd}));
   dos_test::map_drives("A=" + host("") + ";B=" + fdd, host(""));
   EXPECT_EQ(run({"check", "B:\\MAIN"}), 0);
-  EXPECT_EQ(printed(), "B:\\OLD^[Y.MNU: note: no menu of this tree reaches it\n1 menu read, 0 errors, 1 note\n");
+  EXPECT_EQ(printed(), "B:\\OLD\\u001BY.MNU: note: no menu of this tree reaches it\n1 menu read, 0 errors, 1 note\n");
 }
 
 }  // namespace
