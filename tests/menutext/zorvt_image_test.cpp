@@ -148,6 +148,11 @@ TEST_F(ZorvtImages, CheckAndMapShowControlBytesAsText) {
   ASSERT_EQ(menufile::save_menu("A:\\MAIN"), 0);
   EXPECT_EQ(run({"map", "A:\\MAIN"}), 0);
   EXPECT_EQ(printed(), "A:\\MAIN.MNU  Clear\\u001B[2J\\u0007 here\n");
+  // A lead byte before a control byte is no character: the control byte is escaped all the same.
+  std::strcpy(menufile::menu.file.header.title, "Lead\x81\x1b[2J");
+  ASSERT_EQ(menufile::save_menu("A:\\MAIN"), 0);
+  EXPECT_EQ(run({"map", "A:\\MAIN"}), 0);
+  EXPECT_EQ(printed(), "A:\\MAIN.MNU  Lead\x81\\u001B[2J\n");
   // On an image, a menu that no link reaches, whose short name holds an ESC.
   image_test::mcopy_in(floppy_, 0, host("MAIN.MNU"), "::/MAIN.MNU");
   image_test::mcopy_in(floppy_, 0, host("MAIN.MNU"), "::/OLDXY.MNU");
