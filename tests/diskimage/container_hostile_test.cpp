@@ -151,4 +151,88 @@ TEST(HostileContainers, AreRefusedOrFaultWithoutWritingOutsideTheirData) {
   }
 }
 
+// Hostile HDD and THD headers: geometry fields of zero or past the end,
+// a cylinder count that makes no disk or one longer than the file allows.
+// Each is refused, or opens and writes nowhere but in the volume's
+// partition (the file may grow, as these files do, only where that lies).
+struct HardCase {
+  const char* what;
+  image_test::Wrap wrap;
+  std::function<void(std::string&)> patch;
+  Outcome outcome;
+};
+
+TEST(HostileContainers, HardDiskHeadersThatLieAreRefusedOrStayInsideTheirPartition) {
+  SKIP_WITHOUT_REFEREES();
+  using image_test::Wrap;
+  const HardCase cases[] = {
+      {"HDD: a sector size of 0", Wrap::kHdd, [](std::string& s) { put16(s, 0x8E, 0); }, Outcome::kRefused},
+      {"HDD: a sector size of 2^8 bytes more", Wrap::kHdd, [](std::string& s) { put16(s, 0x8E, 512 + 256); }, Outcome::kRefused},
+      {"HDD: no heads", Wrap::kHdd, [](std::string& s) { s[0x91] = 0; }, Outcome::kRefused},
+      {"HDD: no sectors a track", Wrap::kHdd, [](std::string& s) { s[0x90] = 0; }, Outcome::kRefused},
+      {"HDD: no cylinders", Wrap::kHdd, [](std::string& s) { put16(s, 0x92, 0); }, Outcome::kRefused},
+      {"HDD: the largest disk its fields can say", Wrap::kHdd,
+       [](std::string& s) {
+         put16(s, 0x92, 0xFFFF);
+         put32(s, 0x94, 0xFFFFFFFF);
+       },
+       Outcome::kOpens},
+      {"HDD: another geometry than its table's", Wrap::kHdd, [](std::string& s) { s[0x90] = 33; }, Outcome::kAny},
+      {"HDD: a file cut inside its header", Wrap::kHdd, [](std::string& s) { s.resize(0x80); }, Outcome::kRefused},
+      {"THD: no cylinders", Wrap::kThd, [](std::string& s) { put32(s, 0, 0); }, Outcome::kRefused},
+      {"THD: a file longer than its disk", Wrap::kThd, [](std::string& s) { put32(s, 0, 1); }, Outcome::kRefused},
+      {"THD: a header that is not only its cylinder count", Wrap::kThd, [](std::string& s) { s[200] = 1; }, Outcome::kRefused},
+  };
+  Scratch scratch;
+  std::string volume = scratch.path("volume");
+  ASSERT_TRUE(image_test::make_volume(volume, {12, 512, 2 * 1024 * 1024, 1, 0, "", ""}));
+  image_test::put_file(scratch.path("data"), std::string(20000, 'd'));
+  image_test::mcopy_in(volume, 0, scratch.path("data"), "::/A.TXT");
+  for (const HardCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = scratch.path("hostile");
+    image_test::write_image(path, {c.wrap, 512, 8, 17, {volume}, false});
+    std::string image = image_test::file_bytes(path);
+    c.patch(image);
+    image_test::put_file(path, image);
+    img::ImageInfo info;
+    std::string message;
+    img::OpenError described = img::describe_image(path.c_str(), &info, &message);
+    std::unique_ptr<img::Volume> v;
+    img::OpenError opened = img::Volume::open(path.c_str(), 0, &v, &message);
+    if (opened != img::OpenError::kNone) {
+      EXPECT_EQ(message.find(path), 0u) << message;
+    }
+    if (c.outcome == Outcome::kRefused) {
+      EXPECT_NE(described == img::OpenError::kNone && info.container == (c.wrap == Wrap::kHdd ? "HDD" : "THD"), true)
+          << "taken for " << info.container;
+      EXPECT_NE(opened, img::OpenError::kNone);
+    }
+    if (c.outcome == Outcome::kOpens) {
+      EXPECT_EQ(opened, img::OpenError::kNone) << message;
+    }
+    std::vector<std::pair<uint64_t, uint64_t>> partition;
+    if (v) {
+      for (const img::Partition& p : info.partitions) {
+        if (p.fat) {
+          partition.emplace_back(p.offset, p.offset + p.size);
+          break;
+        }
+      }
+      image_support::exercise_volume(*v);
+    }
+    v.reset();
+    std::string after = image_test::file_bytes(path);
+    EXPECT_GE(after.size(), image.size());
+    for (size_t i = image.size(); i < after.size(); ++i) {
+      if (partition.empty() || i < partition[0].first || i >= partition[0].second) {
+        ADD_FAILURE() << "the file grew outside the partition, at byte " << i;
+        break;
+      }
+    }
+    only_inside(image, after, partition, 0, {});
+    EXPECT_FALSE(image_test::file_bytes(path + ".journal").size());
+  }
+}
+
 }  // namespace
