@@ -16,7 +16,8 @@ constexpr char kUsage[] =
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
-    "Names are DOS paths on the drives of ZORVA_DRIVES. Exit status 0 after a\n"
+    "Names are DOS paths on the drives of ZORVA_DRIVES, or host paths (./in.txt,\n"
+    "../menus/CONV, /srv/pc98/MENU.TXT). Exit status 0 after a\n"
     "conversion, 1 after a bad argument or input or a file that could not be\n"
     "written. More: man zorvx.\n";
 
@@ -24,6 +25,6 @@ constexpr char kUsage[] =
 
 int main(int argc, char** argv) {
   if (platform::answer_linux_option(argc, argv, "zorvx", kUsage)) return 0;
-  platform::start(argc, argv, platform::Frontend::Stdout);
+  platform::start(argc, argv, platform::Frontend::Stdout, {nullptr, true, "MNU"});
   platform::end_program(converter::run_zorvx(argc, platform::dos_arguments()));
 }

@@ -11,11 +11,13 @@ namespace converter {
 
 namespace {
 
-// Where the last path component starts (after the last '\' or ':').
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// Where the last path component starts (after the last '\', '/' or ':').
 size_t last_component(const char* path) {
   size_t start = 0;
   for (size_t i = 0; path[i]; i += sjis::char_length(path, i)) {
-    if (sjis::char_length(path, i) == 1 && (path[i] == '\\' || path[i] == ':')) start = i + 1;
+    if (sjis::char_length(path, i) == 1 && (is_separator(path[i]) || path[i] == ':')) start = i + 1;
   }
   return start;
 }
@@ -38,8 +40,11 @@ void input_directory(const char* path, char* dir) {
     return;
   }
   bool root = (n == 3 && path[1] == ':') || n == 1;
-  if (path[n - 1] == '\\' && !root) --n;
+  if (is_separator(path[n - 1]) && !root) --n;
   sjis::copy_text(dir, menufile::kMenuDirSize, path, static_cast<int>(n));
+  for (char* c = dir; *c; c += sjis::char_length(c, 0)) {
+    if (*c == '/') *c = '\\';  // the menu's directory as DOS writes it
+  }
 }
 
 bool file_base(char* out, size_t size, const char* base, int n) {

@@ -20,7 +20,9 @@
 #include "converter/menu_input.h"
 #include "converter/output_names.h"
 #include "dos/file_names.h"
+#include "int21/clib.h"
 #include "int21/dos.h"
+#include "int21/host_arguments.h"
 #include "menufile/menu_model.h"
 #include "menufile/menu_writer.h"
 #include "sjis/literal.h"
@@ -111,6 +113,17 @@ void report_refused(const bool* refused, const char* path) {
   }
 }
 
+// Why a file could not be written, on a line of its own after the message:
+// the host's reason and the host file ("  (No such file or directory:
+// /srv/pc98/GONE/OUT.MNU)").
+void print_reason(const char* path, int err) {
+  char host[dos::kPathSize * 3];
+  if (platform::dos::host_path_for_message(path, host, sizeof host) != 0) host[0] = 0;
+  const char* fault = *host ? platform::dos::host_path_fault(host) : nullptr;
+  const char* reason = fault ? fault : platform::clib::strerror_text(err);
+  platform::printf_stdout("  (%s%s%s)\n", reason, *host ? ": " : "", host);
+}
+
 // Writes file n of the chain from the items in the model; the last file
 // (and a file written again after a failure) gets no next menu. Only the
 // first try at a file says what it does and what failed.
@@ -125,12 +138,16 @@ bool write_output(const Conversion& c, int n, bool last, bool announce) {
   int counter = store_item_texts(menu.file, menu.texts(), refused);
   if (announce) report_refused(refused, path);
   const char* failure = nullptr;
-  switch (write_menu_file(path, menu.file, counter).failure) {
+  SaveResult written = write_menu_file(path, menu.file, counter);
+  switch (written.failure) {
     case SaveFailure::kCreateFailed: failure = "\a出力メニューファイルが生成できません \"%s\"\n"_sj; break;
     case SaveFailure::kWriteFailed: failure = "\a出力メニューファイルが書き込みできません \"%s\"\n"_sj; break;
     default: break;
   }
-  if (failure && announce) platform::printf_stdout(failure, path);
+  if (failure && announce) {
+    platform::printf_stdout(failure, path);
+    print_reason(path, written.err);
+  }
   return failure == nullptr;
 }
 

@@ -46,15 +46,20 @@ bool locale_is_utf8() {
   return strcasecmp(c, "UTF-8") == 0 || strcasecmp(c, "UTF8") == 0;
 }
 
+bool locale_reads_utf8() {
+  const char* c = codeset();
+  return locale_is_utf8() || strcasecmp(c, "ANSI_X3.4-1968") == 0 || strcasecmp(c, "ASCII") == 0 ||
+         strcasecmp(c, "US-ASCII") == 0;
+}
+
 std::string to_locale_text(const char* cp932, size_t n) {
   std::string out;
-  if (locale_is_utf8()) {
-    cp932_to_utf8(cp932, n, out, U'?');
-    return out;
-  }
   const char* c = codeset();
-  if (!is_shift_jis(c) && via_iconv(cp932, n, c, out)) return out;
-  return std::string(cp932, n);
+  if (is_shift_jis(c)) return std::string(cp932, n);
+  if (!locale_is_utf8() && via_iconv(cp932, n, c, out)) return out;
+  out.clear();
+  cp932_to_utf8(cp932, n, out, U'?');
+  return out;
 }
 
 }  // namespace platform

@@ -154,11 +154,11 @@ int open_in(Volume::State& s, std::string_view path, int mode, int* handle) {
   return 0;
 }
 
-// A create's bytes reach the disk with its name: the transaction of its
-// close flushes the image after its entry is written, and that flush takes
-// the bytes along (until then no entry points at them). A file opened in
-// place has each write committed by its own call. So nothing is flushed
-// ahead here; a flush would only cost a save two more.
+// A create's bytes reach the disk with its name: the commit of its close
+// records their checksums, and after a power cut a commit whose bytes did
+// not reach the disk is not taken (until then no entry points at them). A
+// file opened in place has each write committed by its own call. So nothing
+// is flushed ahead here; the journal's checkpoint flushes them all.
 int commit_in(Volume::State&, OpenFile&) { return 0; }
 
 int close_in(Volume::State& s, OpenFile& f) {

@@ -110,7 +110,23 @@ int FatTable::scan_free(uint32_t from, uint32_t to, uint32_t* found) {
   return 0;
 }
 
+void FatTable::after_checkpoints() {
+  if (sectors_->checkpoints() == checkpoints_) return;
+  checkpoints_ = sectors_->checkpoints();
+  freed_.clear();
+}
+
 int FatTable::find_free(uint32_t* cluster) {
+  after_checkpoints();
+  if (int rc = find_unheld(cluster)) return rc;
+  if (*cluster != 0 || freed_.empty()) return 0;
+  // Only clusters that wait for a checkpoint are left: make one.
+  if (int rc = sectors_->checkpoint()) return rc;
+  after_checkpoints();
+  return freed_.empty() ? find_unheld(cluster) : 0;
+}
+
+int FatTable::find_unheld(uint32_t* cluster) {
   uint32_t last = layout_.max_cluster();
   if (hint_ < 2 || hint_ > last) hint_ = 2;
   if (int rc = scan_free(hint_, last, cluster)) return rc;
@@ -139,7 +155,7 @@ int FatTable::free_chain(uint32_t first, bool keep) {
       if (int rc = set(c, end_mark())) return rc;
     } else {
       if (int rc = set(c, 0)) return rc;
-      freed_.insert(c);
+      freed_now_.insert(c);
     }
     if (v >= end_minimum(layout_.type)) break;
     c = v;
@@ -204,7 +220,7 @@ int FatTable::record_free_count() {
 void FatTable::forget() {
   free_ = -1;
   hint_ = 2;
-  freed_.clear();
+  freed_now_.clear();  // what committed calls freed still waits for a checkpoint
   changed_ = false;
 }
 

@@ -8,9 +8,11 @@
 //
 // New clusters are taken only where the FAT says free and nothing in memory
 // holds them: clusters reserved for files being replaced (their bytes are
-// written before any FAT points at them), and clusters freed in the current
-// call (their old contents must stay until the call is committed, so that a
-// rollback finds them as they were).
+// written before any FAT points at them), and clusters freed (or given up
+// by a file being replaced) since the journal's last checkpoint: until then
+// the image on the disk may still point at them, and a power cut would
+// bring that back, so their old contents must stay. When nothing else is
+// free, a checkpoint lets them go.
 //
 // Memory: the reserved and freed sets grow with the files being written,
 // never with the volume. The free count is worked out once, reading the FAT
@@ -48,9 +50,13 @@ class FatTable {
   // what follows it is freed.
   int free_chain(uint32_t first, bool keep = false);
 
-  // Clusters held in memory for a file being replaced.
+  // Clusters held in memory for a file being replaced; a released one may
+  // hold its bytes, and is not taken again before the next checkpoint.
   void reserve(uint32_t c) { reserved_.insert(c); }
-  void release(uint32_t c) { reserved_.erase(c); }
+  void release(uint32_t c) {
+    reserved_.erase(c);
+    freed_.insert(c);
+  }
   bool reserved(uint32_t c) const { return reserved_.count(c) != 0; }
   // Clusters that are free and not held: what DOS reports as available.
   int available(uint32_t* count);
@@ -58,9 +64,10 @@ class FatTable {
   // Before the current call commits: a FAT32 volume's information sector
   // gets the new free count, so that it never disagrees with the FAT.
   int record_free_count();
-  // The current call is committed: what it freed may be taken again.
+  // The current call is committed: what it freed waits for the next checkpoint.
   void end_call() {
-    freed_.clear();
+    freed_.insert(freed_now_.begin(), freed_now_.end());
+    freed_now_.clear();
     changed_ = false;
   }
   // After a call that was rolled back, or after another program may have
@@ -70,8 +77,11 @@ class FatTable {
  private:
   int entry_place(uint32_t cluster, uint32_t* sector, uint32_t* at) const;
   int read_entry_bytes(uint32_t cluster, uint8_t* b);
-  bool held(uint32_t c) const { return reserved_.count(c) != 0 || freed_.count(c) != 0; }
+  bool held(uint32_t c) const { return reserved_.count(c) != 0 || freed_.count(c) != 0 || freed_now_.count(c) != 0; }
+  // Lets the clusters freed before the last checkpoint go.
+  void after_checkpoints();
   int scan_free(uint32_t from, uint32_t to, uint32_t* found);
+  int find_unheld(uint32_t* cluster);
   int count_free(uint32_t* count);
 
   VolumeSectors* sectors_;
@@ -80,7 +90,9 @@ class FatTable {
   int64_t free_ = -1;  // free clusters in the FAT, -1 until counted
   bool changed_ = false;  // the FAT changed in the current call
   std::unordered_set<uint32_t> reserved_;
-  std::unordered_set<uint32_t> freed_;
+  std::unordered_set<uint32_t> freed_;      // by committed calls, since the checkpoint
+  std::unordered_set<uint32_t> freed_now_;  // by the current call
+  uint64_t checkpoints_ = 0;                // of the journal, when freed_ was last let go
 };
 
 // Finds a loop in a chain as it is followed, in constant memory (Brent's

@@ -22,6 +22,13 @@ namespace {
 
 IoFault g_fault;
 long g_operations = 0;
+std::vector<HostChange>* g_changes = nullptr;
+
+void record(HostChange::Kind kind, const std::string& path, uint64_t offset = 0, const void* in = nullptr,
+            size_t n = 0) {
+  if (!g_changes) return;
+  g_changes->push_back({kind, path, offset, in ? std::string(static_cast<const char*>(in), n) : std::string()});
+}
 
 // Counts one write or flush; the fault, when it is due: its errno, or 0.
 int fault_due(int fd, uint64_t offset, const void* in, size_t n) {
@@ -29,8 +36,9 @@ int fault_due(int fd, uint64_t offset, const void* in, size_t n) {
   if (g_fault.after < 0) return 0;
   if (g_fault.after-- > 0) return 0;
   if (g_fault.kill) {
-    if (g_fault.torn && in && n > 1) {
-      ssize_t ignored = ::pwrite(fd, in, n / 2, static_cast<off_t>(offset));
+    size_t torn = n / 2 / 512 * 512;
+    if (g_fault.torn && in && torn > 0) {
+      ssize_t ignored = ::pwrite(fd, in, torn, static_cast<off_t>(offset));
       (void)ignored;
     }
     ::kill(::getpid(), SIGKILL);
@@ -65,6 +73,12 @@ int open_image_file(const char* path, HostFile* file, bool* writable) {
   return file->open_existing(path, false);
 }
 
+// Whether the owner may write the file now.
+bool owner_may_write(const HostFile& file) {
+  FileFacts facts;
+  return file_facts(file, &facts) == 0 && facts.owner_writable;
+}
+
 std::string locked_message(const char* path, bool writer) {
   return std::string(path) + (writer ? ": the image is locked for writing by another process"
                                      : ": the image is in use by another process");
@@ -77,20 +91,39 @@ ImageHost::~ImageHost() { journal.reset(); }
 
 HostFile::~HostFile() { close(); }
 
+// Opens without waiting (a FIFO would wait for its other end), and keeps
+// only a regular file.
+int open_regular(const std::string& path, int flags, int* out) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return EINVAL;
+  }
+  *out = fd;
+  return 0;
+}
+
 int HostFile::open_existing(const std::string& path, bool write) {
   close();
-  int fd = ::open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno;
-  fd_ = fd;
-  return 0;
+  path_ = path;
+  return open_regular(path, write ? O_RDWR : O_RDONLY, &fd_);
 }
 
 int HostFile::create(const std::string& path) {
   close();
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd < 0) return errno;
-  fd_ = fd;
-  return 0;
+  path_ = path;
+  int err = open_regular(path, O_RDWR | O_CREAT | O_TRUNC, &fd_);
+  if (err == 0) record(HostChange::kCreate, path);
+  return err;
+}
+
+int HostFile::stat_of(struct stat* st) const { return ::fstat(fd_, st) == 0 ? 0 : errno; }
+
+void HostFile::swap(HostFile& other) {
+  std::swap(fd_, other.fd_);
+  std::swap(path_, other.path_);
 }
 
 void HostFile::close() {
@@ -122,18 +155,38 @@ int HostFile::write_at(uint64_t offset, const void* in, size_t n) {
     if (r == 0) return EIO;
     put += static_cast<size_t>(r);
   }
+  record(HostChange::kWrite, path_, offset, in, n);
   return 0;
 }
 
 int HostFile::sync() {
   if (int err = fault_due(fd_, 0, nullptr, 0)) return err;
-  return ::fdatasync(fd_) == 0 ? 0 : errno;
+  if (::fdatasync(fd_) != 0) return errno;
+  record(HostChange::kSync, path_);
+  return 0;
 }
 
 int HostFile::size(uint64_t* bytes) const {
   struct stat st;
   if (::fstat(fd_, &st) != 0) return errno;
   *bytes = static_cast<uint64_t>(st.st_size);
+  return 0;
+}
+
+int HostFile::truncate(uint64_t bytes) {
+  if (int err = fault_due(fd_, 0, nullptr, 0)) return err;
+  if (::ftruncate(fd_, static_cast<off_t>(bytes)) != 0) return errno;
+  record(HostChange::kTruncate, path_, bytes);
+  return 0;
+}
+
+int file_facts(const HostFile& file, FileFacts* facts) {
+  struct stat st;
+  if (int err = file.stat_of(&st)) return err;
+  facts->size = static_cast<uint64_t>(st.st_size);
+  facts->mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  facts->ctime_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  facts->owner_writable = (st.st_mode & S_IWUSR) != 0;
   return 0;
 }
 
@@ -168,8 +221,11 @@ int HostFile::identity(unsigned long long* device, unsigned long long* inode) co
 }
 
 int remove_host_file(const std::string& path) {
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
-  return errno;
+  if (::unlink(path.c_str()) == 0) {
+    record(HostChange::kRemove, path);
+    return 0;
+  }
+  return errno == ENOENT ? 0 : errno;
 }
 
 int sync_directory_of(const std::string& path) {
@@ -183,12 +239,15 @@ int sync_directory_of(const std::string& path) {
   }
   int rc = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
+  if (rc == 0) record(HostChange::kSyncDirectory, path);
   return rc == EINVAL ? 0 : rc;  // some file systems cannot flush a directory
 }
 
-bool host_path_exists(const std::string& path) {
+bool host_path_exists(const std::string& path, bool* regular) {
   struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (regular) *regular = S_ISREG(st.st_mode);
+  return true;
 }
 
 bool host_path_is(const std::string& path, const HostFile& file) {
@@ -220,10 +279,12 @@ HostOpen open_image_host(const char* path, std::shared_ptr<ImageHost>* out, std:
       return HostOpen::kOk;
     }
   }
-  if (int err = image->file.size(&image->size)) {
+  if (int err = file_facts(image->file, &image->seen)) {
     *message = std::string(path) + ": cannot be opened: " + std::strerror(err);
     return HostOpen::kCannotOpen;
   }
+  image->size = image->seen.size;
+  image->file_writable = image->writable;
   image->journal_path = real_path_of(path) + ".journal";
   if (HostOpen rc = relock_image(image.get(), message); rc != HostOpen::kOk) return rc;
   images[key] = image;
@@ -234,7 +295,7 @@ HostOpen open_image_host(const char* path, std::shared_ptr<ImageHost>* out, std:
 HostOpen relock_image(ImageHost* image, std::string* message) {
   if (image->locked) return HostOpen::kOk;
   bool writer = false;
-  int err = image->file.lock(image->writable, &writer);
+  int err = image->file.lock(image->file_writable, &writer);
   if (err == EAGAIN) {
     *message = locked_message(image->path.c_str(), writer);
     return HostOpen::kLocked;
@@ -243,6 +304,45 @@ HostOpen relock_image(ImageHost* image, std::string* message) {
   image->locked = true;
   ++image->lock_epoch;
   return HostOpen::kOk;
+}
+
+HostOpen refresh_write_access(ImageHost* image, std::string* message) {
+  bool now = owner_may_write(image->file);
+  if (now == image->writable) return HostOpen::kOk;
+  if (!now || image->file_writable) {
+    image->writable = now;
+    return HostOpen::kOk;
+  }
+  HostFile file;  // opened for writing anew, with the exclusive lock in place of the shared one
+  if (file.open_existing(image->path, true) != 0 || !host_path_is(image->path, image->file)) return HostOpen::kOk;
+  bool writer = false;
+  image->file.unlock();
+  if (file.lock(true, &writer) == EAGAIN) {
+    image->file.lock(false, &writer);
+    *message = locked_message(image->path.c_str(), writer);
+    return HostOpen::kLocked;
+  }
+  image->file.swap(file);
+  image->writable = true;
+  image->file_writable = true;
+  return HostOpen::kOk;
+}
+
+bool image_changed(ImageHost* image) {
+  FileFacts now;
+  if (file_facts(image->file, &now) != 0) return false;
+  bool changed = !(now == image->seen);
+  image->seen = now;
+  if (changed) {
+    image->size = now.size;
+    ++image->lock_epoch;
+  }
+  return changed;
+}
+
+void note_own_writes(ImageHost* image) {
+  FileFacts now;
+  if (file_facts(image->file, &now) == 0) image->seen = now;
 }
 
 void suspend_images() {
@@ -255,8 +355,16 @@ void suspend_images() {
   }
 }
 
+void sync_images() {
+  for (auto& [key, weak] : open_images()) {
+    if (auto image = weak.lock(); image && image->locked) image->journal->checkpoint();
+  }
+}
+
 void set_io_fault(const IoFault& fault) { g_fault = fault; }
 
 long io_operations() { return g_operations; }
+
+void record_host_changes(std::vector<HostChange>* changes) { g_changes = changes; }
 
 }  // namespace platform::image

@@ -1,5 +1,6 @@
-// The rollback journal: records written and flushed before the image
-// changes, rolled back by the next opener, removed after the image is flushed.
+// The write-ahead journal: committed sectors appended with chained
+// checksums, read back until a checkpoint puts them into the image, and
+// redone by the next opener when a program stopped before its checkpoint.
 #include "diskimage/image_journal.h"
 
 #include <cerrno>
@@ -13,12 +14,18 @@ namespace platform::image {
 namespace {
 
 constexpr char kMagic[16] = "ZORVA journal";
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 constexpr size_t kHeaderSize = 48;
-constexpr size_t kRecordHeader = 24;
-constexpr uint32_t kMaxRecord = 65536;
+constexpr size_t kFrameHeader = 40;
+constexpr uint32_t kSectorFrame = 1;
+constexpr uint32_t kCommitFrame = 2;
+constexpr uint32_t kMaxRange = 65536;
+constexpr size_t kPiece = 512;
+constexpr size_t kFreshEntry = 24;
+constexpr uint64_t kMaxFreshEntries = 1 << 20;
+constexpr uint64_t kAbsent = 0x8000000000000001ull;  // a piece past the end of the image
 
-// FNV-1a, 64 bits: enough to tell a record that was flushed from a torn one.
+// FNV-1a, 64 bits: enough to tell a frame that reached the disk from a torn one.
 struct Checksum {
   uint64_t value = 0xcbf29ce484222325ull;
   void add(const uint8_t* p, size_t n) {
@@ -31,30 +38,54 @@ struct Checksum {
   }
 };
 
-uint64_t record_checksum(uint64_t nonce, uint64_t offset, uint32_t length, const uint8_t* data) {
+uint64_t sum_of(const uint8_t* p, size_t n) {
   Checksum c;
-  c.add64(nonce);
-  c.add64(offset);
-  c.add64(length);
-  c.add(data, length);
+  c.add(p, n);
   return c.value;
 }
 
-void make_header(uint8_t* h, uint64_t image_size, uint64_t nonce) {
+uint32_t piece_count(uint32_t n) { return static_cast<uint32_t>((n + kPiece - 1) / kPiece); }
+
+// Checksums of the 512-byte pieces of `got` bytes that stand for a range of
+// `n` (the pieces past `got` lie past the end of the image).
+std::vector<uint64_t> piece_sums(const uint8_t* p, size_t got, uint32_t n) {
+  std::vector<uint64_t> sums(piece_count(n), kAbsent);
+  for (size_t i = 0; i * kPiece < got; ++i) sums[i] = sum_of(p + i * kPiece, std::min(kPiece, got - i * kPiece));
+  return sums;
+}
+
+// The pieces of what the image holds now in a range.
+int image_pieces(const ImageHost* image, uint64_t offset, uint32_t n, std::vector<uint64_t>* out) {
+  std::vector<uint8_t> bytes(n);
+  size_t got = 0;
+  if (int err = image->file.read_at(offset, bytes.data(), n, &got)) return err;
+  *out = piece_sums(bytes.data(), got, n);
+  return 0;
+}
+
+// Whether each piece holds the old bytes or the new ones.
+bool pieces_agree(const std::vector<uint64_t>& now, const std::vector<uint64_t>& old,
+                  const std::vector<uint64_t>& fresh) {
+  if (now.size() != old.size() || now.size() != fresh.size()) return false;
+  for (size_t i = 0; i < now.size(); ++i) {
+    if (now[i] != old[i] && now[i] != fresh[i]) return false;
+  }
+  return true;
+}
+
+void make_header(uint8_t* h, uint64_t image_size, uint64_t salt) {
   std::memset(h, 0, kHeaderSize);
   std::memcpy(h, kMagic, sizeof kMagic);
   put32(h + 16, kVersion);
   put64(h + 24, image_size);
-  put64(h + 32, nonce);
-  Checksum c;
-  c.add(h, 40);
-  put64(h + 40, c.value);
+  put64(h + 32, salt);
+  put64(h + 40, sum_of(h, 40));
 }
 
-// A number of its own for each journal (so that records left over from an
-// earlier one never pass for this one's): a seed from the system once,
-// then splitmix64 steps.
-uint64_t new_nonce() {
+// A salt of its own for each generation of a journal (so that frames left
+// over from an earlier one never pass for this one's): a seed from the
+// system once, then splitmix64 steps.
+uint64_t new_salt() {
   static uint64_t state = [] {
     std::random_device random;
     return static_cast<uint64_t>(random()) << 32 ^ random();
@@ -66,113 +97,369 @@ uint64_t new_nonce() {
 }
 
 // What a journal file's first bytes say about it.
-enum class Head { kTorn, kValid, kForeign };
+enum class Head { kEmpty, kValid, kForeign };
 
-Head read_head(const uint8_t* h, size_t n, uint64_t* image_size, uint64_t* nonce) {
+Head read_head(const uint8_t* h, size_t n, uint64_t* image_size, uint64_t* chain) {
+  bool zeros = true;
+  for (size_t i = 0; i < n; ++i) zeros = zeros && h[i] == 0;
+  if (zeros) return Head::kEmpty;  // its size reached the disk, its data did not
   size_t magic = n < sizeof kMagic ? n : sizeof kMagic;
   if (std::memcmp(h, kMagic, magic) != 0) return Head::kForeign;
-  if (n < kHeaderSize) return Head::kTorn;
-  Checksum c;
-  c.add(h, 40);
-  if (get64(h + 40) != c.value || get32(h + 16) != kVersion) return Head::kTorn;
+  if (n < kHeaderSize || get64(h + 40) != sum_of(h, 40) || get32(h + 16) != kVersion) return Head::kEmpty;
   *image_size = get64(h + 24);
-  *nonce = get64(h + 32);
+  *chain = get64(h + 40);
   return Head::kValid;
 }
 
-// Applies the valid records of a journal file to the image, then flushes it.
-int apply_records(const HostFile& journal, uint64_t nonce, ImageHost* image) {
-  std::vector<uint8_t> data;
-  uint64_t at = kHeaderSize;
-  for (;;) {
-    uint8_t r[kRecordHeader];
-    size_t got;
-    if (int err = journal.read_at(at, r, sizeof r, &got)) return err;
-    if (got < sizeof r) break;
-    uint64_t offset = get64(r);
-    uint32_t length = get32(r + 8);
-    if (length == 0 || length > kMaxRecord || offset > image->size || image->size - offset < length) break;
-    data.resize(length);
-    if (int err = journal.read_at(at + sizeof r, data.data(), length, &got)) return err;
-    if (got < length || record_checksum(nonce, offset, length, data.data()) != get64(r + 16)) break;
-    if (int err = image->file.write_at(offset, data.data(), length)) return err;
-    at += sizeof r + length;
+// A range that a journal left, as the next opener puts it back.
+struct Redo {
+  uint64_t at;
+  uint32_t length;
+  std::vector<uint64_t> old;
+};
+
+// What transactions of a journal changed, by offset in the image.
+using Changes = std::map<uint64_t, Redo>;
+
+// One frame as the next opener reads it.
+struct FrameRead {
+  uint32_t kind = 0;
+  uint32_t length = 0;
+  uint64_t transaction = 0;
+  uint64_t offset = 0;
+  uint32_t pieces = 0;
+  uint64_t data_at = 0;  // of the new bytes (sector) or of the fresh ranges (commit)
+  std::vector<uint8_t> data;  // everything after the frame's header
+};
+
+// Reads the frame at `at` when it is whole and follows `*chain`.
+bool read_frame(const HostFile& journal, uint64_t at, uint64_t* chain, FrameRead* f) {
+  uint8_t h[kFrameHeader];
+  size_t got = 0;
+  if (journal.read_at(at, h, sizeof h, &got) != 0 || got < sizeof h) return false;
+  f->kind = get32(h);
+  f->length = get32(h + 4);
+  f->transaction = get64(h + 8);
+  f->offset = get64(h + 16);
+  f->pieces = get32(h + 24);
+  bool sector = f->kind == kSectorFrame && f->length >= 1 && f->length <= kMaxRange && f->pieces == piece_count(f->length);
+  bool commit = f->kind == kCommitFrame && f->pieces == 0 && f->offset <= kMaxFreshEntries &&
+                f->length == f->offset * kFreshEntry;
+  if (!sector && !commit) return false;
+  size_t extra = sector ? f->pieces * 8u : 0;
+  f->data.resize(extra + f->length);
+  if (journal.read_at(at + sizeof h, f->data.data(), f->data.size(), &got) != 0 || got < f->data.size()) return false;
+  Checksum c;
+  c.add64(*chain);
+  c.add(h, 32);
+  c.add(f->data.data(), f->data.size());
+  if (c.value != get64(h + 32)) return false;
+  *chain = c.value;
+  f->data_at = at + sizeof h + extra;
+  return true;
+}
+
+// Whether a fresh range still holds the bytes a commit counted on.
+bool fresh_range_holds(const ImageHost* image, uint64_t offset, uint64_t length, uint64_t sum) {
+  if (length > kMaxRange) return false;
+  std::vector<uint8_t> bytes(length);
+  size_t got = 0;
+  return image->file.read_at(offset, bytes.data(), bytes.size(), &got) == 0 && got == length &&
+         sum_of(bytes.data(), bytes.size()) == sum;
+}
+
+void take(Changes* into, uint64_t offset, const Redo& r) {
+  auto [it, made] = into->emplace(offset, r);
+  if (!made) it->second.at = r.at;  // the old bytes stay those of the first frame
+}
+
+// The newest checksum that a commit gave a fresh range: an earlier one was
+// of bytes that the program wrote again before any commit pointed at them.
+struct FreshCheck {
+  size_t commit;
+  uint64_t length;
+  uint64_t sum;
+};
+
+// The committed ranges of a journal: up to the first frame that is not
+// whole, and before the first commit whose fresh data is not on the disk.
+Changes committed_ranges(const HostFile& journal, uint64_t chain, const ImageHost* image) {
+  std::vector<Changes> commits;
+  std::map<uint64_t, FreshCheck> fresh;
+  Changes open;  // of the transaction being read
+  uint64_t transaction = 0;
+  FrameRead f;
+  for (uint64_t at = kHeaderSize; read_frame(journal, at, &chain, &f);) {
+    at = f.data_at + f.length;
+    if (f.transaction != transaction) open.clear();  // one that never committed
+    transaction = f.transaction;
+    if (f.kind == kSectorFrame) {
+      Redo r{f.data_at, f.length, std::vector<uint64_t>(f.pieces)};
+      for (uint32_t i = 0; i < f.pieces; ++i) r.old[i] = get64(&f.data[i * 8]);
+      take(&open, f.offset, r);
+      continue;
+    }
+    for (size_t i = 0; i + kFreshEntry <= f.data.size(); i += kFreshEntry) {
+      fresh[get64(&f.data[i])] = FreshCheck{commits.size(), get64(&f.data[i + 8]), get64(&f.data[i + 16])};
+    }
+    commits.push_back(std::move(open));
+    open.clear();
+  }
+  size_t whole = commits.size();
+  for (const auto& [offset, check] : fresh) {
+    if (check.commit < whole && !fresh_range_holds(image, offset, check.length, check.sum)) whole = check.commit;
+  }
+  Changes done;
+  for (size_t i = 0; i < whole; ++i) {
+    for (const auto& [offset, r] : commits[i]) take(&done, offset, r);
+  }
+  return done;
+}
+
+// The new bytes of a range, read from the journal.
+int journal_bytes(const HostFile& journal, uint64_t at, uint32_t length, std::vector<uint8_t>* out) {
+  out->resize(length);
+  size_t got = 0;
+  if (int err = journal.read_at(at, out->data(), length, &got)) return err;
+  return got < length ? EIO : 0;
+}
+
+// Whether every range still holds its old bytes or its new ones, 512 bytes at a time.
+bool ranges_agree(const HostFile& journal, const ImageHost* image, const Changes& ranges,
+                  uint64_t* first_off) {
+  std::vector<uint8_t> bytes;
+  std::vector<uint64_t> now;
+  for (const auto& [offset, r] : ranges) {
+    if (journal_bytes(journal, r.at, r.length, &bytes) != 0 || image_pieces(image, offset, r.length, &now) != 0 ||
+        !pieces_agree(now, r.old, piece_sums(bytes.data(), bytes.size(), r.length))) {
+      *first_off = offset;
+      return false;
+    }
+  }
+  return true;
+}
+
+int write_ranges(const HostFile& journal, ImageHost* image, const Changes& ranges) {
+  std::vector<uint8_t> bytes;
+  for (const auto& [offset, r] : ranges) {
+    if (int err = journal_bytes(journal, r.at, r.length, &bytes)) return err;
+    if (int err = image->file.write_at(offset, bytes.data(), bytes.size())) return err;
   }
   return image->file.sync();
 }
 
 std::string error_text(int err) { return std::strerror(err); }
 
+std::string changed_message(const ImageHost* image, uint64_t offset) {
+  return image->path + ": changed by another program (at byte " + std::to_string(offset) +
+         ") since an interrupted change was kept in " + image->journal_path +
+         "; that change is not put back (move the journal away to use the image as it is)";
+}
+
 }  // namespace
 
-void Journal::add(uint64_t offset, const uint8_t* old, uint32_t n) {
-  if (!live_ && pending_.empty()) {
-    nonce_ = new_nonce();
-    pending_.resize(kHeaderSize);
-    make_header(pending_.data(), image_->size, nonce_);
-  }
-  size_t at = pending_.size();
-  pending_.resize(at + kRecordHeader + n);
-  uint8_t* r = pending_.data() + at;
-  put64(r, offset);
-  put32(r + 8, n);
-  put32(r + 12, 0);
-  put64(r + 16, record_checksum(nonce_, offset, n, old));
-  std::memcpy(r + kRecordHeader, old, n);
+// --- the journal of a running program ------------------------------------------
+
+const Journal::Held* Journal::find(uint64_t offset) const {
+  if (auto t = txn_.find(offset); t != txn_.end()) return &t->second;
+  if (auto c = held_.find(offset); c != held_.end()) return &c->second;
+  return nullptr;
 }
 
-
-int Journal::flush() {
-  if (pending_.empty()) return 0;
-  bool made = false;
-  if (!live_ && (!file_.is_open() || !host_path_is(image_->journal_path, file_))) {
-    if (int err = file_.create(image_->journal_path)) {
-      pending_.clear();
-      return err;
-    }
-    made = true;
-  }
-  int err = file_.write_at(written_, pending_.data(), pending_.size());
-  written_ += pending_.size();  // a failed write may have put part of it there
-  live_ = true;
-  pending_.clear();
-  if (err == 0) err = file_.sync();
-  if (err == 0 && made) err = sync_directory_of(image_->journal_path);
-  return err;
-}
-
-int Journal::roll_back() {
-  pending_.clear();
-  if (!live_) return 0;
-  if (int err = apply_records(file_, nonce_, image_)) return err;
-  finish();
+int Journal::read(uint64_t offset, uint8_t* out, uint32_t n, bool* found) {
+  *found = false;
+  const Held* h = find(offset);
+  if (!h || h->length != n) return 0;
+  size_t got = 0;
+  if (int err = file_.read_at(h->at, out, n, &got)) return err;
+  if (got < n) return EIO;
+  *found = true;
   return 0;
 }
 
-void Journal::finish() {
-  pending_.clear();
-  if (!live_) return;
-  live_ = false;
-  written_ = 0;
-  uint8_t empty[kHeaderSize] = {};
-  std::memcpy(empty, kMagic, sizeof kMagic);
-  if (file_.write_at(0, empty, sizeof empty) != 0) {  // then the journal goes altogether
-    file_.close();
-    remove_host_file(image_->journal_path);
+void Journal::stage(uint64_t offset, const uint8_t* data, uint32_t n, const uint8_t* old) {
+  Staged s{offset, std::vector<uint8_t>(data, data + n), {}};
+  if (const Held* known = find(offset)) {
+    s.old = known->old;
+  } else if (old) {
+    s.old = piece_sums(old, n, n);
+  } else if (image_pieces(image_, offset, n, &s.old) != 0) {
+    s.old.assign(piece_count(n), kAbsent);
   }
+  staged_.push_back(std::move(s));
+}
+
+void Journal::note_fresh(uint64_t offset, const uint8_t* data, size_t n, uint32_t unit) {
+  for (size_t i = 0; i + unit <= n; i += unit) fresh_[offset + i] = Fresh{unit, sum_of(data + i, unit)};
+  fresh_unflushed_ = true;
+}
+
+int Journal::open_file() {
+  if (file_.is_open() && host_path_is(image_->journal_path, file_)) return 0;
+  named_ = false;
+  end_ = 0;
+  return file_.create(image_->journal_path);
+}
+
+void Journal::put_frame(std::vector<uint8_t>& out, uint32_t kind, uint64_t offset, uint32_t pieces,
+                        const uint8_t* data, size_t n, const std::vector<uint64_t>* old, uint64_t* chain) {
+  size_t at = out.size();
+  size_t extra = old ? old->size() * 8 : 0;
+  out.resize(at + kFrameHeader + extra + n);
+  uint8_t* h = out.data() + at;
+  put32(h, kind);
+  put32(h + 4, static_cast<uint32_t>(n));
+  put64(h + 8, transaction_);
+  put64(h + 16, offset);
+  put32(h + 24, pieces);
+  put32(h + 28, 0);
+  for (size_t i = 0; i < extra / 8; ++i) put64(h + kFrameHeader + i * 8, (*old)[i]);
+  if (n > 0) std::memcpy(h + kFrameHeader + extra, data, n);
+  Checksum c;
+  c.add64(*chain);
+  c.add(h, 32);
+  c.add(h + kFrameHeader, extra + n);
+  put64(h + 32, c.value);
+  *chain = c.value;
+}
+
+// Writes the staged frames, and a commit record when `commit` is set, at
+// the end of the journal; their places go into `into`.
+int Journal::append(std::vector<uint8_t>& out, std::map<uint64_t, Held>* into) {
+  if (int err = open_file()) return err;
+  uint64_t chain = chain_;
+  uint64_t salt = salt_;
+  if (end_ == 0) {  // a new generation: a header of its own
+    salt = new_salt();
+    out.resize(kHeaderSize);
+    make_header(out.data(), image_->size, salt);
+    chain = get64(out.data() + 40);
+  }
+  std::vector<std::pair<uint64_t, Held>> places;
+  for (Staged& s : staged_) {
+    size_t at = out.size() + kFrameHeader + s.old.size() * 8;
+    places.push_back({s.offset, Held{end_ + at, static_cast<uint32_t>(s.data.size()), s.old}});
+    put_frame(out, kSectorFrame, s.offset, static_cast<uint32_t>(s.old.size()), s.data.data(), s.data.size(), &s.old,
+              &chain);
+  }
+  if (into == &held_) {  // the commit record
+    std::vector<uint8_t> record(fresh_.size() * kFreshEntry);
+    size_t i = 0;
+    for (const auto& [offset, fresh] : fresh_) {
+      put64(&record[i], offset);
+      put64(&record[i + 8], fresh.length);
+      put64(&record[i + 16], fresh.sum);
+      i += kFreshEntry;
+    }
+    put_frame(out, kCommitFrame, fresh_.size(), 0, record.data(), record.size(), nullptr, &chain);
+  }
+  if (int err = file_.write_at(end_, out.data(), out.size())) return err;
+  end_ += out.size();
+  chain_ = chain;
+  salt_ = salt;
+  staged_.clear();
+  for (auto& [offset, held] : places) (*into)[offset] = std::move(held);
+  return 0;
+}
+
+int Journal::spill() {
+  if (staged_.empty()) return 0;
+  std::vector<uint8_t> out;
+  return append(out, &txn_);
+}
+
+int Journal::commit() {
+  std::vector<uint8_t> out;
+  int err = append(out, &held_);
+  if (err != 0) {
+    abort();
+    return err;
+  }
+  for (auto& [offset, held] : txn_) held_.try_emplace(offset, std::move(held));
+  txn_.clear();
+  fresh_.clear();
+  ++transaction_;
+  return 0;
+}
+
+void Journal::abort() {
+  staged_.clear();
+  txn_.clear();
+  ++transaction_;  // its frames in the file never pass for a later transaction's
+}
+
+bool Journal::image_agrees(std::string* why) {
+  Changes ranges;
+  for (const auto& [offset, h] : held_) ranges.emplace(offset, Redo{h.at, h.length, h.old});
+  uint64_t where = 0;
+  if (ranges_agree(file_, image_, ranges, &where)) return true;
+  *why = changed_message(image_, where);
+  refused_ = true;
+  return false;
+}
+
+int Journal::write_into_image() {
+  Changes ranges;
+  for (const auto& [offset, h] : held_) ranges.emplace(offset, Redo{h.at, h.length, h.old});
+  return write_ranges(file_, image_, ranges);
+}
+
+int Journal::checkpoint() {
+  if (refused_) return kChangedByAnother;
+  if (!staged_.empty() || !txn_.empty()) return EBUSY;  // in the middle of a transaction
+  if (held_.empty()) {
+    if (end_ > 0 && file_.truncate(0) == 0) end_ = 0;  // only frames that never committed
+    return 0;
+  }
+  std::string why;
+  if (!image_agrees(&why)) return kChangedByAnother;
+  if (fresh_unflushed_) {
+    if (int err = image_->file.sync()) return err;
+  }
+  if (int err = file_.sync()) return err;
+  if (!named_) {
+    if (int err = sync_directory_of(image_->journal_path)) return err;
+    named_ = true;
+  }
+  if (int err = write_into_image()) return err;
+  if (int err = file_.truncate(0)) return err;
+  if (int err = file_.sync()) return err;
+  held_.clear();
+  end_ = 0;
+  fresh_unflushed_ = false;
+  ++checkpoints_;
+  note_own_writes(image_);
+  return 0;
 }
 
 void Journal::close() {
   if (!file_.is_open()) return;
-  file_.close();
-  if (!live_) remove_host_file(image_->journal_path);
+  if (checkpoint() == 0) {
+    file_.close();
+    remove_host_file(image_->journal_path);
+  } else {
+    file_.close();  // the next opener puts it back, or says why it cannot
+  }
+  staged_.clear();
+  txn_.clear();
+  held_.clear();
+  fresh_.clear();
+  end_ = 0;
 }
+
+// --- what the next opener does -------------------------------------------------
 
 Recovery recover_journal(ImageHost* image, std::string* message) {
   const std::string& path = image->journal_path;
-  if (!host_path_exists(path)) return Recovery::kNone;
+  bool regular = true;
+  if (!host_path_exists(path, &regular)) return Recovery::kNone;
+  if (!regular) {
+    *message = path + ": this is not a regular file but it is in the place of the journal of " + image->path +
+               "; move it away";
+    return Recovery::kForeign;
+  }
   HostFile journal;
-  if (int err = journal.open_existing(path, false)) {
+  if (int err = journal.open_existing(path, image->file_writable)) {
     *message = path + ": the journal of " + image->path + " cannot be read: " + error_text(err);
     return Recovery::kFailed;
   }
@@ -183,33 +470,44 @@ Recovery recover_journal(ImageHost* image, std::string* message) {
     return Recovery::kFailed;
   }
   uint64_t image_size = 0;
-  uint64_t nonce = 0;
-  Head head = read_head(h, got, &image_size, &nonce);
-  if (head == Head::kForeign || (head == Head::kValid && image_size != image->size)) {
+  uint64_t chain = 0;
+  Head head = read_head(h, got, &image_size, &chain);
+  Changes ranges;
+  if (head == Head::kValid) ranges = committed_ranges(journal, chain, image);
+  if (head == Head::kForeign || (!ranges.empty() && image_size > image->size)) {
     *message = path + ": this file is in the place of the journal of " + image->path +
                " but is not its journal; move it away";
     return Recovery::kForeign;
   }
-  if (head == Head::kValid && !image->writable) {
-    *message = image->path + ": a change to it was interrupted and cannot be rolled back while the image is read-only (" +
-               path + ")";
-    return Recovery::kCannotRollBack;
-  }
-  if (head == Head::kValid) {
-    if (int err = apply_records(journal, nonce, image)) {
-      *message = image->path + ": an interrupted change cannot be rolled back: " + error_text(err);
+  if (!ranges.empty()) {
+    if (!image->file_writable) {
+      *message = image->path +
+                 ": a change to it was interrupted and cannot be put back while the image is read-only (" + path + ")";
+      return Recovery::kCannotRollBack;
+    }
+    uint64_t where = 0;
+    if (!ranges_agree(journal, image, ranges, &where)) {
+      *message = changed_message(image, where);
+      return Recovery::kChanged;
+    }
+    int err = write_ranges(journal, image, ranges);
+    if (err == 0) err = journal.truncate(0);  // emptied on the disk before its name goes
+    if (err == 0) err = journal.sync();
+    if (err != 0) {
+      *message = image->path + ": an interrupted change cannot be put back: " + error_text(err);
       return Recovery::kFailed;
     }
   }
   journal.close();
-  // A torn journal was never flushed whole: the image was not touched. A
-  // read-only image cannot lose it, and it harms nothing.
-  if (!image->writable) return Recovery::kNone;
+  // A journal that holds nothing harms nothing; a read-only image keeps it.
+  if (!image->file_writable) return Recovery::kNone;
   if (int err = remove_host_file(path)) {
     *message = path + ": the journal of " + image->path + " cannot be removed: " + error_text(err);
     return Recovery::kFailed;
   }
-  return head == Head::kValid ? Recovery::kRolledBack : Recovery::kNone;
+  note_own_writes(image);
+  image->size = image->seen.size;
+  return ranges.empty() ? Recovery::kNone : Recovery::kRolledBack;
 }
 
 }  // namespace platform::image

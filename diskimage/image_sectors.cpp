@@ -1,4 +1,4 @@
-// The sector cache of a volume and the journaled commit of each call's changes.
+// The sector cache of a volume and the commit of each call's changes to the journal.
 #include "diskimage/image_sectors.h"
 
 #include <algorithm>
@@ -12,6 +12,12 @@ namespace platform::image {
 namespace {
 
 int read_fault() { return dos::kReadFault; }
+
+uint64_t sum_of(const uint8_t* p, size_t n) {
+  uint64_t v = 0xcbf29ce484222325ull;
+  for (size_t i = 0; i < n; ++i) v = (v ^ p[i]) * 0x100000001b3ull;
+  return v;
+}
 
 }  // namespace
 
@@ -55,15 +61,31 @@ void VolumeSectors::drop(uint32_t slot) {
   if (s.dirty) --dirty_;
   s.valid = false;
   s.dirty = false;
+  s.from_image = false;
 }
 
-// Writes the changes out early when they fill the cache.
+// Sends the changes to the journal early when they fill the cache.
 int VolumeSectors::make_room() {
   if (dirty_ < slots_.size() - 1) return 0;
   std::vector<uint32_t> dirty = dirty_slots();
-  if (int rc = journal_old(dirty)) return rc;
-  early_ = true;  // from here on the image may change: a failure rolls it back
-  return write_out(dirty);
+  if (int rc = stage(dirty)) return rc;
+  early_ = true;  // from here on the journal holds part of the call: a failure drops it
+  if (int err = journal_.spill()) return fail_write(err);
+  return 0;
+}
+
+// A sector's bytes into a slot: the journal's newest, else the image's.
+int VolumeSectors::fill(uint32_t slot, uint32_t sector) {
+  Slot& s = slots_[slot];
+  bool found = false;
+  if (journal_.read(offset_of(sector), data_of(slot), sector_bytes_, &found) != 0) return read_fault();
+  s.from_image = !found;
+  if (found) return 0;
+  size_t got;
+  int err = image_->file.read_at(offset_of(sector), data_of(slot), sector_bytes_, &got);
+  if (err != 0 || got < sector_bytes_) return read_fault();
+  s.read_sum = sum_of(data_of(slot), sector_bytes_);
+  return 0;
 }
 
 // The slot of a sector, read from the image unless `fill` is false.
@@ -80,9 +102,7 @@ int VolumeSectors::slot_for(uint32_t sector, bool fill, uint32_t* slot) {
   while (slots_[victim].dirty) victim = slots_[victim].prev;
   drop(victim);
   if (fill) {
-    size_t got;
-    int err = image_->file.read_at(offset_of(sector), data_of(victim), sector_bytes_, &got);
-    if (err != 0 || got < sector_bytes_) return read_fault();
+    if (int rc = this->fill(victim, sector)) return rc;
   }
   slots_[victim].sector = sector;
   slots_[victim].valid = true;
@@ -93,7 +113,7 @@ int VolumeSectors::slot_for(uint32_t sector, bool fill, uint32_t* slot) {
 }
 
 int VolumeSectors::read(uint32_t sector, uint32_t at, void* out, uint32_t n) {
-  if (broken_) return dos::kNotReady;
+  if (broken()) return dos::kNotReady;
   if (at > sector_bytes_ || n > sector_bytes_ - at) return read_fault();
   uint32_t slot;
   if (int rc = slot_for(sector, true, &slot)) return rc;
@@ -102,7 +122,7 @@ int VolumeSectors::read(uint32_t sector, uint32_t at, void* out, uint32_t n) {
 }
 
 int VolumeSectors::write(uint32_t sector, uint32_t at, const void* in, uint32_t n) {
-  if (broken_) return dos::kNotReady;
+  if (broken()) return dos::kNotReady;
   if (at > sector_bytes_ || n > sector_bytes_ - at) return dos::kWriteFault;
   uint32_t slot;
   if (int rc = slot_for(sector, !(at == 0 && n == sector_bytes_), &slot)) return rc;
@@ -118,22 +138,31 @@ int VolumeSectors::zero(uint32_t sector) {
 }
 
 int VolumeSectors::read_data(uint32_t first, uint32_t count, void* out) {
-  if (broken_) return dos::kNotReady;
+  if (broken()) return dos::kNotReady;
   if (first >= sectors_ || count > sectors_ - first) return read_fault();
   uint8_t* p = static_cast<uint8_t*>(out);
   uint32_t i = 0;
   while (i < count) {
-    auto found = index_.find(first + i);
-    if (found != index_.end()) {
-      std::memcpy(p + static_cast<size_t>(i) * sector_bytes_, data_of(found->second), sector_bytes_);
+    uint8_t* at = p + static_cast<size_t>(i) * sector_bytes_;
+    auto cached = index_.find(first + i);
+    if (cached != index_.end()) {
+      std::memcpy(at, data_of(cached->second), sector_bytes_);
+      ++i;
+      continue;
+    }
+    bool logged = false;
+    if (journal_.read(offset_of(first + i), at, sector_bytes_, &logged) != 0) return read_fault();
+    if (logged) {
       ++i;
       continue;
     }
     uint32_t run = 1;
-    while (i + run < count && index_.find(first + i + run) == index_.end()) ++run;
+    while (i + run < count && index_.find(first + i + run) == index_.end() && !journal_.holds(offset_of(first + i + run))) {
+      ++run;
+    }
     size_t bytes = static_cast<size_t>(run) * sector_bytes_;
     size_t got;
-    int err = image_->file.read_at(offset_of(first + i), p + static_cast<size_t>(i) * sector_bytes_, bytes, &got);
+    int err = image_->file.read_at(offset_of(first + i), at, bytes, &got);
     if (err != 0 || got < bytes) return read_fault();
     i += run;
   }
@@ -141,12 +170,12 @@ int VolumeSectors::read_data(uint32_t first, uint32_t count, void* out) {
 }
 
 int VolumeSectors::write_fresh(uint32_t first, uint32_t count, const void* in) {
-  if (broken_) return dos::kNotReady;
+  if (broken()) return dos::kNotReady;
   if (first >= sectors_ || count > sectors_ - first) return dos::kWriteFault;
   const uint8_t* p = static_cast<const uint8_t*>(in);
-  if (int err = image_->file.write_at(offset_of(first), p, static_cast<size_t>(count) * sector_bytes_)) {
-    return fail_write(err);
-  }
+  size_t bytes = static_cast<size_t>(count) * sector_bytes_;
+  if (int err = image_->file.write_at(offset_of(first), p, bytes)) return fail_write(err);
+  journal_.note_fresh(offset_of(first), p, bytes, sector_bytes_);
   for (uint32_t i = 0; i < count; ++i) {  // a cached copy takes the new bytes too
     auto found = index_.find(first + i);
     if (found != index_.end()) std::memcpy(data_of(found->second), p + static_cast<size_t>(i) * sector_bytes_, sector_bytes_);
@@ -170,74 +199,73 @@ std::vector<uint32_t> VolumeSectors::dirty_slots() const {
   return dirty;
 }
 
-// The old bytes of every sector that the changes will overwrite, into the
-// journal, flushed.
-int VolumeSectors::journal_old(const std::vector<uint32_t>& slots) {
-  std::vector<uint8_t> old(sector_bytes_);
+// The changed sectors (and their FAT copies) into the journal's current
+// transaction, their slots then clean. A sector read from the image is
+// taken only while the image still holds what was read: else another
+// program wrote it meanwhile, and the call fails.
+int VolumeSectors::stage(const std::vector<uint32_t>& slots) {
+  std::vector<uint8_t> now(sector_bytes_);
   std::vector<uint32_t> copies;
   for (uint32_t slot : slots) {
-    copies_of(slots_[slot].sector, &copies);
+    Slot& s = slots_[slot];
+    copies_of(s.sector, &copies);
     for (uint32_t sector : copies) {
       if (sector >= sectors_) return dos::kWriteFault;
-      if (!journaled_.insert(sector).second) continue;
-      size_t got;
-      int err = image_->file.read_at(offset_of(sector), old.data(), sector_bytes_, &got);
-      if (err != 0 || got < sector_bytes_) return read_fault();
-      journal_.add(offset_of(sector), old.data(), sector_bytes_);
+      uint64_t offset = offset_of(sector);
+      const uint8_t* old = nullptr;
+      if (!journal_.holds(offset)) {
+        size_t got;
+        int err = image_->file.read_at(offset, now.data(), sector_bytes_, &got);
+        if (err != 0 || got < sector_bytes_) return read_fault();
+        if (sector == s.sector && s.from_image && sum_of(now.data(), sector_bytes_) != s.read_sum) {
+          return dos::kNotReady;  // the image changed under the cache
+        }
+        old = now.data();
+      }
+      journal_.stage(offset, data_of(slot), sector_bytes_, old);
     }
-  }
-  if (int err = journal_.flush()) return fail_write(err);
-  return 0;
-}
-
-int VolumeSectors::write_out(const std::vector<uint32_t>& slots) {
-  std::vector<uint32_t> copies;
-  for (uint32_t slot : slots) {
-    copies_of(slots_[slot].sector, &copies);
-    for (uint32_t sector : copies) {
-      if (int err = image_->file.write_at(offset_of(sector), data_of(slot), sector_bytes_)) return fail_write(err);
-    }
-    slots_[slot].dirty = false;
+    s.dirty = false;
+    s.from_image = false;
     --dirty_;
   }
   return 0;
 }
 
+// A host failure as the DOS error: a full host disk is the disk-full
+// error, as on a host drive.
 int VolumeSectors::fail_write(int host_errno) {
   if (host_errno == EROFS || host_errno == EACCES || host_errno == EPERM) return dos::kWriteProtected;
+  if (host_errno == ENOSPC || host_errno == EDQUOT) return dos::kDiskFull;
+  if (host_errno == kChangedByAnother) {
+    broken_ = true;
+    return dos::kNotReady;
+  }
   return dos::kWriteFault;
 }
 
 int VolumeSectors::commit() {
-  if (broken_) return dos::kNotReady;
+  if (broken()) return dos::kNotReady;
   if (!changed()) return 0;
-  std::vector<uint32_t> dirty = dirty_slots();
-  int rc = journal_old(dirty);
+  int rc = stage(dirty_slots());
   if (rc == 0) {
-    early_ = true;  // from here on the image may change: a failure rolls it back
-    rc = write_out(dirty);
-  }
-  if (rc == 0) {
-    if (int err = image_->file.sync()) rc = fail_write(err);
+    if (int err = journal_.commit()) rc = fail_write(err);
   }
   if (rc != 0) {
     abort();
     return rc;
   }
-  journal_.finish();
-  journaled_.clear();
   early_ = false;
+  if (journal_.bytes() > kCheckpointBytes) {
+    // The call is committed whatever becomes of the checkpoint: a failure
+    // leaves the journal whole, for the next checkpoint or the next opener.
+    if (journal_.checkpoint() == kChangedByAnother) broken_ = true;
+  }
   return 0;
 }
 
 void VolumeSectors::abort() {
-  if (early_) {
-    if (journal_.roll_back() != 0) broken_ = true;
-  } else {
-    journal_.finish();
-  }
-  for (uint32_t i = 0; i < head_; ++i) drop(i);
-  journaled_.clear();
+  journal_.abort();
+  for (uint32_t i = 0; i < head_; ++i) drop(i);  // clean slots too may hold what the journal took early
   early_ = false;
 }
 
@@ -245,6 +273,13 @@ void VolumeSectors::forget() {
   for (uint32_t i = 0; i < head_; ++i) {
     if (!slots_[i].dirty) drop(i);
   }
+}
+
+int VolumeSectors::checkpoint() {
+  if (broken()) return dos::kNotReady;
+  if (early_ || journal_.spilled()) return 0;  // not in the middle of a call's transaction
+  int err = journal_.checkpoint();
+  return err == 0 ? 0 : fail_write(err);
 }
 
 }  // namespace platform::image

@@ -1,23 +1,31 @@
 // The sectors of one FAT volume inside an image file: a small cache in
-// front of the file, and the transaction through which the changes of one
-// DOS call reach the image.
+// front of the file and its journal, and the transaction through which the
+// changes of one DOS call reach them.
 //
 // Boot sector, FAT, directories and the data of clusters that already
-// belong to a file change in the cache. commit() writes their old bytes to
-// the journal and flushes it, writes the new ones to the image, flushes
-// the image and empties the journal, so that the image is never anything
-// but as before the call or as after it. When changes fill the cache in
-// the middle of a call they go out early the same way (the journal already
-// holds their old bytes when the image changes). A change to the copy of
-// the FAT that is read is written to every copy.
+// belong to a file change in the cache. commit() appends the changed
+// sectors to the image's write-ahead journal (image_journal.h), which a
+// checkpoint later puts into the image: the image is never anything but as
+// before a call or as after it. A sector is read from the journal when it
+// holds the sector, else from the image. When changes fill the cache in the
+// middle of a call they go to the journal early, as part of the call's
+// transaction. A change to the copy of the FAT that is read is written to
+// every copy.
 //
 // Data put into clusters that are free on disk needs no journal: nothing
 // reads it until a committed FAT points there. write_fresh() sends it
-// straight to the image; the flush of the next commit takes it along.
+// straight to the image, and the next commit records its checksum, so that
+// a commit whose data never reached the disk is not taken after a power cut.
 //
-// abort() drops the changes of a failed call; those that went out early
-// are rolled back from the journal. When even that fails the volume is
-// broken: every later call fails, and the next opener rolls back.
+// Another program may write the image under us: a sector that the cache
+// read from the image is written only while the image still holds what was
+// read (else the call fails, not ready, and the cache is dropped), and the
+// journal proves the same before each checkpoint. When it refuses, the
+// volume is broken: every later call fails, and the journal stays for the
+// user.
+//
+// abort() drops the changes of a failed call, those that went to the
+// journal early too.
 //
 // Memory: at most kCacheBytes of cached sectors (at least kMinSlots of
 // them), whatever the size of the volume. Sector numbers are checked
@@ -28,7 +36,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "diskimage/image_host.h"
@@ -51,7 +58,7 @@ class VolumeSectors {
 
   uint32_t sector_bytes() const { return sector_bytes_; }
   uint32_t sectors() const { return sectors_; }
-  bool broken() const { return broken_; }
+  bool broken() const { return broken_ || journal_.refused(); }
 
   // Bytes [at, at + n) of one sector.
   int read(uint32_t sector, uint32_t at, void* out, uint32_t n);
@@ -71,12 +78,20 @@ class VolumeSectors {
   void abort();
   // Drops every cached sector (after another program may have written the image).
   void forget();
+  // Makes every committed change durable in the image (between the
+  // changes of a call, when nothing of it went to the journal yet). 0 or a
+  // DOS error.
+  int checkpoint();
+  // Moves on with every checkpoint of the image's journal.
+  uint64_t checkpoints() const { return journal_.checkpoints(); }
 
  private:
   struct Slot {
     uint32_t sector = 0;
     bool valid = false;
     bool dirty = false;
+    bool from_image = false;  // read from the image, whose bytes then had checksum `read_sum`
+    uint64_t read_sum = 0;
     uint32_t next = 0;  // the list by use: towards the less recently used
     uint32_t prev = 0;  // towards the more recently used
   };
@@ -89,8 +104,8 @@ class VolumeSectors {
   void drop(uint32_t slot);
   // The sectors a changed sector is written to (its FAT copies).
   void copies_of(uint32_t sector, std::vector<uint32_t>* out) const;
-  int journal_old(const std::vector<uint32_t>& slots);
-  int write_out(const std::vector<uint32_t>& slots);
+  int stage(const std::vector<uint32_t>& slots);
+  int fill(uint32_t slot, uint32_t sector);
   std::vector<uint32_t> dirty_slots() const;
   int fail_write(int host_errno);
 
@@ -110,7 +125,6 @@ class VolumeSectors {
   size_t dirty_ = 0;
   bool early_ = false;  // changes of the current call already in the image
   bool broken_ = false;
-  std::unordered_set<uint32_t> journaled_;  // sectors whose old bytes the journal holds
 };
 
 }  // namespace platform::image

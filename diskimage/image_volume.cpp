@@ -120,24 +120,32 @@ Entry entry_of(const DirEntry& e) {
 
 int Volume::State::begin(CallKind kind) {
   if (sectors->broken()) return dos::kNotReady;
+  std::string message;
   if (!image->locked) {
-    std::string message;
     if (relock_image(image.get(), &message) != HostOpen::kOk) return dos::kNotReady;
     Recovery r = recover_journal(image.get(), &message);
     if (r != Recovery::kNone && r != Recovery::kRolledBack) return dos::kNotReady;
+  } else if (image_changed(image.get())) {
+    // Another program wrote the image: what the journal holds must still
+    // fit it, and nothing cached before the change is used again.
+    if (image->journal->holds_changes() && !image->journal->image_agrees(&message)) return dos::kNotReady;
   }
   if (lock_epoch != image->lock_epoch) {  // another program may have had the image meanwhile
     lock_epoch = image->lock_epoch;
     forget();
     check_held_clusters(*this);
   }
-  if (kind == CallKind::kWrite && !image->writable) return dos::kWriteProtected;
+  if (kind == CallKind::kWrite) {
+    if (refresh_write_access(image.get(), &message) != HostOpen::kOk) return dos::kNotReady;
+    if (!image->writable) return dos::kWriteProtected;
+  }
   return 0;
 }
 
 int Volume::State::end(int rc) {
   if (!sectors->changed()) {
     table->end_call();
+    note_own_writes(image.get());
     return rc;
   }
   ++changes;
@@ -151,6 +159,7 @@ int Volume::State::end(int rc) {
     indexes.clear();  // they may hold what was rolled back
     ++generation;
   }
+  note_own_writes(image.get());
   return rc;
 }
 

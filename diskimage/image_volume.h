@@ -48,7 +48,7 @@
 //   the file stays as it was. A time set through the handle is the file's.
 // - Before the shell escape runs another program, call suspend_images()
 //   (image_host.h): the images' locks are let go, and each volume takes its
-//   lock again, rolls back what a killed program left and forgets its cache
+//   lock again, puts back what a killed program left and forgets its cache
 //   at its next call.
 //
 // An image stays locked for as long as a volume of it is open (exclusively
@@ -70,7 +70,7 @@ enum class OpenError {
   kNone,
   kCannotOpen,     // the host file cannot be opened
   kLocked,         // another process holds it
-  kUnfinished,     // a journal beside it that cannot be rolled back
+  kUnfinished,     // a journal beside it that cannot be put back
   kNotAnImage,     // none of the kinds of image
   kNoPartition,    // no FAT partition, or none of that number
   kNotFat,         // the partition asked for is not a FAT volume
@@ -162,9 +162,11 @@ class Volume {
   int seek(int file, int64_t offset, int from, uint32_t* position);
   int get_file_time(int file, uint16_t* date, uint16_t* time);
   int set_file_time(int file, uint16_t date, uint16_t time);
-  // 68h: a create's bytes reach the disk with its name, in the flushed
-  // transaction of its close, and each write in place is its own: there is
-  // nothing to flush ahead, so this only checks the handle.
+  // 68h: a create's bytes count only with the commit of its close, whose
+  // record holds their checksums (a power cut that lost them loses that
+  // commit), and each write in place is its own call's: there is nothing to
+  // flush ahead, so this only checks the handle. The journal's checkpoints
+  // make them durable.
   int commit(int file);
   int close(int file);
   // Closes a handle without recording anything: a create's file stays as it was.

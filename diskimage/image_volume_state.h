@@ -68,7 +68,7 @@ struct Volume::State {
   Fat fat() { return Fat{layout, *sectors, *table, &indexes}; }
 
   // Starts a call: the lock taken again after a suspension (and what a
-  // killed program left rolled back), the broken and write-protected cases.
+  // killed program left put back), the broken and write-protected cases.
   int begin(CallKind kind);
   // Ends a call that changed nothing, or commits (rc 0) or drops (rc not 0)
   // its changes; returns rc or the commit's failure.

@@ -2,7 +2,9 @@
 // file that matches. The patterns follow the DOS rule for 8.3 names, which
 // the directory search applies: ZORVA, ZORVA1 ... ZORVA123 all match
 // ZORVA???. Errors of the file calls are passed over: a file that cannot be
-// deleted stays, and the run goes on. Only the DOS calls and the Shift-JIS
+// deleted stays, and the run goes on; a directory that cannot be searched
+// (not there, on a drive that is not mapped) ends the run with a message on
+// standard error and status 1. '/' separates as '\' does. Only the DOS calls and the Shift-JIS
 // byte rules (a header of the DOS library) are used.
 #include "initializer/zorvl.h"
 
@@ -47,12 +49,12 @@ int take_options(int argc, char** argv, char* dir) {
   return 0;
 }
 
-// The pattern's directory part: everything before its last '\' (for a root
+// The pattern's directory part: everything before its last '\' or '/' (for a root
 // "A:", so that names become "A:\ZORVA001.BAT").
 size_t directory_length(const char* pattern) {
   size_t last = 0;
   for (size_t i = 0; pattern[i]; i += sjis::char_length(pattern, i)) {
-    if (sjis::char_length(pattern, i) == 1 && pattern[i] == '\\') last = i;
+    if (sjis::char_length(pattern, i) == 1 && (pattern[i] == '\\' || pattern[i] == '/')) last = i;
   }
   return last;
 }
@@ -78,6 +80,23 @@ void delete_matches(const char* pattern) {
   }
 }
 
+// 0 when the directory can be searched; else why not, on standard error
+// (a directory that is not there must not end in the success line).
+int check_directory(const char* dir, const char* base) {
+  char pattern[kPatternSize];
+  std::snprintf(pattern, sizeof pattern, "%s*.*", base);
+  pd::FindRecord found;
+  int rc = pd::find_first(pattern, pd::kDirectory | pd::kHidden | pd::kSystem, &found);
+  if (rc == 0 || rc == pd::kNoMoreFiles || rc == pd::kFileNotFound) return 0;
+  const char* why = rc == pd::kInvalidDrive ? "the drive is not mapped (see ZORVA_DRIVES)"
+                    : rc == pd::kPathNotFound ? "no such directory"
+                                              : "the directory cannot be read";
+  char message[kPatternSize + 80];
+  std::snprintf(message, sizeof message, "zorvl: /T=%s: %s\n", dir, why);
+  platform::print_stderr(message);
+  return 1;
+}
+
 }  // namespace
 
 int run_zorvl(int argc, char** argv) {
@@ -85,7 +104,11 @@ int run_zorvl(int argc, char** argv) {
   char dir[kTempDirMax + 1] = "A:\\";
   if (int status = take_options(argc, argv, dir); status != 0) return status;
   char base[kBaseSize];
-  std::snprintf(base, sizeof base, "%s%sZORVA", dir, sjis::ends_with_backslash(dir, std::strlen(dir)) ? "" : "\\");
+  size_t n = std::strlen(dir);
+  bool ends_in_separator = sjis::ends_with_backslash(dir, n) || (n > 0 && dir[n - 1] == '/');
+  std::snprintf(base, sizeof base, "%s%s", dir, ends_in_separator ? "" : "\\");
+  if (int status = check_directory(dir, base); status != 0) return status;
+  std::strncat(base, "ZORVA", sizeof base - std::strlen(base) - 1);
   for (const char* ext : kExtensions) {
     char pattern[kPatternSize];
     std::snprintf(pattern, sizeof pattern, "%s???.%s", base, ext);

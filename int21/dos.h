@@ -62,8 +62,9 @@ int extended_error();
 // "/path/to/image#N" (when no directory has that whole name). The image is
 // opened at once; drive_message says why one could not be.
 int configure_drives(const char* mapping, const char* host_cwd);
-// Why a drive mapped to a disk image is not ready, naming the file (for
-// standard error at start-up); "" for every other drive.
+// Why a drive is not ready, naming the file (for standard error at
+// start-up): a disk image that cannot be used, a mapped directory that is
+// not there or not a directory; "" for every other drive.
 const char* drive_message(int drive);
 
 int set_current_drive(int drive);   // 0Eh: 0 = A:; an unmapped drive is not selected; returns the drive count
@@ -96,11 +97,17 @@ int program_dir(char* out, size_t size);
 // with the longest root that holds it), or a DOS error when no drive holds it
 // or it does not fit.
 int dos_path_of_host(const char* host, char* out, size_t size);
-// The DOS path of a host file, giving its directory a drive of its own when
-// no mapped drive holds it (or its path there would not fit): the first
-// letter after the highest mapped drive, or the highest free letter when
-// Z: is mapped. So the programs find the files beside them however the
-// drives are mapped. A DOS error when every letter is taken.
+// The DOS path of a host path, existing or not (a relative one is taken
+// from the working directory): through the drive with the longest root that
+// holds it, or, when none does (or its path there would not fit), through a
+// drive of its own whose root is the deepest directory of the path that
+// exists (a directory's own drive has it as root; a file's, its directory):
+// the first letter after the highest mapped drive, or the highest free
+// letter when Z: is mapped. So a file named on the command line is reached
+// however the drives are mapped. A DOS error when every letter is taken.
+int dos_path_of_host_path(const char* host, char* out, size_t size);
+// The same for the program's own file, so that the programs find the files
+// beside them.
 int dos_path_of_own_file(const char* host, char* out, size_t size);
 // The host path that a DOS path names, whether or not the file exists, for
 // messages that must say which host file was meant; when its directory

@@ -44,14 +44,52 @@ std::vector<std::string> split_host(const std::string& path) {
   return parts;
 }
 
-// An absolute host path in the form getcwd gives: links resolved when the
-// directory exists, else "." and ".." taken away by name.
+// A host path made absolute: a relative one is taken from the working
+// directory (never from '/').
+std::string absolute_host(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char here[PATH_MAX];
+  if (!::getcwd(here, sizeof here)) return "/" + path;
+  return join_host(here, path);
+}
+
+// An absolute host path in the form getcwd gives: links resolved as far as
+// the path exists, the rest (and "." and "..") taken by name.
 std::string canonical_host(const std::string& path) {
+  std::vector<std::string> parts = split_host(absolute_host(path));
   char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved)) return resolved;
-  std::string out;
-  for (const std::string& part : split_host(path)) out += "/" + part;
-  return out.empty() ? "/" : out;
+  for (size_t known = parts.size();; --known) {
+    std::string head;
+    for (size_t i = 0; i < known; ++i) head += "/" + parts[i];
+    if (head.empty() || ::realpath(head.c_str(), resolved)) {
+      std::string out = head.empty() ? "" : (std::strcmp(resolved, "/") == 0 ? "" : resolved);
+      for (size_t i = known; i < parts.size(); ++i) out += "/" + parts[i];
+      return out.empty() ? "/" : out;
+    }
+  }
+}
+
+// The deepest directory on a host path that exists (the path itself when it
+// is one), "/" at the least.
+std::string deepest_existing_dir(const std::string& canonical) {
+  std::string dir = canonical;
+  for (;;) {
+    HostInfo info;
+    if (dir == "/" || (host_info(dir, "", &info) == 0 && info.is_dir)) return dir;
+    size_t slash = dir.rfind('/');
+    dir = slash == 0 ? "/" : dir.substr(0, slash);
+  }
+}
+
+// A letter for a drive of its own: the first after the highest mapped
+// drive, or the highest free one when Z: is mapped; -1 when all are taken.
+int free_letter() {
+  int highest = drive_letter_count() - 1;
+  if (highest + 1 < kDriveCount) return highest + 1;
+  for (int d = kDriveCount - 1; d >= 0; --d) {
+    if (!g_drives[d].mapped) return d;
+  }
+  return -1;
 }
 
 void map_default(const char* host_cwd) {
@@ -180,6 +218,20 @@ int check_drive(int drive, Access access) {
   return 0;
 }
 
+const char* host_drive_message(int drive) {
+  static std::string messages[kDriveCount];
+  if (drive < 0 || drive >= kDriveCount || !g_drives[drive].mapped || g_drives[drive].image) return "";
+  std::string& m = messages[drive];
+  HostInfo info;
+  int err = host_info(g_drives[drive].root, "", &info);
+  if (err == 0 && info.is_dir) {
+    m.clear();
+  } else {
+    m = g_drives[drive].root + (err == 0 ? ": not a directory" : ": no such directory");
+  }
+  return m.c_str();
+}
+
 std::string join_host(const std::string& host_dir, const std::string& name) {
   return host_dir.back() == '/' ? host_dir + name : host_dir + "/" + name;
 }
@@ -250,21 +302,17 @@ int dos_path_of_host(const char* host, char* out, size_t size) {
   return 0;
 }
 
-int dos_path_of_own_file(const char* host, char* out, size_t size) {
-  if (dos_path_of_host(host, out, size) == 0) return 0;
-  std::string dir = canonical_host(host);
-  size_t slash = dir.rfind('/');
-  dir = slash == 0 || slash == std::string::npos ? "/" : dir.substr(0, slash);
-  int highest = drive_letter_count() - 1;
-  int letter = highest + 1 < kDriveCount ? highest + 1 : -1;
-  for (int d = kDriveCount - 1; letter < 0 && d >= 0; --d) {
-    if (!g_drives[d].mapped) letter = d;
-  }
+int dos_path_of_host_path(const char* host, char* out, size_t size) {
+  std::string canonical = canonical_host(host);
+  if (dos_path_of_host(canonical.c_str(), out, size) == 0) return 0;
+  int letter = free_letter();
   if (letter < 0) return fail(kPathNotFound);
   g_drives[letter].mapped = true;
-  g_drives[letter].root = dir;
-  return dos_path_of_host(host, out, size);
+  g_drives[letter].root = deepest_existing_dir(canonical);
+  return dos_path_of_host(canonical.c_str(), out, size);
 }
+
+int dos_path_of_own_file(const char* host, char* out, size_t size) { return dos_path_of_host_path(host, out, size); }
 
 }  // namespace platform::dos
 

@@ -37,6 +37,11 @@ Drive& drive_at(int drive);
 // mapped, the not-ready critical error when its directory is missing.
 int check_drive(int drive, Access access);
 
+// Why a mapped host directory cannot be used ("/srv/pc98: no such
+// directory", "...: not a directory"), as the drive is now; "" when it can
+// (and for every other drive).
+const char* host_drive_message(int drive);
+
 // host_dir + "/" + name.
 std::string join_host(const std::string& host_dir, const std::string& name);
 // The host directory of a list of host names below a drive's root.

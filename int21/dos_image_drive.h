@@ -4,7 +4,7 @@
 //
 // - The image is opened when the drive is mapped, and kept open for the
 //   run. When it cannot be (not an image, locked by another process, a
-//   journal that cannot be rolled back, no such partition), message() says
+//   journal that cannot be put back, no such partition), message() says
 //   why, naming the file; the drive is then not ready: each call fails with
 //   the not-ready critical error after trying the image again, so that an
 //   image that another program let go becomes ready.

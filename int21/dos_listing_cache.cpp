@@ -12,6 +12,8 @@
 #include <map>
 #include <utility>
 
+#include "int21/dos_pending.h"
+
 namespace platform::dos {
 
 namespace {
@@ -101,6 +103,7 @@ int read_host_names(const std::string& dir, off_t size, DirListing* listing) {
       err = errno;
       break;
     }
+    if (is_temporary_name(e->d_name)) remove_abandoned_temporary(dir, e->d_name);
     listing->add(e->d_name);
   }
   ::closedir(d);

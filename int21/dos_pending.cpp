@@ -3,6 +3,7 @@
 #include "int21/dos_pending.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,7 +97,21 @@ int make_unnamed(const PendingFile& p) {
     errno = EOPNOTSUPP;
     return -1;
   }
-  return ::open(p.dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  int fd = ::open(p.dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);  // nobody else can have it: held while it may get a name
+  return fd;
+}
+
+// Locks a named temporary file for as long as it is open, so that the next
+// listing of its directory leaves it alone. A listing may have found it
+// before the lock (and removed it): then it has no name any more, and the
+// caller makes another.
+bool lock_named(int fd) {
+  struct stat st;
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) return true;  // no locks here: nothing removes it either
+  }
+  return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
 }
 
 // Failures of O_TMPFILE that mean the host has no unnamed files there.
@@ -111,6 +126,10 @@ int make_named(PendingFile* p) {
     int fd = ::open(join_host(p->dir, p->temp).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     int err = errno;
     end_change(change, fd >= 0 ? p->temp : std::string(), std::string());
+    if (fd >= 0 && !lock_named(fd)) {
+      ::close(fd);  // taken for a killed program's by a listing in between
+      continue;
+    }
     if (fd >= 0 || err != EEXIST) {
       if (fd < 0) p->temp.clear();
       errno = err;
@@ -215,6 +234,21 @@ int take_name(PendingFile& p, int fd) {
 }  // namespace
 
 void allow_unnamed_temporaries(bool allowed) { g_unnamed_allowed = allowed; }
+
+void remove_abandoned_temporary(const std::string& dir, const std::string& name) {
+  std::string path = join_host(dir, name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return;
+  struct stat held;
+  struct stat named;
+  bool unheld = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  // Still the file that was opened (not one made under the name since).
+  if (unheld && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+      held.st_dev == named.st_dev) {
+    ::unlink(path.c_str());
+  }
+  ::close(fd);
+}
 
 bool is_temporary_name(std::string_view name) {
   if (name.size() != kPrefix.size() + kRandomLength || name.substr(0, kPrefix.size()) != kPrefix) return false;

@@ -26,7 +26,8 @@
 // bytes nothing is left where the temporary file had no name, and
 // elsewhere (or when the kill falls between the link and the rename of a
 // replacement) a hidden temporary file that holds only bytes that never
-// took the name, which the user may delete at any time.
+// took the name, which the next listing of its directory removes once no
+// live process holds it (and which the user may delete at any time).
 #pragma once
 
 #include <ctime>
@@ -37,6 +38,13 @@ namespace platform::dos {
 
 // Whether a host name is one of the temporary files above.
 bool is_temporary_name(std::string_view host_name);
+
+// The creator of a temporary file holds an advisory lock (flock) on it from
+// its creation until its close, whether it has a name or not. A named one
+// that nobody holds was left by a program that was killed: the next listing
+// of its directory removes it (so that kills leave no files behind on any
+// file system); one that is held is left alone.
+void remove_abandoned_temporary(const std::string& dir, const std::string& name);
 
 // Whether temporary files may be unnamed where the host has them (the
 // default). Tests turn it off to check the named files that hosts without

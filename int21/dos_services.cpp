@@ -292,7 +292,8 @@ int lfn_volume_info(const char* root, char* fs_name, int fs_name_size, int* flag
 }
 
 const char* drive_message(int drive) {
-  if (drive < 0 || drive >= kDriveCount || !drive_at(drive).image) return "";
+  if (drive < 0 || drive >= kDriveCount) return "";
+  if (!drive_at(drive).image) return host_drive_message(drive);
   return drive_at(drive).image->message().c_str();
 }
 

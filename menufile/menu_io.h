@@ -69,7 +69,11 @@ const LoadedFile& last_loaded();
 // touched. Only a failure of the file's very last step (its rename) leaves
 // the backup already holding a copy of the file, which is still the old
 // one. The same save works again once the cause is gone.
-SaveResult save_menu_file(MenuModel& model, const char* name);
+//
+// Backup::kNone writes the file alone, as whole, for a caller that keeps
+// the old version itself (a merge driver writing over git's own copy).
+enum class Backup { kKeep, kNone };
+SaveResult save_menu_file(MenuModel& model, const char* name, Backup backup = Backup::kKeep);
 
 // Whether saving `name` now would replace a .bak that is longer than the
 // damaged file last loaded from it (so a copy of the damaged file would take

@@ -106,7 +106,7 @@ SaveFailure write_menu(MenuModel& model, SaveResult* r, SaveFiles* f) {
 
 }  // namespace
 
-SaveResult save_menu_file(MenuModel& model, const char* name) {
+SaveResult save_menu_file(MenuModel& model, const char* name, Backup backup) {
   SaveResult r;
   dos::default_extension(r.path, sizeof r.path, name, "MNU");
   dos::replace_extension(r.backup, sizeof r.backup, name, "bak");
@@ -116,7 +116,7 @@ SaveResult save_menu_file(MenuModel& model, const char* name) {
   }
   r.first_over = -1;
   SaveFiles files;
-  if (write_backup(&r, &files) != SaveFailure::kNone) return r;
+  if (backup == Backup::kKeep && write_backup(&r, &files) != SaveFailure::kNone) return r;
   if (write_menu(model, &r, &files) != SaveFailure::kNone) return r;
   forget_damage(r.path);
   return r;

@@ -2,13 +2,16 @@
 // handles and streams.
 #include "menutext/menu_files.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dos/file_names.h"
 #include "int21/clib.h"
 #include "int21/dos.h"
+#include "int21/host_arguments.h"
 #include "menufile/menu_damage.h"
 #include "menufile/menu_image.h"
+#include "menutext/path_texts.h"
 
 namespace menutext {
 
@@ -23,13 +26,24 @@ bool is_dos_path(const char* arg) {
   return c >= 'a' && c <= 'z' && arg[1] == ':';
 }
 
-// The host directory part of a path ("." when there is none) and where its
-// last part begins.
-std::string host_directory(const char* path, const char** last) {
-  const char* slash = std::strrchr(path, '/');
-  *last = slash ? slash + 1 : path;
-  if (!slash) return ".";
-  return slash == path ? "/" : std::string(path, static_cast<size_t>(slash - path));
+// Whether the last part of a host path names a directory by its form.
+bool names_directory(const std::string& host) {
+  size_t slash = host.rfind('/');
+  std::string last = slash == std::string::npos ? host : host.substr(slash + 1);
+  return last.empty() || last == "." || last == "..";
+}
+
+// A file without a NUL byte whose first byte is no version byte: text.
+bool holds_text(const uint8_t* bytes, int n) {
+  if (n == 0 || menufile::layout_of(bytes[0]) != menufile::kUnnumberedLayout) return false;
+  return std::memchr(bytes, 0, static_cast<size_t>(n)) == nullptr;
+}
+
+// The model and the facts of a file whose first bytes are in r.bytes.
+void take_bytes(menufile::MenuModel& m, MenuRead& r) {
+  r.layout = menufile::menu_from_bytes(r.bytes, r.kept, m);
+  r.damaged = menufile::is_damaged(m.file.body, menufile::body_offset_of(r.kept > 0 ? r.bytes[0] : 0), r.length);
+  if (r.status == ReadStatus::kRead && holds_text(r.bytes, r.kept)) r.status = ReadStatus::kNotMenu;
 }
 
 }  // namespace
@@ -42,13 +56,16 @@ int dos_path_of_argument(const char* dos_arg, const char* host_arg, const char* 
     if (n >= sizeof path) return -1;
     std::memcpy(path, dos_arg, n + 1);
   } else {
-    const char* dos_last;
-    const char* host_last;
-    host_directory(dos_arg, &dos_last);
-    std::string dir = host_directory(host_arg, &host_last);
-    if (!*dos_last || std::strcmp(dos_last, ".") == 0 || std::strcmp(dos_last, "..") == 0) return -1;
-    if (pd::dos_path_of_host(dir.c_str(), path, sizeof path) != 0) return -1;
-    if (!dos::join_path(path, sizeof path, dos_last)) return -1;
+    // The directory through its drive, the name as it was given (a long
+    // name keeps its extension: git's ".merge_file_XXXXXX" is no MNU).
+    std::string host = pd::host_path_of_argument(host_arg);
+    if (names_directory(host)) return -1;
+    std::string dir = host.substr(0, host.rfind('/'));
+    const char* name = last_part(dos_arg);
+    if (pd::dos_path_of_host_path(dir.empty() ? "/" : dir.c_str(), path, sizeof path) != 0) return -1;
+    if (!dos::join_path(path, sizeof path, name)) return -1;
+    int attributes;
+    if (pd::get_attributes(path, &attributes) == 0 && (attributes & pd::kDirectory)) return -1;
   }
   if (!extension) {
     size_t n = std::strlen(path);
@@ -81,12 +98,21 @@ ReadStatus read_menu_file(const char* path, menufile::MenuModel& m, MenuRead& r)
   long end = clib::lseek(handle, 0, pd::kFromEnd);
   clib::close(handle);
   r.length = end > r.kept ? end : r.kept;
-  r.layout = menufile::menu_from_bytes(r.bytes, r.kept, m);
-  r.damaged = menufile::is_damaged(m.file.body, menufile::body_offset_of(r.kept > 0 ? r.bytes[0] : 0), r.length);
+  take_bytes(m, r);
+  return r.status;
+}
+
+ReadStatus read_menu_bytes(const std::string& bytes, menufile::MenuModel& m, MenuRead& r) {
+  r = {};
+  r.kept = static_cast<int>(std::min(bytes.size(), sizeof r.bytes));
+  std::memcpy(r.bytes, bytes.data(), static_cast<size_t>(r.kept));
+  r.length = static_cast<long>(bytes.size());
+  take_bytes(m, r);
   return r.status;
 }
 
 const char* read_failure_text(const MenuRead& r) {
+  if (r.status == ReadStatus::kNotMenu) return "not a menu file (it holds text)";
   return r.status == ReadStatus::kMissing ? "no such menu file" : clib::strerror_text(r.err);
 }
 

@@ -15,16 +15,19 @@ namespace menutext {
 
 
 // The DOS path that an argument names. One that begins with a drive letter
-// and ':' is a DOS path as it stands; any other is a host path, reached
-// through the drive that holds its directory (the file itself need not
-// exist yet). The argument comes twice: as DOS gives it (CP932) and as the
-// host gave it (the bytes of the host's names). With an extension, a name
-// that has none gets it. 0, or -1 when no drive holds the directory, the
-// argument names a directory, or the path does not fit.
+// and ':' is a DOS path as it stands; any other is a host path (relative to
+// the working directory, "~/" the home directory), reached through the
+// drive that holds it or a drive of its own (the file itself need not exist
+// yet). The argument comes twice: as DOS gives it (CP932) and as the host
+// gave it (the bytes of the host's names). With an extension, a name that
+// has none gets it. 0, or -1 when the argument names a directory or the
+// path does not fit.
 int dos_path_of_argument(const char* dos_arg, const char* host_arg, const char* extension, char* out,
                          size_t size);
 
-enum class ReadStatus { kRead, kMissing, kUnreadable };
+// kNotMenu: a file that holds text, not a menu (no NUL byte and no version
+// byte: a text form, a note), which no program ever wrote as a menu.
+enum class ReadStatus { kRead, kMissing, kUnreadable, kNotMenu };
 
 // A menu file as read: how it went, the C library's error number when it
 // could not be read, the file's layout and length, and its first bytes.
@@ -41,6 +44,8 @@ struct MenuRead {
 // Reads a whole menu file (path as it stands, extension included) into the
 // model as the loader takes it. Returns r.status.
 ReadStatus read_menu_file(const char* path, menufile::MenuModel& m, MenuRead& r);
+// The same for the bytes of a file read otherwise (a stream).
+ReadStatus read_menu_bytes(const std::string& bytes, menufile::MenuModel& m, MenuRead& r);
 
 // Why a menu could not be read, for a message ("no such menu file", or the
 // C library's text for the error).

@@ -187,6 +187,7 @@ struct Reader {
     const auto* t = n.as_table();
     if (!t) return fail(n, "item must be a table of items 1 to 20");
     bool all = true;
+    std::string seen[kItemCount];  // the key that named each item
     for (auto&& [key, value] : *t) {
       std::string k(key.str());
       int number = number_of(k, 2);
@@ -194,11 +195,15 @@ struct Reader {
       bool ok;
       if (number < 1 || number > kItemCount) {
         ok = fail(line_of(key), "there is no item '" + k + "' (items are 1 to 20)");
+      } else if (!seen[number - 1].empty()) {
+        ok = fail(line_of(key), "item " + std::to_string(number) + " comes twice ('item." + seen[number - 1] +
+                                    "' and 'item." + k + "')");
       } else if (!it) {
         ok = fail(value, "item " + k + " must be a table");
       } else {
         ok = item(number - 1, *it, out);
       }
+      if (number >= 1 && number <= kItemCount && seen[number - 1].empty()) seen[number - 1] = k;
       all = ok && all;
     }
     return all;
@@ -274,9 +279,31 @@ struct Reader {
   }
 };
 
+// The parser's reason in the words of the fault: a string whose closing
+// quote is missing runs into the end of its line (a control byte to the
+// parser) or of the text.
+std::string parse_fault(const std::string& document, const toml::parse_error& e) {
+  std::string d(e.description());
+  if (d.rfind("Error while parsing string", 0) != 0) return d;
+  if (d.find("end-of-file") != std::string::npos) return "a string is not closed before the end of the text";
+  if (d.find("control characters") == std::string::npos) return d;
+  size_t at = 0;  // the start of the fault's line
+  for (auto line = e.source().begin.line; line > 1 && at != std::string::npos; --line) {
+    at = document.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  size_t end = at == std::string::npos ? at : document.find('\n', at);
+  size_t column = e.source().begin.column;
+  bool at_end = at == std::string::npos || end == std::string::npos || at + column > end;
+  return at_end ? "a string is not closed on its line" : d;
+}
+
 }  // namespace
 
-int read_text_form(const std::string& utf8, MenuText& out, TextError& err) {
+int read_text_form(const std::string& document, MenuText& out, TextError& err) {
+  // A byte-order mark (as some editors write one) is no part of the text.
+  constexpr char kMark[] = "\xEF\xBB\xBF";
+  const std::string utf8 = document.compare(0, 3, kMark) == 0 ? document.substr(3) : document;
   out = MenuText{};
   err = TextError{};
   Reader reader{err};
@@ -296,7 +323,7 @@ int read_text_form(const std::string& utf8, MenuText& out, TextError& err) {
   }
   toml::parse_result parsed = toml::parse(std::string_view(ascii), std::string_view("TEXT"));
   if (!parsed) {
-    reader.fail(static_cast<int>(parsed.error().source().begin.line), std::string(parsed.error().description()));
+    reader.fail(static_cast<int>(parsed.error().source().begin.line), parse_fault(ascii, parsed.error()));
     return -1;
   }
   return reader.menu(parsed.table(), out) ? 0 : -1;

@@ -178,3 +178,25 @@ bool command_parts(const char* command, std::vector<std::string>& parts) {
 }
 
 }  // namespace menutext
+
+namespace menutext {
+
+std::string printable(const std::string& line) {
+  std::string out;
+  for (size_t i = 0; i < line.size(); ++i) {
+    uint8_t b = static_cast<uint8_t>(line[i]);
+    bool lead = sjis::is_lead_byte(b) && i + 1 < line.size();
+    if (lead) {
+      out.append(line, i++, 2);  // a trail byte is never a control byte
+    } else if (b < 0x20 || b == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, b == '\t' ? "\\t" : "\\u%04X", b);
+      out += code;
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
+
+}  // namespace menutext

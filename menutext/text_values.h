@@ -29,4 +29,9 @@ void append_command(std::string& out, const char* command);
 // command shows as parts, false (parts empty) when it shows whole.
 bool command_parts(const char* command, std::vector<std::string>& parts);
 
+// A line of a listing (CP932) with its control bytes escaped as the text
+// form escapes them ("\t", "\u001B"), so that no byte of a menu reaches a
+// terminal as a control sequence.
+std::string printable(const std::string& line);
+
 }  // namespace menutext

@@ -1,6 +1,8 @@
 // Writing the report of a walk.
 #include "menutext/tree_check.h"
 
+#include "menutext/text_values.h"
+
 namespace menutext {
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 std::string line(const std::string& menu, const Finding& f) {
   std::string out = menu + ": ";
   if (!f.field.empty()) out += f.field + ": ";
-  return out + (f.level == Level::kError ? "error: " : "note: ") + f.text + "\n";
+  return printable(out + (f.level == Level::kError ? "error: " : "note: ") + f.text) + "\n";
 }
 
 std::string count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }

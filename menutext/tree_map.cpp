@@ -4,6 +4,7 @@
 #include "menutext/tree_map.h"
 
 #include "menutext/path_texts.h"
+#include "menutext/text_values.h"
 #include "sjis/text.h"
 
 namespace menutext {
@@ -13,10 +14,11 @@ namespace {
 // What follows the path of a menu at the end of a link.
 std::string state_of(const TreeMenu& m, const TreeLink& l) {
   if (m.status == ReadStatus::kMissing) return "  (missing)";
-  if (m.status == ReadStatus::kUnreadable) return "  (cannot be read)";
+  if (m.status != ReadStatus::kRead) return "  (cannot be read)";
   if (l.loop) return "  (loop)";
   if (!l.first) return "  (above)";
-  return m.title.empty() ? "" : "  " + m.title;
+  std::string state = m.title.empty() ? "" : "  " + m.title;
+  return m.damaged ? state + "  (damaged)" : state;
 }
 
 std::string link_label(const TreeLink& l) {
@@ -56,7 +58,7 @@ std::string node_name(int m) { return "m" + std::to_string(m); }
 
 std::string map_text(const Tree& tree) {
   const TreeMenu& root = tree.menus[0];
-  std::string out = root.path + state_of(root, TreeLink{{}, "", 0, true, false}) + "\n";
+  std::string out = printable(root.path + state_of(root, TreeLink{{}, "", 0, true, false})) + "\n";
   if (root.status != ReadStatus::kRead) return out;
   struct Frame {
     int menu;
@@ -75,7 +77,9 @@ std::string map_text(const Tree& tree) {
     if (l.to < 0) continue;
     int depth = l.link.item < 0 ? f.depth : f.depth + 1;
     const TreeMenu& to = tree.menus[l.to];
-    out += std::string(2 * static_cast<size_t>(depth), ' ') + link_label(l) + " -> " + to.path + state_of(to, l) + "\n";
+    out += printable(std::string(2 * static_cast<size_t>(depth), ' ') + link_label(l) + " -> " + to.path +
+                     state_of(to, l)) +
+           "\n";
     if (l.first && !l.loop && to.status == ReadStatus::kRead) stack.push_back({l.to, depth, 0});
   }
   return out;
@@ -88,11 +92,12 @@ std::string map_dot(const Tree& tree) {
     std::string label = last_part(m.path.c_str());
     if (m.status == ReadStatus::kRead) {
       if (!m.title.empty()) label += "\n" + m.title;
+      if (m.damaged) label += "\n(damaged)";
     } else {
       label += m.status == ReadStatus::kMissing ? "\n(missing)" : "\n(cannot be read)";
     }
     std::string attributes = "label=" + dot_string(label) + ", tooltip=" + dot_string(m.path);
-    if (m.status != ReadStatus::kRead) attributes += ", color=red, fontcolor=red, style=dashed";
+    if (m.status != ReadStatus::kRead || m.damaged) attributes += ", color=red, fontcolor=red, style=dashed";
     out += "  " + node_name(static_cast<int>(i)) + " [" + attributes + "];\n";
   }
   for (size_t i = 0; i < tree.menus.size(); ++i) {

@@ -164,7 +164,7 @@ struct Walker {
   // A new menu: read and checked, and where its links lead found.
   int open_menu(const std::string& path) {
     int m = static_cast<int>(tree.menus.size());
-    tree.menus.push_back({path, "", ReadStatus::kRead, "", {}, {}});
+    tree.menus.push_back({path, "", ReadStatus::kRead, false, "", {}, {}});
     on_chain.push_back(false);
     index[upper_case(path)] = m;
     if (read_menu_file(path.c_str(), *model, *read) != ReadStatus::kRead) {
@@ -173,6 +173,7 @@ struct Walker {
       return m;
     }
     tree.menus[m].title = model->file.header.title;
+    tree.menus[m].damaged = read->damaged;
     if (read->damaged) {
       add(Level::kError, m, "", "the file is damaged: it is shorter than its texts need (the menu editor loads "
                                 "what there is, with a warning)");

@@ -41,6 +41,7 @@ struct TreeMenu {
   std::string path;         // full DOS path (short names when the file exists)
   std::string title;        // CP932
   ReadStatus status = ReadStatus::kRead;
+  bool damaged = false;     // read, but shorter than its texts need
   std::string failure;      // why it could not be read
   std::vector<TreeLink> links;
   std::vector<Finding> findings;

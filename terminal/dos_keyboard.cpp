@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "cp932/cp932.h"
+#include "diskimage/image_host.h"
 #include "terminal/f12_key_map.h"
 #include "terminal/frontend.h"
 #include "terminal/machine.h"
@@ -74,6 +75,9 @@ bool dos_input_status() {
   if (!g_queue.empty()) return true;
   frontend().pump_input(0);
   if (!g_queue.empty()) return true;
+  // The program waits for the user: what it changed on images, and may
+  // have reported as done, goes to the disk before the screen says so.
+  image::sync_images();
   frontend().present();
   if (g_idle_streak++ > 0) frontend().pump_input(ms_to_next_second());
   return !g_queue.empty();

@@ -5,6 +5,7 @@
 
 #include "cp932/cp932.h"
 #include "cp932/locale_text.h"
+#include "terminal/host_streams.h"
 
 namespace platform {
 
@@ -45,6 +46,8 @@ void FrontendOps::print_error(const char* cp932, size_t n) {
   std::string out = to_locale_text(cp932, n);
   write_all(2, out.data(), out.size());
 }
+
+int FrontendOps::read_stdin(std::string& out, size_t max) { return read_whole(0, out, max); }
 
 FrontendOps& frontend() { return *g_current; }
 

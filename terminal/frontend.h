@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace platform {
 
@@ -28,6 +29,8 @@ class FrontendOps {
   virtual void write_stdout(const char* bytes, size_t n);
   // Standard error of the command-line programs, like print.
   virtual void print_error(const char* cp932, size_t n);
+  // Standard input whole, as bytes: 0, or the host's errno (E2BIG past max).
+  virtual int read_stdin(std::string& out, size_t max);
   // Puts the terminal back as it was (idempotent; also called from signals).
   virtual void shutdown() = 0;
 };

@@ -2,6 +2,7 @@
 // script the keys, read the screen as text and count the beeps.
 #include "terminal/headless.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,6 +37,10 @@ class Headless : public FrontendOps {
   void print(const char* cp932, size_t n) override { printed.append(cp932, n); }
   void write_stdout(const char* bytes, size_t n) override { written.append(bytes, n); }
   void print_error(const char* cp932, size_t n) override { errors.append(cp932, n); }
+  int read_stdin(std::string& out, size_t max) override {
+    out = input.substr(0, max + 1);
+    return out.size() > max ? E2BIG : 0;
+  }
 
   int beeps = 0;
   int stalled = 0;
@@ -44,6 +49,7 @@ class Headless : public FrontendOps {
   std::string printed;
   std::string written;
   std::string errors;
+  std::string input;
   std::function<void()> hook;
   std::function<void(const std::string&, const std::string&)> shell;
 };
@@ -131,6 +137,7 @@ std::string printed_text() {
 std::string printed_bytes() { return g_headless.printed; }
 std::string written_bytes() { return g_headless.written; }
 std::string error_bytes() { return g_headless.errors; }
+void set_stdin(const std::string& bytes) { g_headless.input = bytes; }
 void on_shell(std::function<void(const std::string& program, const std::string& host_dir)> hook) {
   g_headless.shell = std::move(hook);
 }

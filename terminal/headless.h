@@ -51,6 +51,8 @@ std::string printed_bytes();
 // to standard error (CP932).
 std::string written_bytes();
 std::string error_bytes();
+// What the programs read from standard input.
+void set_stdin(const std::string& bytes);
 
 // The status that the next shell escape reports (the shell itself does not
 // run headless).

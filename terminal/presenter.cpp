@@ -75,13 +75,15 @@ void Presenter::render(const uint16_t* codes, const uint16_t* attrs, const Conso
   place_cursor(console, out);
 }
 
-// Clears the terminal on black. Where clearing paints the current
-// background (bce), the shadow is then all blank; elsewhere every cell is
-// drawn once, so that the page's background is black too.
+// Clears the terminal, then draws every cell once on black: a clear paints
+// the terminal's own background wherever the terminal does not honour bce
+// (tmux and GNU screen under a TERM that claims it, say), and a cell left
+// so would come back black once anything covered it (the key map). Only a
+// terminal without colours is all blank after the clear.
 void Presenter::start_full_redraw(std::string& out) {
   head_.pen = pens_.reset(out);
   append_cap(out, caps_.clear);
-  bool blank = caps_.bce || caps_.setab.empty();
+  bool blank = caps_.setab.empty();
   for (auto& l : shadow_) l = blank ? Look{' ', kPlainBlank, Single} : Look{kUnknown, 0, Single};
   head_.known = true;
   head_.row = head_.col = 0;

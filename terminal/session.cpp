@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <locale.h>
 #include <signal.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -18,6 +19,7 @@
 #include "cp932/locale_text.h"
 #include "diskimage/image_host.h"
 #include "int21/dos.h"
+#include "int21/host_arguments.h"
 #include "sjis/text.h"
 #include "terminal/dos_console.h"
 #include "terminal/frontend.h"
@@ -79,18 +81,50 @@ void blank_vram() {
   }
 }
 
-// Arguments arrive in the locale's charset; the programs take CP932.
-void convert_arguments(int argc, char** argv) {
-  g_argument_texts.clear();
-  for (int i = 0; i < argc; ++i) {
-    std::string text = argv[i];
-    if (locale_is_utf8()) {
-      std::string cp932;
-      utf8_to_cp932(text.data(), text.size(), cp932);
-      text = cp932;
-    }
-    g_argument_texts.push_back(text);
+// The argument as a DOS program takes it: CP932 from the locale's charset.
+std::string cp932_argument(const char* arg) {
+  std::string text = arg;
+  if (!locale_reads_utf8() || utf8_valid_length(text.data(), text.size()) != text.size()) return text;
+  std::string cp932;
+  utf8_to_cp932(text.data(), text.size(), cp932);
+  return cp932;
+}
+
+// A host path as a DOS path; the argument as it stands when it has none.
+std::string dos_path_argument(const char* host_arg) {
+  std::string host = dos::host_path_of_argument(host_arg);
+  char path[kArgumentPathRoom];
+  if (dos::dos_path_of_host_path(host.c_str(), path, sizeof path) != 0) return cp932_argument(host_arg);
+  return path;
+}
+
+// The option of the program's list that the argument is (or begins with).
+const char* option_of(const char* arg, const PathArguments& paths) {
+  for (const char* const* o = paths.options; o && *o; ++o) {
+    size_t n = std::strlen(*o);
+    bool prefix = (*o)[n - 1] == '=';
+    if (strncasecmp(arg, *o, n) == 0 && (prefix || arg[n] == 0)) return *o;
   }
+  return nullptr;
+}
+
+// One argument for the program: host paths among its files as DOS paths.
+std::string program_argument(const char* arg, const PathArguments& paths) {
+  if (const char* option = option_of(arg, paths)) {
+    size_t n = std::strlen(option);
+    const char* value = arg + n;
+    if (option[n - 1] != '=' || !dos::is_host_path_argument(value, nullptr)) return cp932_argument(arg);
+    return std::string(arg, n) + dos_path_argument(value);
+  }
+  if (paths.names && dos::is_host_path_argument(arg, paths.extension)) return dos_path_argument(arg);
+  return cp932_argument(arg);
+}
+
+// Arguments arrive in the locale's charset; the programs take CP932, and
+// DOS paths where they name files.
+void convert_arguments(int argc, char** argv, const PathArguments& paths) {
+  g_argument_texts.clear();
+  for (int i = 0; i < argc; ++i) g_argument_texts.push_back(i ? program_argument(argv[i], paths) : cp932_argument(argv[i]));
   g_arguments.clear();
   for (std::string& t : g_argument_texts) g_arguments.push_back(t.data());
   g_arguments.push_back(nullptr);
@@ -100,9 +134,8 @@ void convert_arguments(int argc, char** argv) {
 
 char** dos_arguments() { return g_arguments.data(); }
 
-void start(int argc, char** argv, Frontend kind) {
+void start(int argc, char** argv, Frontend kind, const PathArguments& paths) {
   setlocale(LC_ALL, "");
-  convert_arguments(argc, argv);
   char cwd[PATH_MAX];
   if (!getcwd(cwd, sizeof cwd)) sjis::copy_bytes(cwd, sizeof cwd, "/");
   if (dos::configure_drives(std::getenv("ZORVA_DRIVES"), cwd) != 0) {
@@ -110,16 +143,14 @@ void start(int argc, char** argv, Frontend kind) {
   }
   report_drives();
   find_program_path();
+  convert_arguments(argc, argv, paths);
   blank_vram();
   reset_console();
   reset_keyboard();
   install_exit_handlers();
   if (kind == Frontend::Terminal) {
     FrontendOps* t = create_terminal_frontend();
-    if (!t) {
-      std::fprintf(stderr, "this program needs a terminal\n");
-      std::exit(1);
-    }
+    if (!t) std::exit(1);  // the front end has said why
     set_frontend(t);
   }
 }

@@ -14,15 +14,34 @@ namespace platform {
 
 enum class Frontend { Terminal, Stdout };
 
+// Which arguments of a program name files or directories, so that the host
+// paths among them (int21/host_arguments.h) reach the program as DOS paths.
+struct PathArguments {
+  // The program's options, null-terminated: a name ending in '=' ("/H=") is
+  // a prefix whose value names a file or directory; any other ("/F") is
+  // the whole argument. Compared without regard to case; they are never
+  // host paths.
+  const char* const* options = nullptr;
+  bool names = false;               // the other arguments name files
+  const char* extension = nullptr;  // added to a file name that has none ("MNU")
+};
+
+// The room of the DOS path that a host path becomes (81 bytes and a NUL,
+// the menu name's and the temporary directory's): a longer one goes
+// through a drive of its own.
+inline constexpr size_t kArgumentPathRoom = 82;
+
 // Sets up the drives (saying on standard error why a drive's disk image
 // could not be opened), the clock and the front end. After it, every exit
 // (end_program, return from main, SIGINT, SIGTERM, SIGHUP) puts the terminal
 // back as it was.
-void start(int argc, char** argv, Frontend frontend);
+void start(int argc, char** argv, Frontend frontend, const PathArguments& paths = {});
 
 // The command line as a DOS program gets it: the arguments of start() in
 // CP932 (converted from the locale's charset), argv-like and ending in a
-// null pointer; the count is start()'s argc.
+// null pointer; the count is start()'s argc. A host path among the file
+// arguments of start()'s PathArguments is its DOS path ("../menus/MAIN"
+// becomes "A:\MENUS\MAIN", or "B:\MAIN" on a drive of its own).
 char** dos_arguments();
 
 // Ends the program with the status after the screen has been shown and the

@@ -18,7 +18,7 @@ struct TermCaps {
   std::string civis, cnorm, clear, smcup, rmcup, smkx, rmkx, bel, tsl, fsl;
   int colors = 0;          // 0 or less: no colour
   bool status_line = false;  // hs: tsl/fsl set a title
-  bool bce = false;          // clearing paints with the current background
+  bool bce = false;          // clearing paints with the current background (said, not relied on)
   std::vector<KeySequence> keys;
 };
 

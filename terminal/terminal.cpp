@@ -24,12 +24,19 @@
 // F12 shows the key map of the program's current mode over the screen
 // (key_map_overlay.h); the next key closes it and goes nowhere else, and
 // the page shows again as it is.
+//
+// Job control, as in other full-screen programs: Ctrl-Z (which raw mode
+// passes as a byte) and a SIGTSTP from outside put the terminal back as it
+// was and stop the process; when it goes on (SIGCONT, the shell's fg) the
+// program takes the terminal again and draws the whole screen anew. The
+// programs never see Ctrl-Z; CLR stays on Shift+Home.
 #include "terminal/terminal.h"
 
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +62,44 @@ constexpr int kProbeRow = 1;  // not the first row: ESC [ 1 ; 2 R would read as 
 constexpr size_t kMaxTitle = 200;
 constexpr char kPushTitle[] = "\x1b[22;0t";
 constexpr char kPopTitle[] = "\x1b[23;0t";
+constexpr uint8_t kSuspendByte = 0x1A;  // Ctrl-Z
+
+// Set when the process goes on after a stop: the terminal is to be taken
+// again and the screen drawn anew.
+volatile sig_atomic_t g_resumed = 0;
+
+void install_stop_handlers();
+
+// SIGTSTP: the terminal back as it was, then the stop itself (the default
+// action, with the signal let through), and the handler again once the
+// process goes on. Only async-signal-safe calls.
+void on_stop(int) {
+  int saved = errno;
+  tty::restore();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  install_stop_handlers();
+  g_resumed = 1;
+  errno = saved;
+}
+
+// SIGCONT after a stop that could not be caught (SIGSTOP): the shell may
+// have drawn over the screen and changed the terminal's modes.
+void on_continue(int) { g_resumed = 1; }
+
+void install_stop_handlers() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = on_stop;
+  sigaction(SIGTSTP, &sa, nullptr);
+  sa.sa_handler = on_continue;
+  sigaction(SIGCONT, &sa, nullptr);
+}
 
 int64_t now_ms() {
   timespec t;
@@ -82,6 +127,8 @@ class TerminalFrontend : public FrontendOps {
 
  private:
   void enter_screen();
+  void take_again();
+  void resume_if_stopped();
   void deliver();
   void take(const KeyEvent& e);
   GlyphStyle choose_style();
@@ -103,8 +150,15 @@ class TerminalFrontend : public FrontendOps {
 
 bool TerminalFrontend::start(int in_fd, int out_fd, const char* term) {
   if (!term || !*term) term = "dumb";
-  if (!::isatty(out_fd) || !tty::open(in_fd, out_fd)) return false;
-  if (!load_term_caps(term, out_fd, &caps_) || caps_.cup.empty()) {
+  if (!::isatty(out_fd) || !tty::open(in_fd, out_fd)) {
+    std::fprintf(stderr, "this program needs a terminal\n");
+    return false;
+  }
+  if (!load_term_caps(term, out_fd, &caps_)) {
+    std::fprintf(stderr, "the terminal type \"%s\" is unknown (no terminfo entry of that name; see TERM)\n", term);
+    return false;
+  }
+  if (caps_.cup.empty()) {
     std::fprintf(stderr, "ZORVA cannot address the cursor of the terminal type \"%s\"\n", term);
     return false;
   }
@@ -120,7 +174,26 @@ bool TerminalFrontend::start(int in_fd, int out_fd, const char* term) {
   window_size(&columns, &rows);
   presenter_ = std::make_unique<Presenter>(caps_, style, columns, rows);
   clock_ms_ = now_ms();
+  g_resumed = 0;
+  install_stop_handlers();
   return true;
+}
+
+// After the shell escape or a stop: raw mode and the alternate screen
+// again, the title, and the whole screen drawn anew.
+void TerminalFrontend::take_again() {
+  enter_screen();
+  if (!title_.empty()) set_title(title_.c_str());
+  int columns, rows;
+  window_size(&columns, &rows);
+  presenter_->resize(columns, rows);
+  present();
+}
+
+void TerminalFrontend::resume_if_stopped() {
+  if (!g_resumed) return;
+  g_resumed = 0;
+  take_again();
 }
 
 // Raw mode, the alternate screen, keypad keys (smkx: the keys then send
@@ -187,6 +260,10 @@ void TerminalFrontend::window_size(int* columns, int* rows) {
 }
 
 void TerminalFrontend::present() {
+  if (g_resumed) {
+    resume_if_stopped();  // which presents
+    return;
+  }
   out_.clear();
   const uint16_t* codes = text_vram().code[0];
   const uint16_t* attrs = text_vram().attr[0];
@@ -214,6 +291,12 @@ void TerminalFrontend::take(const KeyEvent& e) {
     key_map_shown_ = !key_map_shown_;
     return;
   }
+  if (e.kind == KeyEvent::Kind::Byte && e.byte == kSuspendByte) {
+    present();
+    raise(SIGTSTP);  // on_stop: back when the process goes on
+    resume_if_stopped();
+    return;
+  }
   switch (e.kind) {
     case KeyEvent::Kind::Key: type_key(e.key, e.shift); break;
     case KeyEvent::Kind::Byte: type_bytes(&e.byte, 1); break;
@@ -237,6 +320,7 @@ void TerminalFrontend::pump_input(int max_ms) {
     bool resized;
     int n = tty::read_input(buf, sizeof buf, wait, &resized);
     if (n < 0) hang_up();
+    resume_if_stopped();
     int64_t now = now_ms();
     events_.clear();
     if (n > 0) parser_.feed(buf, static_cast<size_t>(n), events_);
@@ -284,12 +368,7 @@ int TerminalFrontend::run_shell(const char* program, const char* host_dir) {
   key_map_shown_ = false;
   tty::restore();
   int status = run_interactive(program, host_dir);
-  enter_screen();
-  if (!title_.empty()) set_title(title_.c_str());
-  int columns, rows;
-  window_size(&columns, &rows);
-  presenter_->resize(columns, rows);
-  present();
+  take_again();
   return status;
 }
 

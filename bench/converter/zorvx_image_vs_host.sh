@@ -4,7 +4,7 @@
 # beside the same conversion into a host directory, alternating, in the same
 # run: wall time and peak memory, medians. The image and the host directory
 # lie in BASE (the host's temporary directory, where flushes reach the
-# disk; /dev/shm leaves them out). Goal: within 2x of the host directory.
+# disk; /dev/shm leaves them out). Goal: within 1.5x of the host directory.
 #
 #   bench/converter/zorvx_image_vs_host.sh [path to zorvx] [runs] [BASE]
 set -euo pipefail
@@ -51,4 +51,4 @@ printf "%-28s %10s %10s %7s %9s %9s %7s\n" "5,000 menus, in $base" "image s" "ho
 awk -v it="$it" -v im="$im" -v ht="$ht" -v hm="$hm" 'BEGIN {
   printf "%-28s %10.3f %10.3f %7.2f %9.1f %9.1f %7.2f\n", "", it, ht, it / (ht > 0 ? ht : 0.01), im / 1024, hm / 1024, im / hm
 }'
-echo "goal: time ratio at most 2"
+echo "goal: time ratio at most 1.5"

@@ -144,7 +144,8 @@ TEST_F(Zorvx, DirectoryOfTheInputBecomesTheMenuDirectory) {
   struct Case {
     const char* input;
     const char* dir;
-  } cases[] = {{"A:\\SUB\\IN", "A:\\SUB"}, {"A:\\IN", "A:\\"}, {"\\SUB\\IN", "\\SUB"}, {"\\IN", "\\"}, {"IN", "A:\\"}};
+  } cases[] = {{"A:\\SUB\\IN", "A:\\SUB"}, {"A:\\IN", "A:\\"}, {"\\SUB\\IN", "\\SUB"}, {"\\IN", "\\"}, {"IN", "A:\\"},
+               {"A:/SUB/IN", "A:\\SUB"}, {"A:/IN", "A:\\"}, {"/SUB/IN", "\\SUB"}};
   for (const auto& c : cases) {
     EXPECT_EQ(run({c.input, "OUT"}), 0);
     load("OUT");
@@ -204,14 +205,20 @@ TEST_F(Zorvx, WriteFailuresStopTheChainWithStatusOne) {
   put("OUT2.MNU", "old");
   set_mode("OUT2.MNU", 0444);
   EXPECT_EQ(run({"IN", "OUT"}), 1);
-  std::string failure = "\a出力メニューファイルが生成できません \"OUT2.MNU\"\n"_sj;
+  std::string failure = std::string("\a出力メニューファイルが生成できません \"OUT2.MNU\"\n"_sj) + "  (Permission denied: " +
+                        host_path("OUT2.MNU") + ")\n";
   EXPECT_EQ(out(), kBanner + "  menu.com menu files to ZORVA menus\nWRITE OUT.MNU\nWRITE OUT2.MNU\n" + failure);
   EXPECT_FALSE(exists("OUT3.MNU"));
   EXPECT_EQ(get("OUT2.MNU"), "old");
   headless::install();
   EXPECT_EQ(run({"IN", "A:\\GONE\\OUT"}), 1);  // a directory that does not exist
   EXPECT_EQ(out(), kBanner + "  menu.com menu files to ZORVA menus\nWRITE A:\\GONE\\OUT.MNU\n" +
-                       "\a出力メニューファイルが生成できません \"A:\\GONE\\OUT.MNU\"\n"_sj);
+                       std::string("\a出力メニューファイルが生成できません \"A:\\GONE\\OUT.MNU\"\n"_sj) +
+                       "  (No such file or directory: " + host_path("GONE/OUT.MNU") + ")\n");
+  put("FILE", "x");
+  headless::install();
+  EXPECT_EQ(run({"IN", "A:\\FILE\\OUT"}), 1);  // a directory that is a file
+  EXPECT_NE(out().find("  (Not a directory: " + host_path("FILE/OUT.MNU") + ")\n"), std::string::npos) << out();
 }
 
 size_t count_of(const std::string& text, const std::string& what) {

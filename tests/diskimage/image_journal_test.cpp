@@ -187,7 +187,8 @@ TEST_F(Faults, AFailureAtAnyWriteOrFlushUndoesThatCallAlone) {
         int needs = steps()[i].needs;
         if (results[i] != 0 && !(needs >= 0 && results[needs] != 0)) {  // not the consequence of an earlier failure
           ++failures;
-          EXPECT_TRUE(results[i] == dos::kWriteFault || results[i] == dos::kNotReady) << results[i];
+          int fault = error == ENOSPC ? dos::kDiskFull : dos::kWriteFault;  // a full host disk is a full disk
+          EXPECT_TRUE(results[i] == fault || results[i] == dos::kNotReady) << results[i];
         }
       }
       EXPECT_LE(failures, 1);
@@ -219,6 +220,7 @@ TEST_F(Faults, AKillAtAnyWriteOrFlushIsRolledBackByTheNextOpener) {
       if (img::Volume::open(image_.c_str(), 0, &v, &message) != img::OpenError::kNone) ::_exit(2);
       img::set_io_fault({k, EIO, true, k % 2 == 0});
       for (const Step& s : steps()) s.run(*v);
+      v.reset();  // the checkpoint of the close
       ::_exit(0);
     }
     int status;
@@ -353,60 +355,65 @@ TEST_F(Faults, AnImageThatAnotherProcessHoldsIsRefused) {
 }
 
 // What a journal left beside the image says, and what the next opener does with it.
-TEST_F(Faults, AJournalLeftBehindIsRolledBackOrRefused) {
-  // Killed right after some of the image was written: the journal is whole.
+TEST_F(Faults, AJournalLeftBehindIsPutBackOrRefused) {
+  // Killed in the checkpoint of the close, at its last write into the
+  // image: the journal is whole and flushed, the image half changed.
   const char* kDir = "A Directory With A Long Name";
   long before = img::io_operations();
   {
     auto v = open();
     ASSERT_EQ(v->make_dir(kDir), 0);
   }
-  long operations = img::io_operations() - before;
+  long operations = img::io_operations() - before;  // the last three: the image's flush, the journal cut and flushed
   restore();
   pid_t child = ::fork();
   if (child == 0) {
     std::unique_ptr<img::Volume> v;
     std::string message;
     img::Volume::open(image_.c_str(), 0, &v, &message);
-    img::set_io_fault({operations - 2, EIO, true, false});  // at the last image write
+    img::set_io_fault({operations - 4, EIO, true, false});
     v->make_dir(kDir);
+    v.reset();
     ::_exit(0);
   }
   int status;
   ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
   std::string left = image_test::file_bytes(journal());
   ASSERT_GT(left.size(), 48u);
   EXPECT_FALSE(image_test::file_bytes(image_) == original_);
 
-  // A read-only image cannot be rolled back: refused, nothing touched.
+  // A read-only image cannot be put right: refused, nothing touched.
   ::chmod(image_.c_str(), 0444);
   std::string torn = image_test::file_bytes(image_);
   std::unique_ptr<img::Volume> v;
   std::string message;
   EXPECT_EQ(img::Volume::open(image_.c_str(), 0, &v, &message), img::OpenError::kUnfinished);
-  EXPECT_NE(message.find("cannot be rolled back while the image is read-only"), std::string::npos) << message;
+  EXPECT_NE(message.find("cannot be put back while the image is read-only"), std::string::npos) << message;
   EXPECT_TRUE(image_test::file_bytes(journal()) == left);
   EXPECT_TRUE(image_test::file_bytes(image_) == torn);
   ::chmod(image_.c_str(), 0644);
   v = open();
   ASSERT_TRUE(v);
+  EXPECT_TRUE(exists(*v, kDir));  // the committed call, made whole
   v.reset();
-  EXPECT_TRUE(image_test::file_bytes(image_) == original_);
   EXPECT_FALSE(image_test::file_bytes(journal()).size());
+  EXPECT_EQ(image_test::fsck_problems(image_, 0, original_.size()), "");
+  std::string made = image_test::file_bytes(image_);
 
-  // A torn journal never reached the image: it goes; a file that is no
-  // journal of ours stays, and so does the image.
+  // A torn journal holds nothing: it goes; a file that is no journal of
+  // ours stays, and so does the image.
   image_test::put_file(journal(), left.substr(0, 10));
   v = open();
   ASSERT_TRUE(v);
   v.reset();
   EXPECT_FALSE(image_test::file_bytes(journal()).size());
-  EXPECT_TRUE(image_test::file_bytes(image_) == original_);
+  EXPECT_TRUE(image_test::file_bytes(image_) == made);
   image_test::put_file(journal(), "my notes about this disk\n");
   EXPECT_EQ(img::Volume::open(image_.c_str(), 0, &v, &message), img::OpenError::kUnfinished);
   EXPECT_NE(message.find("is not its journal; move it away"), std::string::npos) << message;
   EXPECT_EQ(image_test::file_bytes(journal()), "my notes about this disk\n");
-  EXPECT_TRUE(image_test::file_bytes(image_) == original_);
+  EXPECT_TRUE(image_test::file_bytes(image_) == made);
 }
 
 // Fills what is left of a disk with a file.
@@ -430,8 +437,8 @@ TEST_F(Faults, AFullHostDiskLeavesTheImageAsItWas) {
     std::unique_ptr<img::Volume> v;
     std::string message;
     ASSERT_EQ(img::Volume::open(image.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
-    EXPECT_EQ(write_all(*v, "README.TXT", kNewReadme), dos::kWriteFault);
-    EXPECT_EQ(v->make_dir("NEWDIR"), dos::kWriteFault);
+    EXPECT_EQ(write_all(*v, "README.TXT", kNewReadme), dos::kDiskFull);  // as a host drive says it
+    EXPECT_EQ(v->make_dir("NEWDIR"), dos::kDiskFull);
     EXPECT_TRUE(read_all(*v, "README.TXT") == kOldReadme);
     EXPECT_TRUE(image_test::metadata_bytes(image, 0) == image_test::metadata_bytes(image_, 0));
     EXPECT_FALSE(image_test::file_bytes(image + ".journal").size());
@@ -467,7 +474,7 @@ TEST_F(Faults, ASparseImageOnAFullHostDiskKeepsItsFiles) {
     std::unique_ptr<img::Volume> v;
     std::string message;
     ASSERT_EQ(img::Volume::open(image.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
-    EXPECT_EQ(write_all(*v, "README.TXT", pattern(200 * 1024, 4)), dos::kWriteFault);
+    EXPECT_EQ(write_all(*v, "README.TXT", pattern(200 * 1024, 4)), dos::kDiskFull);
     EXPECT_TRUE(read_all(*v, "README.TXT") == kOldReadme);
   }
   EXPECT_TRUE(image_test::mtype(image, 0, "::/README.TXT") == kOldReadme);
@@ -580,8 +587,11 @@ TEST_F(LargeChange, GoesOutEarlyAndStillRollsBack) {
         if (img::Volume::open(image_.c_str(), 0, &v, &message) != img::OpenError::kNone && kill) ::_exit(2);
         img::set_io_fault({k, EIO, kill, true});
         int rc = overwrite(*v);
+        if (kill) {
+          v.reset();  // the checkpoint of the close
+          ::_exit(0);
+        }
         img::set_io_fault(img::IoFault());
-        if (kill) ::_exit(0);
         EXPECT_TRUE(rc == 0 || rc == dos::kWriteFault) << rc;
         expected = rc == 0 ? &kNew : &kOld;
       } else {

@@ -623,7 +623,7 @@ TEST(ImageVolumes, LargeDirectoriesAreLookedUpThroughTheirIndex) {
     ASSERT_EQ(v->create("BIG\\ROLLED.MNU", 0, false, &h), 0);
     uint32_t done;
     ASSERT_EQ(v->write(h, "never", 5, &done), 0);
-    img::set_io_fault({2, 5, false, false});  // the close's first write into the image fails: rolled back
+    img::set_io_fault({0, 5, false, false});  // the close's write into the journal fails: dropped
     EXPECT_NE(v->close(h), 0);
     img::set_io_fault(img::IoFault());
     EXPECT_EQ(read_all(*v, "BIG\\ROLLED.MNU"), "<missing>");

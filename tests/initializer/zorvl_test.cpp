@@ -96,8 +96,39 @@ TEST_F(Zorvl, BadOptionsDeleteNothing) {
 
 TEST_F(Zorvl, DirectoryOfEightyOneBytesIsTaken) {
   std::string dir = "A:\\" + std::string(78, 'D');
-  EXPECT_EQ(run({"/T=" + dir}), 0);  // the directory does not exist: no matches, success
+  make_dir(std::string(78, 'D'));
+  EXPECT_EQ(run({"/T=" + dir}), 0);
   EXPECT_NE(out().find("SUCCESSFULLY INITIALIZED"), std::string::npos);
+}
+
+// A directory that cannot be searched is a failure, never a success line:
+// one that is not there, a file, a drive that is not mapped; '/' separates
+// as '\' does (so the shell needs no quoting).
+TEST_F(Zorvl, ADirectoryThatIsNotThereIsAFailure) {
+  put("FILE", "x");
+  make_dir("TEMP");
+  struct Case {
+    std::string dir;
+    std::string error;  // empty: success
+  } cases[] = {
+      {"A:\\NONE", "zorvl: /T=A:\\NONE: no such directory\n"},
+      {"A:\\NONE\\DEEPER", "zorvl: /T=A:\\NONE\\DEEPER: no such directory\n"},
+      {"A:\\FILE", "zorvl: /T=A:\\FILE: no such directory\n"},
+      {"Q:\\TEMP", "zorvl: /T=Q:\\TEMP: the drive is not mapped (see ZORVA_DRIVES)\n"},
+      {"A:/TEMP", ""},
+      {"A:/TEMP/", ""},
+      {"A:/", ""},
+  };
+  for (const Case& c : cases) {
+    put("TEMP/ZORVA1.BAT", "x");
+    put("ZORVA1.BAT", "x");
+    platform::headless::install();
+    EXPECT_EQ(run({"/T=" + c.dir}), c.error.empty() ? 0 : 1) << c.dir;
+    EXPECT_EQ(platform::headless::error_bytes(), c.error) << c.dir;
+    EXPECT_EQ(out().find("SUCCESSFULLY") != std::string::npos, c.error.empty()) << c.dir;
+    EXPECT_EQ(exists("TEMP/ZORVA1.BAT"), !c.error.empty() || c.dir == "A:/") << c.dir;
+    EXPECT_EQ(exists("ZORVA1.BAT"), c.dir != "A:/") << c.dir;
+  }
 }
 
 }  // namespace

@@ -288,15 +288,19 @@ TEST_F(ImageDrive, ALockedImageIsNotReadyUntilItIsLetGo) {
 }
 
 // A journal left by a killed program beside a read-only image cannot be
-// rolled back: the drive is not ready, and the image and the journal stay.
-// Writable again, the next call rolls back and goes on.
-TEST_F(ImageDrive, AJournalThatCannotBeRolledBackLeavesTheDriveNotReady) {
+// put back: the drive is not ready, and the image and the journal stay.
+// Writable again, the next call puts the committed change into the image
+// and goes on.
+TEST_F(ImageDrive, AJournalThatCannotBePutBackLeavesTheDriveNotReady) {
   std::string before = image_test::metadata_bytes(image_, offset_);
   pid_t child = ::fork();
   if (child == 0) {
     dos::configure_drives(("A=" + image_).c_str(), "/");
-    platform::image::set_io_fault({3, 5, true, true});  // killed half way through the image's writes
     put("A:\\MAIN.MNU", "new menu");
+    // Killed in the checkpoint, after the flushes of the image and the
+    // journal and the journal's directory, at the first write into the image.
+    platform::image::set_io_fault({3, 5, true, true});
+    platform::image::sync_images();
     ::_exit(0);
   }
   int status;
@@ -307,16 +311,16 @@ TEST_F(ImageDrive, AJournalThatCannotBeRolledBackLeavesTheDriveNotReady) {
   std::string left = image_test::file_bytes(image_);
   std::string journal_bytes = image_test::file_bytes(journal());
   map("A=" + image_);
-  EXPECT_NE(std::string(dos::drive_message(0)).find("cannot be rolled back while the image is read-only"),
+  EXPECT_NE(std::string(dos::drive_message(0)).find("cannot be put back while the image is read-only"),
             std::string::npos)
       << dos::drive_message(0);
   EXPECT_EQ(get("A:\\MAIN.MNU"), "<missing>");
   EXPECT_TRUE(image_test::file_bytes(image_) == left);
   EXPECT_TRUE(image_test::file_bytes(journal()) == journal_bytes);
   ::chmod(image_.c_str(), 0644);
-  EXPECT_EQ(get("A:\\MAIN.MNU"), "old menu");
+  EXPECT_EQ(get("A:\\MAIN.MNU"), "new menu");  // the committed save, made whole
   map("A=" + host_.path());
-  EXPECT_TRUE(image_test::metadata_bytes(image_, offset_) == before);  // the new bytes may stay in free clusters
+  EXPECT_FALSE(image_test::metadata_bytes(image_, offset_) == before);
   EXPECT_FALSE(exists(journal()));
   EXPECT_EQ(image_test::fsck_problems(image_, offset_, kVolumeBytes), "");
 }

@@ -4,6 +4,7 @@
 // temporary files that DOS never sees.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "int21/clib.h"
 #include "int21/dos.h"
+#include "int21/dos_listing_cache.h"
 #include "int21/dos_pending.h"
 #include "tests/support/mounts.h"
 #include "tests/support/temp_drives.h"
@@ -226,7 +228,50 @@ TEST_P(Pending, TemporaryNamesAreNeverDosNames) {
   EXPECT_EQ(dos::open(path.c_str(), dos::kRead, &h), dos::kFileNotFound);
   EXPECT_NE(dos::create(path.c_str(), 0, &h), 0);
   EXPECT_NE(dos::rename("A:\\MAIN.MNU", path.c_str()), 0);
-  EXPECT_EQ(a.content(stale), "never committed");
+  EXPECT_FALSE(a.exists(stale));  // nobody held it: the listing took it away
+}
+
+// The temporary files of a program that was killed go at the next listing
+// of their directory, once no live process holds them: a named one stays
+// while its create is open or another process holds its lock.
+TEST_P(Pending, AKilledProgramsTemporaryFileGoesAtTheNextListing) {
+  auto temporaries = [&] {
+    int n = 0;
+    for (const std::string& name : host_names()) n += dos::is_temporary_name(name);
+    return n;
+  };
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int h;
+    if (dos::create("A:\\NEW.MNU", 0, &h) != 0 || write_text(h, "half a menu") != 0) _exit(1);
+    kill(getpid(), SIGKILL);  // before the close
+  }
+  int status;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(temporaries(), GetParam() ? 0 : 1);  // an unnamed file leaves nothing
+  dos::forget_listings();                        // as a program that starts now
+  EXPECT_EQ(dos_names(), (std::set<std::string>{"MAIN.MNU"}));
+  EXPECT_EQ(temporaries(), 0);
+
+  int h;
+  ASSERT_EQ(dos::create("A:\\HELD.MNU", 0, &h), 0);
+  ASSERT_EQ(write_text(h, "held"), 0);
+  const std::string other = ".zorva-new-0a1b2c3d";  // another live program's
+  a.make_file(other, "theirs");
+  int theirs = ::open(a.host(other).c_str(), O_RDONLY);
+  ASSERT_GE(theirs, 0);
+  ASSERT_EQ(::flock(theirs, LOCK_EX), 0);
+  dos::forget_listings();
+  EXPECT_EQ(dos_names(), (std::set<std::string>{"MAIN.MNU"}));
+  EXPECT_EQ(temporaries(), GetParam() ? 1 : 2);
+  ASSERT_EQ(dos::close(h), 0);
+  EXPECT_EQ(read_dos("A:\\HELD.MNU"), "held");
+  ::close(theirs);
+  dos::forget_listings();
+  EXPECT_EQ(dos_names(), (std::set<std::string>{"MAIN.MNU", "HELD.MNU"}));
+  EXPECT_EQ(temporaries(), 0);
 }
 
 TEST_P(Pending, CommitFlushesAnyHandle) {

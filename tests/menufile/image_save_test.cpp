@@ -146,6 +146,7 @@ TEST_F(ImageSave, KilledAtEachWriteOfASaveTheMenuIsWhollyOldOrNew) {
   long before = platform::image::io_operations();
   fill_model('x', 7);
   ASSERT_EQ(save_menu_file(menu, "A:\\MAIN").failure, SaveFailure::kNone);
+  platform::image::sync_images();  // as the program does when it next waits for the user
   long writes = platform::image::io_operations() - before;
   fill_model('a', 8);
   ASSERT_EQ(save_menu_file(menu, "A:\\MAIN").failure, SaveFailure::kNone);  // the old menu again, the new one its backup
@@ -161,6 +162,7 @@ TEST_F(ImageSave, KilledAtEachWriteOfASaveTheMenuIsWhollyOldOrNew) {
       fill_model('x', 7);
       platform::image::set_io_fault({k, 5, true, k % 2 == 0});
       save_menu_file(menu, "A:\\MAIN");
+      platform::image::sync_images();
       ::_exit(0);
     }
     int status;

@@ -65,6 +65,11 @@ TEST_F(BuildErrors, EachFaultIsRefusedWithItsLineAndNothingIsWritten) {
       {"[kept]\nx = \"41\"\n", 2, "kept: 'x' is not an offset in a menu file"},
       {"title = \n", 1, "expected value"},
       {"title = \"a\"\ntitle = \"b\"\n", 2, "title"},
+      {"[item.05]\nheader = \"a\"\n[item.5]\nheader = \"b\"\n", 3, "item 5 comes twice ('item.05' and 'item.5')"},
+      {"name = \"M\"\ntitle = \"open\n\n[item.1]\nheader = \"h\"\n", 2, "a string is not closed on its line"},
+      {"title = 'open\n", 1, "a string is not closed on its line"},
+      {"title = \"\"\"open\n\n", 2, "a string is not closed before the end of the text"},
+      {"title = \"a\x1b\"\n", 1, "unescaped control characters"},
   };
   const std::string old = "the old menu file";
   for (const Case& c : cases) {
@@ -114,6 +119,24 @@ TEST_F(BuildErrors, AShiftJisTextNeedsSjisAndItsBytesMustConvert) {
   EXPECT_EQ(run({"build", "--sjis", "A:\\S.TXT", "-o", "A:\\OUT2"}), 1);
   EXPECT_EQ(errors(), "zorvt: A:\\S.TXT:3: a byte that Shift-JIS text cannot hold\n");
   EXPECT_FALSE(exists("OUT2.MNU"));
+}
+
+}  // namespace
+
+namespace {
+
+// A byte-order mark at the start of a text (as some editors write one) is
+// no field: the text builds as it does without it, and its lines count the
+// same.
+TEST_F(BuildErrors, AByteOrderMarkIsAccepted) {
+  put("PLAIN.TXT", "title = \"Menu\"\n");
+  put("MARKED.TXT", "\xEF\xBB\xBFtitle = \"Menu\"\n");
+  ASSERT_EQ(run({"build", "A:\\PLAIN.TXT", "-o", "A:\\PLAIN"}), 0) << errors();
+  ASSERT_EQ(run({"build", "A:\\MARKED.TXT", "-o", "A:\\MARKED"}), 0) << errors();
+  EXPECT_EQ(get("MARKED.MNU"), get("PLAIN.MNU"));
+  put("BAD.TXT", "\xEF\xBB\xBFtitle = \"Menu\"\ncolour = 9\n");
+  EXPECT_EQ(run({"build", "A:\\BAD.TXT", "-o", "A:\\BAD"}), 1);
+  EXPECT_EQ(errors(), "zorvt: A:\\BAD.TXT:2: colour must be a number from 0 to 7\n");
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "menufile/menu_io.h"
 #include "menufile/menu_model.h"
 #include "sjis/literal.h"
@@ -17,6 +20,21 @@
 namespace {
 
 using namespace menufile;
+
+// The process's working directory, for as long as the object lives.
+class WorkingDir {
+ public:
+  explicit WorkingDir(const std::string& dir) {
+    if (!::getcwd(old_, sizeof old_)) old_[0] = 0;
+    EXPECT_EQ(::chdir(dir.c_str()), 0);
+  }
+  ~WorkingDir() {
+    if (old_[0] && ::chdir(old_) != 0) ADD_FAILURE() << "cannot go back to " << old_;
+  }
+
+ private:
+  char old_[4096];
+};
 
 class CommandLine : public zorvt_test::Zorvt {
  protected:
@@ -73,10 +91,132 @@ TEST_F(CommandLine, MenusAreHostPathsOrDosPaths) {
     EXPECT_EQ(run({"show", arg}), 0) << arg << errors();
     EXPECT_NE(written().find("メニュー"), std::string::npos) << arg;
   }
-  EXPECT_EQ(run({"show", "/proc/version"}), 1);
-  EXPECT_EQ(errors(), "zorvt: /proc/version: not a file on a DOS drive (see ZORVA_DRIVES)\n");
   EXPECT_EQ(run({"show", host("NONE")}), 1);
-  EXPECT_EQ(errors(), "zorvt: A:\\NONE.MNU: no such menu file\n");
+  EXPECT_EQ(errors(), "zorvt: A:\\NONE.MNU (" + host("NONE.MNU") + "): no such menu file\n");
+}
+
+// A host path that no drive holds is reached through a drive of its own,
+// whatever ZORVA_DRIVES says (so git's textconv works on its temporary
+// files); a relative one is taken from the working directory, also where
+// it does not exist (never from '/'); messages name both paths, with the
+// host's own reason where DOS would say less.
+TEST_F(CommandLine, HostPathsMeanWhatTheySay) {
+  dos_test::TempDir outside;
+  outside.make_file("git_tmp_MAIN.MNU", get("MAIN.MNU"));
+  EXPECT_EQ(run({"show", outside.host("git_tmp_MAIN.MNU")}), 0) << errors();
+  EXPECT_NE(written().find("メニュー"), std::string::npos);
+  EXPECT_EQ(run({"show", outside.host("git_tmp_MAIN")}), 0) << errors();  // .MNU added
+
+  WorkingDir here(host(""));
+  put("T.TXT", "title = \"T\"\n");
+  std::string stray = "/tmp/zorva-stray-" + std::to_string(::getpid());
+  std::string relative = stray.substr(1) + "/OUT.MNU";  // tmp/zorva-stray-N/OUT.MNU, not in here
+  ::mkdir(stray.c_str(), 0755);
+  EXPECT_EQ(run({"build", "-o", relative, "T.TXT"}), 1);
+  EXPECT_NE(errors().find("(" + host(relative) + "): cannot be created"), std::string::npos) << errors();
+  EXPECT_FALSE(exists(relative));
+  EXPECT_NE(::access((stray + "/OUT.MNU").c_str(), F_OK), 0);
+  ::rmdir(stray.c_str());
+  EXPECT_EQ(run({"build", "-o", "./OUT", "T.TXT"}), 0) << errors();
+  EXPECT_TRUE(exists("OUT.MNU"));
+
+  ASSERT_EQ(::symlink("loop", host("loop").c_str()), 0);
+  struct Case {
+    std::string arg;
+    std::string message;
+  } cases[] = {
+      {"loop/MAIN", "Too many levels of symbolic links"},
+      {"T.TXT/MAIN", "Not a directory"},
+      {"T.TXT", "not a menu file (it holds text)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(run({"show", c.arg}), 0) << c.arg;
+    EXPECT_NE(errors().find(": " + c.message + "\n"), std::string::npos) << c.arg << ": " << errors();
+  }
+  EXPECT_EQ(run({"show", "T.TXT"}), 2);  // a text is no menu: a wrong argument
+}
+
+// A drive whose directory is missing is not ready, and says why.
+TEST_F(CommandLine, ADriveWithoutItsDirectoryIsNotReady) {
+  dos_test::map_drives("A=" + host("") + ";B=/no/such/dir", host(""));
+  EXPECT_EQ(run({"show", "B:\\MAIN"}), 1);
+  EXPECT_EQ(errors(), "zorvt: B:\\MAIN.MNU: B: is not ready: /no/such/dir: no such directory\n");
+}
+
+// "-" is standard input for show, diff and build and standard output for
+// build -o -; a stream named by its host path (a device, a pipe) is read or
+// written whole, without a backup, and a name with an extension keeps it.
+TEST_F(CommandLine, StandardStreamsAndDevices) {
+  std::string menu = get("MAIN.MNU");
+  give_stdin(menu);
+  EXPECT_EQ(run({"show", "-"}), 0) << errors();
+  std::string shown = written();
+  EXPECT_NE(shown.find("メニュー"), std::string::npos);
+  EXPECT_EQ(shown.find("name ="), std::string::npos);  // standard input has no name
+  EXPECT_EQ(run({"diff", "-", "A:\\MAIN"}), 0) << errors() << printed();
+
+  put("T.TXT", "title = \"T\"\n");
+  EXPECT_EQ(run({"build", "-o", "-", "A:\\T.TXT"}), 0) << errors();
+  std::string built = written();
+  EXPECT_EQ(built.substr(0, 3), std::string("\x09T\0", 3));
+  give_stdin("title = \"T\"\n");
+  EXPECT_EQ(run({"build", "-o", "A:\\FROMIN", "-"}), 0) << errors();
+  EXPECT_EQ(get("FROMIN.MNU"), built);
+  give_stdin("name = \"X\"\n");
+  EXPECT_EQ(run({"build", "-"}), 1);
+  EXPECT_NE(errors().find("written only with -o MENU"), std::string::npos) << errors();
+
+  EXPECT_EQ(run({"build", "-o", "/dev/null", "A:\\T.TXT"}), 0) << errors();
+  EXPECT_NE(::access("/dev/null.MNU", F_OK), 0);
+  EXPECT_NE(::access("/dev/null.bak", F_OK), 0);
+  EXPECT_EQ(run({"build", "-o", "A:\\KEEP.DAT", "A:\\T.TXT"}), 0) << errors();
+  EXPECT_TRUE(exists("KEEP.DAT"));
+  EXPECT_FALSE(exists("KEEP.DAT.MNU"));
+}
+
+// build --check reads and checks a text and writes nothing; without -o a
+// text writes only beside itself, so a name with a drive or a directory is
+// refused (it once replaced a file elsewhere on the disk).
+TEST_F(CommandLine, BuildChecksAndWritesOnlyBesideTheText) {
+  put("T.TXT", "name = \"NEW\"\ntitle = \"T\"\n");
+  EXPECT_EQ(run({"build", "--check", "A:\\T.TXT"}), 0) << errors();
+  EXPECT_FALSE(exists("NEW.MNU"));
+  put("BAD.TXT", "name = \"NEW\"\ncolour = 9\n");
+  EXPECT_EQ(run({"build", "--check", "A:\\BAD.TXT"}), 1);
+  EXPECT_EQ(errors(), "zorvt: A:\\BAD.TXT:2: colour must be a number from 0 to 7\n");
+
+  make_dir("ELSE");
+  put("ELSE/NOTES.TXT", "my notes");
+  struct Case {
+    std::string name;  // as the text gives it (TOML)
+  } cases[] = {{"'A:\\ELSE\\NOTES.TXT'"}, {"'ELSE\\NOTES.TXT'"}, {"'\\NOTES.TXT'"}, {"\"ELSE/NOTES.TXT\""}, {"'B:NOTES'"}};
+  for (const Case& c : cases) {
+    put("N.TXT", "name = " + c.name + "\ntitle = \"T\"\n");
+    EXPECT_EQ(run({"build", "A:\\N.TXT"}), 1) << c.name;
+    EXPECT_NE(errors().find("holds a drive or a directory; give -o MENU"), std::string::npos) << c.name << errors();
+    EXPECT_EQ(get("ELSE/NOTES.TXT"), "my notes") << c.name;
+  }
+}
+
+// diff exits 0 exactly when show --no-name prints the same text for both:
+// files that differ only in bytes that no field shows, or in what a show
+// notes (a damaged file), are different to both.
+TEST_F(CommandLine, DiffAgreesWithTheTextForms) {
+  std::string whole = get("MAIN.MNU");
+  put("SAME.MNU", whole);
+  put("CUT.MNU", whole.substr(0, 1000));
+  std::string padded = whole;
+  padded.resize(1300, '\0');
+  put("PADDED.MNU", padded);
+  for (std::string other : {"SAME", "CUT", "PADDED"}) {
+    EXPECT_EQ(run({"show", "--no-name", "A:\\MAIN"}), 0);
+    std::string a = written();
+    EXPECT_EQ(run({"show", "--no-name", "A:\\" + other}), 0);
+    bool same_text = a == written();
+    int status = run({"diff", "A:\\MAIN", "A:\\" + other});
+    EXPECT_EQ(status, same_text ? 0 : 1) << other << printed();
+    EXPECT_EQ(printed().empty(), same_text) << other;
+  }
 }
 
 TEST_F(CommandLine, BuildWritesTheNamedMenuBesideItsText) {

@@ -204,3 +204,29 @@ TEST_F(Tree, TwoSpellingsOfOneMenuAreOneMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// map marks a damaged menu (in red as a graph), and map and check show the
+// control bytes of menu texts escaped, so that none reaches the terminal.
+TEST_F(Tree, DamagedMenusAreMarkedAndControlBytesEscaped) {
+  menu_at("A:\\MENUS\\ESC", "Red\x1B[31m\tTab", "A:\\", "TORN", {{"Go\x07", "", "ZORVA LOST"}});
+  menu_at("A:\\MENUS\\WHOLE", "Torn", "A:\\", "", {});
+  put("MENUS/TORN.MNU", get("MENUS/WHOLE.MNU").substr(0, 1000));
+  EXPECT_EQ(run({"map", "A:\\MENUS\\ESC"}), 0);
+  EXPECT_EQ(printed(),
+            "A:\\MENUS\\ESC.MNU  Red\\u001B[31m\\tTab\n"
+            "  1 Go\\u0007 -> A:\\MENUS\\LOST.MNU  (missing)\n"
+            "next -> A:\\MENUS\\TORN.MNU  Torn  (damaged)\n");
+  EXPECT_EQ(run({"map", "--dot", "A:\\MENUS\\TORN"}), 0);
+  EXPECT_NE(printed().find("m0 [label=\"TORN.MNU\\nTorn\\n(damaged)\", tooltip=\"A:\\\\MENUS\\\\TORN.MNU\", color=red"),
+            std::string::npos)
+      << printed();
+  EXPECT_EQ(run({"check", "A:\\MENUS\\ESC"}), 1);
+  EXPECT_NE(printed().find("A:\\MENUS\\ESC.MNU: item 1 command: error: the menu A:\\MENUS\\LOST.MNU does not exist\n"),
+            std::string::npos);
+  EXPECT_EQ(printed().find('\x1B'), std::string::npos);
+  EXPECT_EQ(printed().find('\x07'), std::string::npos);
+}
+
+}  // namespace

@@ -51,6 +51,7 @@ void Zorvt::SetUp() {
 
 int Zorvt::run(std::vector<std::string> args) {
   headless::install();
+  headless::set_stdin(stdin_);
   args.insert(args.begin(), "zorvt");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

@@ -33,6 +33,8 @@ class Zorvt : public ::testing::Test {
 
   // Runs zorvt with the arguments (the same bytes as DOS and host gave them).
   int run(std::vector<std::string> args);
+  // What the next runs read from standard input.
+  void give_stdin(const std::string& bytes) { stdin_ = bytes; }
   // Standard output as written (show), as printed (CP932, the others) and
   // standard error (CP932).
   static std::string written();
@@ -53,6 +55,7 @@ class Zorvt : public ::testing::Test {
 
  private:
   std::unique_ptr<dos_test::TempDir> dir_;
+  std::string stdin_;
 };
 
 }  // namespace zorvt_test

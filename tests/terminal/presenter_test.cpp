@@ -397,6 +397,8 @@ TEST_F(PresenterTest, AttributesGoOffByTheShortestSequence) {
     Presenter p(xterm(), style_for(false), 80, 25);
     TerminalModel m(80, 25, false);
     m.feed(frame(p));
+    put(10, 5, c.from, 'C');  // so that the pen and the cursor are A's again, just after it
+    m.feed(frame(p));
     put(11, 5, c.to, 'B');
     std::string second = frame(p);
     EXPECT_EQ(second, c.pen + "B");

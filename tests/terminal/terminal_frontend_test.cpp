@@ -230,8 +230,14 @@ TEST_F(TerminalFrontend, ShutdownPutsTheTerminalBackOnce) {
 TEST_F(TerminalFrontend, RefusesWhatIsNotATerminal) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(platform::create_terminal_frontend_on(fds[0], fds[1], "xterm-256color"), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "this program needs a terminal\n");
+  // An unknown terminal type is said to be that, and nothing else.
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(platform::create_terminal_frontend_on(slave_, slave_, "no-such-terminal"), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "the terminal type \"no-such-terminal\" is unknown (no terminfo entry of that name; see TERM)\n");
   close(fds[0]);
   close(fds[1]);
 }

@@ -11,7 +11,10 @@ with "..", f5 running the shell named by COMSPEC and the screen coming
 back, f3 ending with status 1 and the terminal restored, a bad option
 ending with the parameter error and status 1, ZORVA.CNF found beside the
 program when ZORVA_DRIVES maps no drive over it, and a missing ZORVA.CNF
-named with its host path on standard error.
+named with its host path on standard error, the key map putting back
+every cell exactly where blank cells were typed over (each cell captured
+with its colours, none on the terminal's own background), and menus named
+by relative and absolute host paths.
 
 Every wait polls the pane until what is expected appears, with a generous
 timeout; nothing sleeps for a fixed time.
@@ -28,7 +31,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from tmux_pane import Failure, Pane, cells, check_key_map, check_restored, run_test, screen_row  # noqa: E402
+from tmux_pane import (KEY_MAP_TITLE, Failure, Pane, cells, check_key_map, check_restored, run_test,  # noqa: E402
+                       screen_row, styled_cells)
 
 MARKER = "ZORVE-ENDED"
 MENUS = ["MAIN.MNU", "MAIN2.MNU", "MAIN3.MNU"]
@@ -277,6 +281,68 @@ def check_missing_config(zorve, setup):
         shutil.rmtree(bin_dir, ignore_errors=True)
 
 
+def strict_cells(pane):
+    """Every cell of the screen as captured (capture-pane -e -N): its
+    character, colours and flags, and None for the background where the
+    cell shows the terminal's own background (what a clear leaves on a
+    terminal that paints no background, light on a light terminal). A
+    blank without reverse or underline shows no foreground: it is kept as
+    None."""
+    state = (None, None, set())
+    rows = []
+    for line in pane.tmux("capture-pane", "-p", "-e", "-N", "-t", "probe").split("\n")[:25]:
+        chars, state = styled_cells(line, state)
+        rows.append([(ch, None if ch == " " and not {4, 7} & flags else fg, bg, tuple(sorted(flags)))
+                     for ch, (fg, bg, flags) in chars])
+    return rows
+
+
+def check_key_map_keeps_blank_cells(zorve, setup):
+    """Under a TERM that claims bce (which tmux does not honour), with text
+    typed into the title field: every cell is drawn on black, and after the
+    key map every cell is exactly as before, blank cells included."""
+    command = ("env TERM=xterm-256color sh -c 'cd \"$1\" && \"$0\" MAIN; echo %s-status=$?; exec sleep 600' '%s' '%s'"
+               % (MARKER, zorve, setup.work))
+    pane = Pane(command, {"ZORVA_DRIVES": "A=%s;Z=/" % setup.root})
+    try:
+        pane.wait_for("the editor on the title", lambda: pane.lines()[24].startswith(" ﾀｲﾄﾙ"))
+        pane.send("-l", "abc")
+        pane.wait_for("abc in the title", lambda: title_field(pane).startswith("abc"))
+        before = strict_cells(pane)
+        light = [(row, col) for row, cells_ in enumerate(before) for col, c in enumerate(cells_) if c[2] is None]
+        if light or any(len(cells_) < 70 for cells_ in before[14:24]):
+            raise Failure("cells left in the terminal's own background: %s" % light[:10])
+        pane.send("F12")
+        pane.wait_for("the key map", lambda: any(KEY_MAP_TITLE in line for line in pane.lines()))
+        pane.send("z")
+        pane.wait_for("the key map to close", lambda: not any(KEY_MAP_TITLE in line for line in pane.lines()))
+        after = strict_cells(pane)
+        changed = [row for row in range(1, 25) if before[row] != after[row]]  # row 0: the clock
+        if changed:
+            raise Failure("rows %s differ after the key map:\n%s\n%s" % (changed, before[changed[0]], after[changed[0]]))
+        pane.send("F3")
+        pane.wait_for("the prompt", lambda: pane.lines()[24].startswith(" ﾌｧｲﾙ"))
+        pane.send("F3")
+        pane.wait_for_text("%s-status=1" % MARKER)
+    finally:
+        pane.close()
+
+
+def check_host_paths(zorve, setup):
+    """Menu names that are host paths, relative (from the working directory
+    A:\\WORK) and absolute, load those menus."""
+    for arg, name in [("../WORK/MAIN2", "MAIN2"), (os.path.join(setup.work, "MAIN3"), "MAIN3"),
+                      ("./MAIN.MNU", "MAIN")]:
+        pane = setup.start(zorve, arg)
+        try:
+            pane.wait_for("%s loaded from %s" % (name, arg), lambda: TITLES[name] in pane.lines()[2])
+            to_prompt(pane)
+            pane.send("F3")
+            check_restored(pane, MARKER, 1)
+        finally:
+            pane.close()
+
+
 def checks(paths, steps):
     zorve, examples = paths
     setup = Setup(examples)
@@ -304,6 +370,10 @@ def checks(paths, steps):
         steps.append("ZORVA.CNF beside the program on a drive of its own")
         check_missing_config(zorve, setup)
         steps.append("missing ZORVA.CNF named with its host path")
+        check_key_map_keeps_blank_cells(zorve, setup)
+        steps.append("the key map over blank cells")
+        check_host_paths(zorve, setup)
+        steps.append("menus named by host paths")
     finally:
         setup.close()
 

@@ -85,12 +85,15 @@ def check_diff_after_zorve(program, zorve, examples, passed):
     passed.append("diff of a menu and its .bak after an edit in ZORVE")
 
 
-def git(repo, *args):
+def git(repo, *args, env_extra=None, check=True):
     env = dict(os.environ, GIT_CONFIG_NOSYSTEM="1", HOME=repo, LANG="C.UTF-8", LC_ALL="C.UTF-8",
                GIT_AUTHOR_NAME="t", GIT_AUTHOR_EMAIL="t@example.org", GIT_COMMITTER_NAME="t",
                GIT_COMMITTER_EMAIL="t@example.org")
     env.pop("ZORVA_DRIVES", None)
+    env.update(env_extra or {})
     result = subprocess.run(["git", "-C", repo, *args], capture_output=True, env=env)
+    if not check:
+        return result
     if result.returncode != 0:
         raise Failure("git %s: %s" % (" ".join(args), result.stderr.decode(errors="replace")))
     return result.stdout.decode()
@@ -124,6 +127,91 @@ def check_git_textconv(program, examples, passed):
     passed.append("git diff through the textconv driver")
 
 
+def edited_menu(program, repo, name, old, new):
+    """Replaces a text in a menu of the repository through show and build."""
+    text = zorvt(program, ["show", name], repo, check_status=0).stdout.decode()
+    if old not in text:
+        raise Failure("%s does not hold %s" % (name, old))
+    result = subprocess.run([program, "build", "-o", name, "-"], cwd=repo, input=text.replace(old, new).encode(),
+                            capture_output=True, env=dict(os.environ, LC_ALL="C.UTF-8"))
+    if result.returncode != 0:
+        raise Failure("build from standard input: %s" % result.stderr.decode(errors="replace"))
+
+
+def check_git_merge(program, examples, passed):
+    """The merge driver with ZORVA_DRIVES lacking Z: = / (git's temporary
+    files lie outside every drive): a clean merge of two branches that
+    changed different fields, then a conflict that leaves ours."""
+    repo = tempfile.mkdtemp(prefix="zorvt-merge-")
+    try:
+        git(repo, "init", "-q", "-b", "main")
+        git(repo, "config", "merge.zorva.driver", "%s merge %%O %%A %%B" % program)
+        with open(os.path.join(repo, ".gitattributes"), "w") as f:
+            f.write("*.MNU merge=zorva\n")
+        with open(os.path.join(repo, ".gitignore"), "w") as f:
+            f.write("*.bak\n")
+        shutil.copy(os.path.join(examples, "MAIN.MNU"), repo)
+        git(repo, "add", ".")
+        git(repo, "commit", "-q", "-m", "menus")
+        git(repo, "checkout", "-q", "-b", "theirs")
+        edited_menu(program, repo, "MAIN.MNU", '"ZORVA MAIN3"', '"ZORVA GAMES"')
+        git(repo, "commit", "-q", "-am", "their command")
+        git(repo, "checkout", "-q", "main")
+        edited_menu(program, repo, "MAIN.MNU", 'title = "メインメニュー"', 'title = "新しいメニュー"')
+        git(repo, "commit", "-q", "-am", "our title")
+        drives = {"ZORVA_DRIVES": "A=" + repo}
+        git(repo, "merge", "-q", "--no-edit", "theirs", env_extra=drives)
+        text = zorvt(program, ["show", "MAIN.MNU"], repo, check_status=0).stdout.decode()
+        if 'title = "新しいメニュー"' not in text or '"ZORVA GAMES"' not in text:
+            raise Failure("the clean merge lost a side:\n%s" % text)
+        if git(repo, "status", "--porcelain").strip():
+            raise Failure("the clean merge left changes: %s" % git(repo, "status", "--porcelain"))
+        left = sorted(set(os.listdir(repo)) - {".git", ".gitattributes", ".gitignore", "MAIN.MNU", "MAIN.bak"})
+        if left:
+            raise Failure("the merge left files behind in the work tree: %s" % left)
+
+        git(repo, "checkout", "-q", "theirs")
+        edited_menu(program, repo, "MAIN.MNU", '"ZORVA GAMES"', '"ZORVA THEIRS"')
+        git(repo, "commit", "-q", "-am", "their second command")
+        git(repo, "checkout", "-q", "main")
+        edited_menu(program, repo, "MAIN.MNU", '"ZORVA GAMES"', '"ZORVA OURS"')
+        git(repo, "commit", "-q", "-am", "our second command")
+        with open(os.path.join(repo, "MAIN.MNU"), "rb") as f:
+            ours = f.read()
+        result = git(repo, "merge", "--no-edit", "theirs", env_extra=drives, check=False)
+        if result.returncode == 0:
+            raise Failure("a conflicting merge succeeded")
+        said = result.stdout.decode() + result.stderr.decode()
+        if 'conflict: item 11 command: ours "ZORVA OURS", theirs "ZORVA THEIRS"' not in said:
+            raise Failure("the conflict is not named:\n%s" % said)
+        with open(os.path.join(repo, "MAIN.MNU"), "rb") as f:
+            if f.read() != ours:
+                raise Failure("a conflict changed ours")
+    finally:
+        shutil.rmtree(repo, ignore_errors=True)
+    passed.append("git merge through the merge driver: clean, then a conflict")
+
+
+def check_pipes(program, examples, passed):
+    """show, build and diff through standard input and output, and a
+    process's pipe as a file (the shell's <(...))."""
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    with open(os.path.join(examples, "MAIN.MNU"), "rb") as f:
+        menu = f.read()
+    shell = ("%s show - < MAIN.MNU | %s build -o - - | cmp - MAIN.MNU && "
+             "%s diff <(cat MAIN.MNU) MAIN.MNU && ! %s diff MAIN.MNU MAIN2.MNU > /dev/null && "
+             "%s build -o /dev/null <(%s show MAIN)") % ((program,) * 6)
+    result = subprocess.run(["bash", "-c", shell], cwd=examples, capture_output=True, env=env)
+    if result.returncode != 0:
+        raise Failure("zorvt through pipes: %s%s" % (result.stdout.decode(errors="replace"),
+                                                     result.stderr.decode(errors="replace")))
+    if os.path.exists("/dev/null.MNU"):
+        raise Failure("build -o /dev/null wrote /dev/null.MNU")
+    if len(menu) == 0:
+        raise Failure("no example menu")
+    passed.append("show, build and diff through pipes")
+
+
 def check_dot(program, examples, passed):
     if shutil.which("dot") is None:
         passed.append("(dot is missing: the graph is not drawn)")
@@ -155,6 +243,8 @@ def checks(paths, passed):
     check_charsets(program, examples, passed)
     check_dot(program, examples, passed)
     check_git_textconv(program, examples, passed)
+    check_git_merge(program, examples, passed)
+    check_pipes(program, examples, passed)
     check_diff_after_zorve(program, zorve, examples, passed)
 
 
