@@ -6,7 +6,8 @@
 //
 // The run step marks the moment the user is told the update is done with a
 // system call that changes nothing, access("zorva-crash-check:done"), which
-// the checker reads in the recording. Updates: menu-save (over a menu and
+// the checker reads in the recording: for a save, once the program waits
+// for a key, which is when the screen shows it. Updates: menu-save (over a menu and
 // its .bak), first-save (a menu without a .bak), new-menu, config (the
 // ZORVA.CNF rewrite of the function-key editor), editor-save (the text
 // editor's f1 over an existing file), install (ZORVK's installation, keys
@@ -126,6 +127,8 @@ int run(const std::string& update) {
   if (update == "menu-save" || update == "first-save" || update == "new-menu" || update == "second-save") {
     if (update != "new-menu" && menufile::load_menu("A:\\MAIN") != 0) return 1;
     if (!save(update == "second-save" ? "FOURTH" : "THIRD")) return 1;
+    // ZORVE shows the save as done when it next waits for a key.
+    platform::dos_input_status();
     mark_done();
     return 0;
   }
