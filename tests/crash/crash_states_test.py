@@ -1,25 +1,42 @@
 #!/usr/bin/env python3
 """Every state a power cut may leave, for each update that the programs
-make on a host drive: the update's system calls are recorded with strace,
-replayed (the replay of every call must give exactly the files the update
-left, or the recording is incomplete and the test fails), and at every point
-of the recording each file is checked in every state that the ext4 and the
-weak model allow (crash_model.py says what they are and how the states are
-gone through without taking them all):
+make on a host drive or on a disk image: the update's system calls are
+recorded with strace, replayed (the replay of every call must give exactly
+the files the update left, or the recording is incomplete and the test
+fails), and at every point of the recording each file is checked in every
+state that the ext4 and the weak model allow (crash_model.py says what they
+are and how the states are gone through without taking them all):
 
 - every file is wholly its old self (or absent, when it was) or wholly new;
 - a menu's backup is whole (the new backup) in every state once the save has
   made the rename that gives the menu its new bytes;
-- once the user is told the update is done (ZORVE's save returned, the
-  function-key editor's ZORVA.CNF rewritten, the text editor's save
-  answered, ZORVK's "installation complete" shown, ZORVX's exit with 0),
-  every file is new in every state.
+- once the user is told the update is done (ZORVE's save shown when it next
+  waits for a key, the function-key editor's ZORVA.CNF rewritten, the text
+  editor's save answered, ZORVK's "installation complete" shown, ZORVX's
+  exit with 0), every file is new in every state.
 
-Broken states are printed (the update, the model, the point and what the
-file held) and make the test fail; so does a missing strace or a recording
-that does not replay.
+On an image (one save over a menu and its backup; two saves, each by its
+own program; ZORVX over its outputs on a nearly full volume, so that each
+output goes into the clusters that the one before it has just freed) the
+states are those of the image file and its journal, and each is judged as
+the next program to open the image meets it (image_states.py says how they
+are gone through): after that program's roll-back the drive is ready, the
+journal is gone, fsck.fat -n finds nothing on the partition, mtools and our
+own reader read the same files, and every file holds its bytes from before
+or after the update (before or after each program, for two), the new ones
+once a program said it was done, and the new backup wherever the menu is
+new. Each broken state has a kind that --only= selects: "ready", "clean",
+"whole" or "durable" (image_states.ImageCheck.problem); --every-state=N
+also builds every state of each point of at most N states one by one and
+fails where they show other outcomes than the exploration ("exploration").
 
-Usage: crash_states_test.py CRASH_UPDATES ZORVX CRASH_OPENER MAKE_TEST_IMAGE [UPDATE...]  (all without names)
+Broken states are printed (the update, the model, the point, what the file
+held or what the opener and the referees said, and the state) and make the
+test fail; so does a missing strace (or mkfs.fat, fsck.fat, mtools) or a
+recording that does not replay.
+
+Usage: crash_states_test.py CRASH_UPDATES ZORVX CRASH_OPENER MAKE_TEST_IMAGE [UPDATE...] [--only=KIND...]
+         [--every-state=N]  (all updates without names)
 """
 
 import os
@@ -33,7 +50,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from crash_model import Checker, Recording, RecordingError, describe, snapshot, tree_of, tree_of_snapshot  # noqa: E402
-from image_states import ImageCheck  # noqa: E402
+from image_states import Exhaustive, ImageCheck  # noqa: E402
 
 MODELS = ("ext4", "weak")
 TRACED = ("open,openat,creat,close,write,pwrite64,writev,lseek,ftruncate,dup,dup2,dup3,fcntl,link,linkat,"
@@ -163,8 +180,10 @@ def image_updates(tools):
     ]
 
 
-def check_image(update, work, tools, jobs):
-    """The broken states of one update on an image, and its figures."""
+def check_image(update, work, tools, jobs, every_state=0):
+    """The broken states of one update on an image, and its figures; with
+    `every_state`, also the points where building each of at most that many
+    states one by one shows other outcomes than the exploration."""
     root = os.path.join(work, update.name)
     os.mkdir(root)
     offset, size = make_image(tools, work, root, update)
@@ -196,6 +215,11 @@ def check_image(update, work, tools, jobs):
         if new != check.settled(*check.points.applied(len(rec.ops) - 1))["files"]:
             raise RecordingError("what %s left is not what it had when it said it was done" % update.name)
         figures = check.figures()
+        if every_state:
+            every = Exhaustive(check, every_state)
+            broken += [("exploration", d) for d in every.run()]
+            figures.update({"states built one by one": every.compared, "points too large for that": every.skipped,
+                            "runs without strace": every.runs})
     finally:
         check.close()
     flushes = sum(op.kind in ("fsync", "dirsync", "syncfs") for op in rec.ops)
@@ -291,8 +315,9 @@ def main():
             return 1
     tools = {"crash_updates": os.path.abspath(sys.argv[1]), "zorvx": os.path.abspath(sys.argv[2]),
              "crash_opener": os.path.abspath(sys.argv[3]), "make_test_image": os.path.abspath(sys.argv[4])}
-    asked = [a for a in sys.argv[5:] if not a.startswith("--only=")]
+    asked = [a for a in sys.argv[5:] if not a.startswith("--")]
     only = [a[len("--only="):] for a in sys.argv[5:] if a.startswith("--only=")]
+    every = [int(a[len("--every-state="):]) for a in sys.argv[5:] if a.startswith("--every-state=")]
     host = [u for u in updates(tools) if not asked or u.name in asked]
     images = [u for u in image_updates(tools) if not asked or u.name in asked]
     unknown = set(asked) - {u.name for u in host + images}
@@ -315,15 +340,15 @@ def main():
         for update in images:
             started = time.monotonic()
             try:
-                kinds, figures, ops, flushes = check_image(update, work, tools, jobs)
+                kinds, figures, ops, flushes = check_image(update, work, tools, jobs, every[-1] if every else 0)
                 broken = [b for kind, b in kinds if not only or kind in only]
             except (RecordingError, subprocess.CalledProcessError) as e:
                 print("FAILED: %s: %s" % (update.name, e))
                 failures += 1
                 continue
-            print("%-24s %6d operations %3d flushes %7d states  %d broken  (%d opener runs, %d referee runs, "
-                  "%.1f s)" % (update.name, ops, flushes, figures["states"], len(broken), figures["opener runs"],
-                               figures["referee runs"], time.monotonic() - started))
+            print("%-24s %6d operations %3d flushes %7d states  %d broken  (%s, %.1f s)" % (
+                update.name, ops, flushes, figures.pop("states"), len(broken),
+                ", ".join("%d %s" % (v, k) for k, v in figures.items()), time.monotonic() - started))
             failures += report(broken)
     count = len(host) + len(images)
     print("%d passed, %d failed" % (count - failures, failures))

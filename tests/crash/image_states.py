@@ -83,12 +83,11 @@ class FileSpace:
     are free choices: `free` maps a slot to its contents (the first is the
     one `default` holds, the newest), every other slot is as in `default`."""
 
-    __slots__ = ("present", "length", "default", "free", "label")
+    __slots__ = ("present", "length", "default", "free")
 
-    def __init__(self, present, length=0, default=b"", free=None, label=""):
+    def __init__(self, present, length=0, default=b"", free=None):
         self.present, self.length, self.default = present, length, default
         self.free = free or {}
-        self.label = label
 
     def key(self):
         return (self.present, self.length, digest(self.default),
@@ -151,7 +150,7 @@ def slot_contents(base, ops, status, slot, weak):
     return out
 
 
-def file_spaces(base, ops, status, weak, label):
+def file_spaces(base, ops, status, weak):
     """The FileSpaces of one file from its starting bytes and its data ops
     (truncations that may be lost enumerated, then each possible length)."""
     ops = [op for op in ops if status[op.index] != "lost"]
@@ -170,7 +169,7 @@ def file_spaces(base, ops, status, weak, label):
                [op.size for op in kept if op.kind == "truncate"]
         slots = (max(ends) + SECTOR - 1) // SECTOR
         contents = [slot_contents(base[s * SECTOR:(s + 1) * SECTOR], kept, forced, s, weak) for s in range(slots)]
-        spaces.extend(spaces_by_length(contents, label))
+        spaces.extend(spaces_by_length(contents))
     out, seen = [], set()
     for sp in spaces:
         if sp.key() not in seen:
@@ -179,7 +178,7 @@ def file_spaces(base, ops, status, weak, label):
     return out
 
 
-def spaces_by_length(contents, label):
+def spaces_by_length(contents):
     """One FileSpace for each length the slots allow: the last slot that
     holds anything ends the file; the slots before it are whole (zeros
     where they hold less)."""
@@ -190,7 +189,7 @@ def spaces_by_length(contents, label):
             break
         if last < 0:
             if all(can_be_empty):
-                out.append(FileSpace(True, 0, b"", {}, label))
+                out.append(FileSpace(True, 0, b"", {}))
             break
         for tail_len in sorted({len(c) for c in contents[last] if c}, reverse=True):
             slots = [[c.ljust(SECTOR, b"\0") for c in cs] for cs in contents[:last]]
@@ -198,7 +197,7 @@ def spaces_by_length(contents, label):
             slots = [list(dict.fromkeys(s)) for s in slots]
             default = b"".join(s[0] for s in slots)
             free = {i: tuple(s) for i, s in enumerate(slots) if len(s) > 1}
-            out.append(FileSpace(True, last * SECTOR + tail_len, default, free, label))
+            out.append(FileSpace(True, last * SECTOR + tail_len, default, free))
     return out
 
 
@@ -225,6 +224,16 @@ class Points:
         for op in self.data_ops[self.image_inode]:
             if op.kind != "overwrite":
                 raise RecordingError("the image changed its size: %r" % op)
+        journals = {journal_name}
+        for op in rec.ops:
+            if op.kind in DIR_OPS and any(n not in journals for n, _ in op.sets):
+                raise RecordingError("the update changed a name beside the image and its journal, which the "
+                                     "check of images does not follow: %r" % op)
+        named = {self.image_inode} | {v for op in rec.ops if op.kind in DIR_OPS for _, v in op.sets}
+        for inode in self.data_ops:
+            if inode not in named:
+                raise RecordingError("the update wrote a file beside the image and its journal: %r" %
+                                     self.data_ops[inode][0])
         self.image_forced = (0, bytearray(self.base(self.image_inode)))  # grows as k does
 
     def status(self, inode, k, model, cut, kept):
@@ -274,7 +283,7 @@ class Points:
             default[slot * SECTOR:slot * SECTOR + len(alts[0])] = alts[0]
             if len(alts) > 1:
                 free[slot] = tuple(alts)
-        return FileSpace(True, len(default), bytes(default), free, "image")
+        return FileSpace(True, len(default), bytes(default), free)
 
     def journals(self, k, model):
         """Every FileSpace of the journal at k (absent ones included)."""
@@ -282,11 +291,11 @@ class Points:
         for kept, cut in self.checker.dir_choices(self.journal_name, k, model):
             node = self.checker.resolve(self.journal_name, kept)
             if node is None or node == "DIR":
-                spaces = [FileSpace(False, label="journal")]
+                spaces = [FileSpace(False)]
             else:
                 ops = [op for op in self.data_ops[node] if op.index <= k]
                 spaces = file_spaces(self.base(node), ops, self.status(node, k, model, cut, kept),
-                                     model == "weak", "journal")
+                                     model == "weak")
             for sp in spaces:
                 if sp.key() not in seen:
                     seen.add(sp.key())
@@ -1014,24 +1023,30 @@ class ImageCheck:
         image = self.points.image(k, model)
         out = []
         for journal in self.points.journals(k, model):
-            key = (image.key(), journal.key())
-            if key not in self.classes:
-                self.classes[key] = self.opener.explore({IMAGE: image, JOURNAL: journal})
-            for choice, effects, result in self.classes[key]:
-                state = describe_state(image, journal, choice)
-                left = FileView(journal, choice.get(JOURNAL, {}), [e for e in effects if e[1] == JOURNAL]).present
-                if result[0] != 0:
-                    self.states += 1
-                    out.append({"ready": False, "said": result[1], "state": state})
-                    continue
-                final, free = final_images(image, choice.get(IMAGE, {}), effects)
-                okey = (digest(final), tuple(sorted((s, tuple(digest(c) for c in cs)) for s, cs in free.items())))
-                if okey not in self.outcome_cache:
-                    self.outcome_cache[okey] = self.judge.outcomes(final, free)
-                for view, picked in self.outcome_cache[okey]:
-                    self.states += 1
-                    extra = "; image sectors %s as before" % sorted(picked) if any(picked.values()) else ""
-                    out.append({"ready": True, "left": left, "view": view, "state": state + extra})
+            out.extend(self.at_space(image, journal))
+        return out
+
+    def at_space(self, image, journal):
+        """The outcomes of the states of one image and one journal space."""
+        out = []
+        key = (image.key(), journal.key())
+        if key not in self.classes:
+            self.classes[key] = self.opener.explore({IMAGE: image, JOURNAL: journal})
+        for choice, effects, result in self.classes[key]:
+            state = describe_state(image, journal, choice)
+            left = FileView(journal, choice.get(JOURNAL, {}), [e for e in effects if e[1] == JOURNAL]).present
+            if result[0] != 0:
+                self.states += 1
+                out.append({"ready": False, "said": result[1], "state": state})
+                continue
+            final, free = final_images(image, choice.get(IMAGE, {}), effects)
+            okey = (digest(final), tuple(sorted((s, tuple(digest(c) for c in cs)) for s, cs in free.items())))
+            if okey not in self.outcome_cache:
+                self.outcome_cache[okey] = self.judge.outcomes(final, free)
+            for view, picked in self.outcome_cache[okey]:
+                self.states += 1
+                extra = "; image sectors %s as before" % sorted(picked) if any(picked.values()) else ""
+                out.append({"ready": True, "left": left, "view": view, "state": state + extra})
         return out
 
     # The kinds of broken states: the drive not ready ("ready"), a volume
@@ -1070,18 +1085,19 @@ class ImageCheck:
 
 
 def describe_state(image, journal, choice):
-    """The choices that make a class of states, in words."""
-    def older(space, f):
+    """The choices that make a class of states, in words (a sector "as
+    before" holds older bytes than the last write gave it, or none)."""
+    def older(f):
         return sorted(s for s, alts in choice.get(f, {}).items() if 0 not in alts)
 
     if not journal.present:
         words = "no journal"
     else:
         words = "a journal of %d bytes" % journal.length
-        if journal.label and older(journal, JOURNAL):
-            words += " whose sectors %s hold what they held before" % older(journal, JOURNAL)
-    if older(image, IMAGE):
-        words += ", image sectors %s as before" % older(image, IMAGE)
+        if older(JOURNAL):
+            words += " whose sectors %s are as before" % older(JOURNAL)
+    if older(IMAGE):
+        words += ", image sectors %s as before" % older(IMAGE)
     return words
 
 
@@ -1102,3 +1118,100 @@ def describe_bytes(content, versions, name):
         words += " (its sectors %s differ from the new ones%s)" % (
             differ[:8], ", the first all zeros" if not content[:SECTOR].strip(b"\0") else "")
     return words
+
+
+# --- the exploration against every state -------------------------------------------
+
+class Exhaustive:
+    """The proof that the exploration loses nothing: at every point where
+    the choices of the image and the journal make at most `limit` states,
+    each state is built on its own, run through the opener (without
+    strace) and judged, and what the states show must be exactly what the
+    exploration found there (the same outcomes, none missing, none more)."""
+
+    def __init__(self, check, limit):
+        self.check, self.limit = check, limit
+        self.compared = self.skipped = self.runs = 0
+        self.done = {}
+
+    def run(self):
+        """Descriptions of every point where the two differ."""
+        differ = []
+        c = self.check
+        for model in c.models:
+            for k, op in enumerate(c.rec.ops):
+                image = c.points.image(k, model)
+                for journal in c.points.journals(k, model):
+                    count = 1
+                    for alts in list(image.free.values()) + list(journal.free.values()):
+                        count *= len(alts)
+                    if count > self.limit:
+                        self.skipped += 1
+                        continue
+                    expected = {outcome_key(w) for w in c.at_space(image, journal)}
+                    if any(k2[0] == "mixed" for k2 in expected):
+                        self.skipped += 1
+                        continue
+                    found = self.every_state(image, journal)
+                    self.compared += count
+                    if found != expected:
+                        differ.append("%s model, after %r: every state shows %d outcomes, the exploration %d"
+                                      " (%d missing, %d more)" % (model, op, len(found), len(expected),
+                                                                   len(found - expected), len(expected - found)))
+        return differ
+
+    def every_state(self, image, journal):
+        slots = [(IMAGE, s, len(a)) for s, a in sorted(image.free.items())] + \
+                [(JOURNAL, s, len(a)) for s, a in sorted(journal.free.items())]
+        states = []
+        for pick in product(*(range(n) for _, _, n in slots)):
+            choice = {IMAGE: {}, JOURNAL: {}}
+            for (f, s, _), i in zip(slots, pick):
+                choice[f][s] = i
+            states.append((image.choose(choice[IMAGE]), journal.choose(choice[JOURNAL])))
+        todo = [s for s in states if (digest(s[0]), s[1] and digest(s[1])) not in self.done]
+        with ThreadPoolExecutor(max_workers=self.check.jobs) as pool:
+            for state, result in zip(todo, pool.map(self.open_state, todo)):
+                self.done[(digest(state[0]), state[1] and digest(state[1]))] = result
+        results = [self.done[(digest(s[0]), s[1] and digest(s[1]))] for s in states]
+        images = [r[3] for r in results if r[0] == 0]
+        views = iter(self.check.referees.views(images, self.check.jobs))
+        out = set()
+        for status, said, left, _ in results:
+            if status != 0:
+                out.add(("not ready", said))
+            else:
+                out.add(outcome_key({"ready": True, "left": left, "view": next(views)}))
+        return out
+
+    def open_state(self, state):
+        image, journal = state
+        work = tempfile.mkdtemp(prefix="zorva-every-", dir=scratch_base())
+        try:
+            name = self.check.image_name
+            with open(os.path.join(work, name), "wb") as fh:
+                fh.write(image)
+            if journal is not None:
+                with open(os.path.join(work, name + ".journal"), "wb") as fh:
+                    fh.write(journal)
+            r = subprocess.run([self.check.opener.opener, "open", name, str(self.check.partition)], cwd=work,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=opener_env())
+            said = r.stdout.decode("utf-8", "replace").strip().replace(os.path.realpath(work) + "/", "")
+            said = said.replace(work + "/", "")
+            with open(os.path.join(work, name), "rb") as fh:
+                after = fh.read()
+            left = os.path.exists(os.path.join(work, name + ".journal"))
+            self.runs += 1
+            return r.returncode, said, left, after
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+def outcome_key(what):
+    if not what["ready"]:
+        return ("not ready", what["said"])
+    view = what["view"]
+    if isinstance(view, tuple):
+        return ("mixed",)
+    files = tuple(sorted((n, digest(b)) for n, b in view["files"].items()))
+    return ("ready", what["left"], files, tuple(sorted(view["dirs"])), tuple(view["problems"]))
