@@ -39,7 +39,11 @@ whose calls leave the tree where the states say they cannot (the opener
 saw bytes that the state does not hold, or called something else after the
 same answers) stops the check. A journal is read front to back and given
 up at its first bad record, so the tree stays near the number of its
-records, not the number of their combinations.
+records, not the number of their combinations; the image sectors that the
+opener reads to prove what they hold are free only while a checkpoint
+writes them, a few at a time. Bounds on the runs, on the values one read
+may see and on the referees' combinations fail the check loudly rather
+than leave states out.
 
 The volume after it. What remains free in the image after the opener is
 judged through a set of reachable sectors computed from the volume's boot
