@@ -8,8 +8,10 @@ tree under one root: names that point to files (inodes), files that hold
 bytes. Every operation is taken with the meaning it had when it was made (a
 rename of T over N is "T goes, N names the file that T named"). Writes are
 split at 4 KB boundaries of the file: each piece reaches the disk or not on
-its own. A piece that lies beyond the file's end when it is written is an
-append, any other an overwrite.
+its own (at 512-byte boundaries for the files named as sector files: a disk
+image and its journal, whose writes a disk keeps sector by sector). A piece
+that lies beyond the file's end when it is written is an append, any other
+an overwrite.
 
 The two models, in our own words:
 
@@ -55,6 +57,7 @@ import stat
 from itertools import product
 
 PAGE = 4096
+SECTOR = 512
 
 DIR_OPS = ("create", "link", "rename", "unlink", "mkdir", "rmdir")
 
@@ -161,10 +164,13 @@ class Op:
 class Recording:
     """The operations under `root` of a recording, and the tree the root
     held before it (names relative to the root; "DIR" for a directory,
-    else an inode number; inode contents as bytes)."""
+    else an inode number; inode contents as bytes). The files of the names
+    in `sector_files` are written in pieces of SECTOR bytes."""
 
-    def __init__(self, root, initial, trace_path):
+    def __init__(self, root, initial, trace_path, sector_files=()):
         self.root = os.path.realpath(root)
+        self.sector_files = set(sector_files)
+        self.piece_bytes = {}  # inode -> the size of its pieces, where not PAGE
         self.names = dict(initial["names"])  # the tree as the operations go
         self.contents = {i: bytearray(b) for i, b in initial["contents"].items()}
         self.initial = initial
@@ -213,9 +219,10 @@ class Recording:
 
     def write(self, inode, offset, data):
         content = self.contents[inode]
+        unit = self.piece_bytes.get(inode, PAGE)
         pos = offset
         while data:
-            n = min(len(data), PAGE - pos % PAGE)
+            n = min(len(data), unit - pos % unit)
             piece, data = data[:n], data[n:]
             append = pos + n > len(content)
             if len(content) < pos:
@@ -277,6 +284,8 @@ class Recording:
         elif "O_TRUNC" in flags and self.contents[node]:
             self.truncate(node, 0)
         self.fds[(pid, fd)] = ("file", node)
+        if rel in self.sector_files:
+            self.piece_bytes[node] = SECTOR
         if "O_APPEND" in flags:
             positions[(pid, fd)] = None
 

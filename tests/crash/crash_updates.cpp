@@ -6,12 +6,15 @@
 //
 // The run step marks the moment the user is told the update is done with a
 // system call that changes nothing, access("zorva-crash-check:done"), which
-// the checker reads in the recording. Updates: menu-save (over a menu and
+// the checker reads in the recording: for a save, once the program waits
+// for a key, which is when the screen shows it. Updates: menu-save (over a menu and
 // its .bak), first-save (a menu without a .bak), new-menu, config (the
 // ZORVA.CNF rewrite of the function-key editor), editor-save (the text
 // editor's f1 over an existing file), install (ZORVK's installation, keys
-// typed into the headless front end). Exit status 0 when the update
-// reported success.
+// typed into the headless front end), second-save (a save over what
+// menu-save left, as the next program to run makes it). DIR may also be a
+// disk image, mapped as A: in its place, for the updates that only use A:
+// (the saves). Exit status 0 when the update reported success.
 #include <unistd.h>
 
 #include <cstdio>
@@ -121,9 +124,11 @@ int setup(const std::string& update, const std::string& dir) {
 }
 
 int run(const std::string& update) {
-  if (update == "menu-save" || update == "first-save" || update == "new-menu") {
+  if (update == "menu-save" || update == "first-save" || update == "new-menu" || update == "second-save") {
     if (update != "new-menu" && menufile::load_menu("A:\\MAIN") != 0) return 1;
-    if (!save("THIRD")) return 1;
+    if (!save(update == "second-save" ? "FOURTH" : "THIRD")) return 1;
+    // ZORVE shows the save as done when it next waits for a key.
+    platform::dos_input_status();
     mark_done();
     return 0;
   }
