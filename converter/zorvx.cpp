@@ -54,8 +54,18 @@ const char* input_error_text(InputError e) {
   }
 }
 
+// What the drive of a file ran into (not ready, and why; a read or write
+// fault), on a line of its own after the message about the file; true when
+// there was such a thing.
+bool print_drive_trouble() {
+  std::string trouble = platform::dos::critical_failure_text();
+  if (!trouble.empty()) platform::printf_stdout("  (%s)\n", trouble.c_str());
+  return !trouble.empty();
+}
+
 void print_input_error(InputError e, const char* path) {
   platform::printf_stdout("%s \"%s\"\n", input_error_text(e), path);
+  print_drive_trouble();
 }
 
 // Arguments longer than this are refused: every name made from them must
@@ -114,9 +124,10 @@ void report_refused(const bool* refused, const char* path) {
 }
 
 // Why a file could not be written, on a line of its own after the message:
-// the host's reason and the host file ("  (No such file or directory:
-// /srv/pc98/GONE/OUT.MNU)").
+// what its drive ran into, or the host's reason and the host file ("  (No
+// such file or directory: /srv/pc98/GONE/OUT.MNU)").
 void print_reason(const char* path, int err) {
+  if (print_drive_trouble()) return;
   char host[dos::kPathSize * 3];
   if (platform::dos::host_path_for_message(path, host, sizeof host) != 0) host[0] = 0;
   const char* fault = *host ? platform::dos::host_path_fault(host) : nullptr;

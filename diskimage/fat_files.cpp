@@ -87,7 +87,7 @@ int entry_of_file(Volume::State& s, const OpenFile& f, Slot* raw) {
 // The close of a file opened in place: only a time set through the handle is left to record.
 int record_time(Volume::State& s, OpenFile& f) {
   if (!f.time_set) return 0;
-  if (!s.image->writable) return dos::kWriteProtected;
+  if (!s.writable()) return dos::kWriteProtected;
   Slot raw;
   if (int rc = entry_of_file(s, f, &raw)) return rc;
   set_slot_stamp(&raw, f.date, f.time);

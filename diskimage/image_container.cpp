@@ -1,8 +1,11 @@
-// Recognising image files: container headers, bare volumes, partitioned disks.
+// Recognising image files: container headers, bare volumes, partitioned
+// disks, and the floppy containers whose sectors are mapped one by one.
 #include "diskimage/image_container.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "diskimage/container_kinds.h"
 #include "diskimage/image_bytes.h"
 
 namespace platform::image {
@@ -24,18 +27,12 @@ struct Shape {
 constexpr Shape kUsualShapes[] = {{8, 17}, {8, 32}, {16, 63}, {15, 17}, {4, 17}, {8, 25}};
 constexpr uint32_t kSectorSizes[] = {512, 256, 1024, 2048};
 
-struct Header {
-  uint64_t data_offset;
-  uint64_t data_bytes;
-  Geometry geometry;
-};
-
 uint64_t body_bytes(uint64_t header, uint64_t claimed, uint64_t file_size) {
   uint64_t there = file_size - header;
   return claimed != 0 && claimed < there ? claimed : there;
 }
 
-bool read_nhd(const uint8_t* h, size_t n, uint64_t file_size, Header* out) {
+bool read_nhd(const uint8_t* h, size_t n, uint64_t file_size, DiskHeader* out) {
   if (n < kNhdHeader || std::memcmp(h, kNhdSignature, sizeof kNhdSignature) != 0) return false;
   uint32_t header = get32(h + 0x110);
   Geometry g{get16(h + 0x11C), get16(h + 0x118), get16(h + 0x11A)};
@@ -44,11 +41,11 @@ bool read_nhd(const uint8_t* h, size_t n, uint64_t file_size, Header* out) {
     return false;
   }
   uint64_t claimed = static_cast<uint64_t>(get32(h + 0x114)) * g.heads * g.sectors * g.sector_bytes;
-  *out = Header{header, body_bytes(header, claimed, file_size), g};
+  *out = DiskHeader{header, body_bytes(header, claimed, file_size), g, false, 0};
   return true;
 }
 
-bool read_hdi(const uint8_t* h, size_t n, uint64_t file_size, Header* out) {
+bool read_hdi(const uint8_t* h, size_t n, uint64_t file_size, DiskHeader* out) {
   if (n < kHdiHeader || get32(h) != 0) return false;
   uint32_t header = get32(h + 8);
   Geometry g{get32(h + 16), get32(h + 24), get32(h + 20)};
@@ -56,7 +53,7 @@ bool read_hdi(const uint8_t* h, size_t n, uint64_t file_size, Header* out) {
       g.heads > 255 || g.sectors == 0 || g.sectors > 255 || get32(h + 28) == 0) {
     return false;
   }
-  *out = Header{header, body_bytes(header, get32(h + 12), file_size), g};
+  *out = DiskHeader{header, body_bytes(header, get32(h + 12), file_size), g, false, 0};
   return true;
 }
 
@@ -102,7 +99,7 @@ bool any_fat(const std::vector<Partition>& partitions) {
 }
 
 // The PC-98 table in each candidate geometry, until one leads to a FAT volume.
-bool as_pc98_disk(const ReadAt& read, const uint8_t* table, const Header& h, bool header_geometry,
+bool as_pc98_disk(const ReadAt& read, const uint8_t* table, const DiskHeader& h, bool header_geometry,
                   DiskImage* image) {
   std::vector<Geometry> candidates;
   if (header_geometry) {
@@ -127,7 +124,7 @@ bool as_pc98_disk(const ReadAt& read, const uint8_t* table, const Header& h, boo
   return false;
 }
 
-bool as_mbr_disk(const ReadAt& read, const uint8_t* sector, const Header& h, DiskImage* image) {
+bool as_mbr_disk(const ReadAt& read, const uint8_t* sector, const DiskHeader& h, DiskImage* image) {
   if (!looks_like_mbr(sector)) return false;
   std::vector<Partition> parts = mbr_partitions(sector, read, h.data_offset, h.data_bytes);
   find_fat_volumes(&parts, read);
@@ -139,7 +136,7 @@ bool as_mbr_disk(const ReadAt& read, const uint8_t* sector, const Header& h, Dis
 }
 
 // A disk without a FAT volume that a table still describes: listed, not opened.
-bool as_other_disk(const ReadAt& read, const uint8_t* start, const Header& h, bool header_geometry,
+bool as_other_disk(const ReadAt& read, const uint8_t* start, const DiskHeader& h, bool header_geometry,
                    DiskImage* image) {
   const uint8_t* table = start + 512;
   Geometry g = header_geometry ? h.geometry : pc98_table_geometry(table);
@@ -161,14 +158,134 @@ bool as_other_disk(const ReadAt& read, const uint8_t* start, const Header& h, bo
   return false;
 }
 
-bool as_disk(const ReadAt& read, const Header& h, bool header_geometry, DiskImage* image) {
+bool as_disk(const ReadAt& read, const DiskHeader& h, bool header_geometry, DiskImage* image) {
   if (h.data_bytes < 1024) return false;
   uint8_t start[1024];
   if (!read(h.data_offset, start, sizeof start)) return false;
   image->disk_offset = h.data_offset;
   image->disk_bytes = h.data_bytes;
-  return as_pc98_disk(read, start + 512, h, header_geometry, image) || as_mbr_disk(read, start, h, image) ||
-         as_other_disk(read, start, h, header_geometry, image);
+  if (as_pc98_disk(read, start + 512, h, header_geometry, image)) return true;
+  if (h.second_table_at && as_pc98_disk(read, start + h.second_table_at, h, header_geometry, image)) return true;
+  return as_mbr_disk(read, start, h, image) || as_other_disk(read, start, h, header_geometry, image);
+}
+
+// A hard disk of a container header: its map, and its table (or, with
+// `bare`, a volume without one).
+bool as_hard_disk(const ReadAt& file, uint64_t file_size, Container kind, const DiskHeader& h, bool bare,
+                  DiskImage* image) {
+  image->container = kind;
+  auto map = std::make_shared<LinearMap>();
+  map->grows = h.grows;
+  image->map = map;
+  ReadAt read = h.grows ? disk_reader(*map, file, file_size) : file;
+  return as_disk(read, h, true, image) || (bare && as_bare_volume(read, h.data_offset, h.data_bytes, image));
+}
+
+// A floppy container's disk: the grid its BPB gives (or its tracks' usual
+// shape), and its volume. A floppy without a FAT volume is listed all the
+// same, with no partition.
+void as_floppy(const ReadAt& file, uint64_t file_size, Container kind, FloppyMap disk, DiskImage* image) {
+  auto map = std::make_shared<FloppyMap>(std::move(disk));
+  map->use_usual_grid();
+  ReadAt read = disk_reader(*map, file, file_size);
+  uint32_t first = map->sector_bytes();
+  std::vector<uint8_t> boot(first);
+  if (first >= 64 && read(0, boot.data(), first) && is_boot_sector(boot.data(), first, ~0ull >> 1)) {
+    map->use_grid(get16(&boot[11]), get16(&boot[24]), get16(&boot[26]));
+  }
+  image->container = kind;
+  image->map = map;
+  image->floppy = true;
+  image->name = map->name;
+  image->media = map->media;
+  image->write_protected = map->write_protected;
+  image->disk_bytes = map->disk_bytes();
+  image->geometry = Geometry{map->sector_bytes(), 0, 0};
+  as_bare_volume(read, 0, map->disk_bytes(), image);
+}
+
+// The floppy containers with a signature. *known: the file has one.
+bool floppy_kind(const ReadAt& file, uint64_t file_size, const uint8_t* start, size_t n, bool* known,
+                 std::vector<DiskImage>* disks) {
+  FloppyMap disk;
+  Container kind;
+  bool r1 = false;
+  *known = true;
+  if (has_nfd_signature(start, n)) {
+    if (!read_nfd(file, file_size, &disk, &r1)) return false;
+    kind = r1 ? Container::kNfd1 : Container::kNfd0;
+  } else if (has_fdd_signature(start, n)) {
+    if (!read_fdd(file, file_size, &disk)) return false;
+    kind = Container::kFdd;
+  } else if (has_dim_signature(start, n)) {
+    if (!read_dim(file, file_size, &disk)) return false;
+    kind = Container::kDim;
+  } else {
+    *known = false;
+    return false;
+  }
+  disks->emplace_back();
+  as_floppy(file, file_size, kind, std::move(disk), &disks->back());
+  return true;
+}
+
+bool d88_kind(const ReadAt& file, uint64_t file_size, std::vector<DiskImage>* disks) {
+  std::vector<FloppyMap> floppies;
+  if (!read_d88(file, file_size, &floppies)) return false;
+  for (FloppyMap& floppy : floppies) {
+    disks->emplace_back();
+    as_floppy(file, file_size, Container::kD88, std::move(floppy), &disks->back());
+  }
+  return true;
+}
+
+// The hard disks and FDI whose headers have a signature or a form of
+// their own. *known: the file has such a header.
+bool headed_disk(const ReadAt& file, uint64_t file_size, const uint8_t* start, size_t n, bool* known,
+                 DiskImage* image) {
+  DiskHeader h;
+  *known = true;
+  if (read_nhd(start, n, file_size, &h)) return as_hard_disk(file, file_size, Container::kNhd, h, true, image);
+  if (read_hdd(start, n, file_size, &h)) return as_hard_disk(file, file_size, Container::kHdd, h, true, image);
+  if (read_hdi(start, n, file_size, &h)) {
+    image->map = std::make_shared<LinearMap>();
+    image->container = Container::kFdi;
+    if (as_bare_volume(file, h.data_offset, h.data_bytes, image)) return true;
+    image->container = Container::kHdi;
+    return as_disk(file, h, true, image);
+  }
+  *known = false;
+  return false;
+}
+
+// THD, then a bare volume or a raw disk.
+bool unsigned_disk(const ReadAt& file, uint64_t file_size, const uint8_t* start, size_t n, DiskImage* image) {
+  DiskHeader h;
+  if (read_thd(start, n, file_size, &h) && as_hard_disk(file, file_size, Container::kThd, h, false, image)) {
+    return true;
+  }
+  *image = DiskImage();
+  image->map = std::make_shared<LinearMap>();
+  image->container = Container::kBareVolume;
+  if (is_boot_sector(start, n, file_size)) return as_bare_volume(file, 0, file_size, image);
+  image->container = Container::kRawDisk;
+  if (as_disk(file, DiskHeader{0, file_size, {}, false, 0}, false, image)) return true;
+  image->container = Container::kBareVolume;
+  return as_bare_volume(file, 0, file_size, image);
+}
+
+bool find_disks(const ReadAt& file, uint64_t file_size, std::vector<DiskImage>* disks) {
+  uint8_t start[kProbe];
+  size_t n = probe(file, 0, file_size, start);
+  if (n == 0) return false;
+  bool known = false;
+  if (floppy_kind(file, file_size, start, n, &known, disks) || known) return known && !disks->empty();
+  DiskImage image;
+  if (headed_disk(file, file_size, start, n, &known, &image) ||
+      (!known && !d88_kind(file, file_size, disks) && unsigned_disk(file, file_size, start, n, &image))) {
+    disks->push_back(std::move(image));
+  }
+  return !disks->empty();
 }
 
 }  // namespace
@@ -180,6 +297,13 @@ const char* container_name(Container container) {
     case Container::kHdi: return "HDI";
     case Container::kNhd: return "NHD";
     case Container::kRawDisk: return "raw disk";
+    case Container::kD88: return "D88";
+    case Container::kNfd0: return "NFD r0";
+    case Container::kNfd1: return "NFD r1";
+    case Container::kFdd: return "FDD";
+    case Container::kHdd: return "HDD";
+    case Container::kThd: return "THD";
+    case Container::kDim: return "DIM";
   }
   return "";
 }
@@ -193,28 +317,45 @@ const char* table_name(Table table) {
   return "";
 }
 
-bool recognise_image(const ReadAt& read, uint64_t file_size, DiskImage* image) {
-  *image = DiskImage();
+ReadAt disk_reader(const DiskMap& map, const ReadAt& file, uint64_t file_size) {
+  return [&map, file, file_size](uint64_t offset, void* out, size_t n) {
+    std::vector<Piece> pieces;
+    if (!map.pieces(offset, n, &pieces)) return false;
+    uint8_t* p = static_cast<uint8_t*>(out);
+    for (const Piece& piece : pieces) {
+      uint64_t there = !piece.stored || piece.at >= file_size ? 0 : std::min<uint64_t>(piece.bytes, file_size - piece.at);
+      if (!piece.stored) {
+        std::memset(p, piece.fill, piece.bytes);
+      } else if (there < piece.bytes && !map.grows) {
+        return false;
+      } else {
+        if (there && !file(piece.at, p, static_cast<size_t>(there))) return false;
+        std::memset(p + there, 0, piece.bytes - there);
+      }
+      p += piece.bytes;
+    }
+    return true;
+  };
+}
+
+const char* signature_kind(const ReadAt& file, uint64_t file_size) {
   uint8_t start[kProbe];
-  size_t n = probe(read, 0, file_size, start);
-  if (n == 0) return false;
-  Header h;
-  if (read_nhd(start, n, file_size, &h)) {
-    image->container = Container::kNhd;
-    return as_disk(read, h, true, image) || as_bare_volume(read, h.data_offset, h.data_bytes, image);
+  size_t n = probe(file, 0, file_size, start);
+  if (n >= sizeof kNhdSignature && std::memcmp(start, kNhdSignature, sizeof kNhdSignature) == 0) return "NHD";
+  if (has_nfd_signature(start, n)) return "NFD";
+  if (has_fdd_signature(start, n)) return "FDD";
+  if (has_hdd_signature(start, n)) return "HDD";
+  if (has_dim_signature(start, n)) return "DIM";
+  return nullptr;
+}
+
+bool recognise_image(const ReadAt& file, uint64_t file_size, int keep, std::vector<DiskImage>* disks) {
+  disks->clear();
+  if (!find_disks(file, file_size, disks)) return false;
+  for (size_t i = 0; i < disks->size(); ++i) {
+    if (static_cast<int>(i) + 1 != keep) (*disks)[i].map.reset();
   }
-  if (read_hdi(start, n, file_size, &h)) {
-    image->container = Container::kFdi;
-    if (as_bare_volume(read, h.data_offset, h.data_bytes, image)) return true;
-    image->container = Container::kHdi;
-    return as_disk(read, h, true, image);
-  }
-  image->container = Container::kBareVolume;
-  if (is_boot_sector(start, n, file_size)) return as_bare_volume(read, 0, file_size, image);
-  image->container = Container::kRawDisk;
-  if (as_disk(read, Header{0, file_size, {}}, false, image)) return true;
-  image->container = Container::kBareVolume;
-  return as_bare_volume(read, 0, file_size, image);
+  return true;
 }
 
 }  // namespace platform::image

@@ -3,6 +3,7 @@
 // redone by the next opener when a program stopped before its checkpoint.
 #include "diskimage/image_journal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -44,13 +45,39 @@ uint64_t sum_of(const uint8_t* p, size_t n) {
   return c.value;
 }
 
-uint32_t piece_count(uint32_t n) { return static_cast<uint32_t>((n + kPiece - 1) / kPiece); }
+// The pieces of a range: its parts in each 512-byte block of the file, so
+// that a write torn where a disk tears it (at a multiple of 512 bytes in the
+// file) leaves each piece old or new, wherever the range begins.
+uint32_t piece_count(uint64_t offset, uint32_t n) {
+  if (n == 0) return 0;
+  return static_cast<uint32_t>((offset + n - 1) / kPiece - offset / kPiece + 1);
+}
 
-// Checksums of the 512-byte pieces of `got` bytes that stand for a range of
-// `n` (the pieces past `got` lie past the end of the image).
-std::vector<uint64_t> piece_sums(const uint8_t* p, size_t got, uint32_t n) {
-  std::vector<uint64_t> sums(piece_count(n), kAbsent);
-  for (size_t i = 0; i * kPiece < got; ++i) sums[i] = sum_of(p + i * kPiece, std::min(kPiece, got - i * kPiece));
+bool all_zeros(const uint8_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i] != 0) return false;
+  }
+  return true;
+}
+
+// Checksums of the pieces of the range [offset, offset + n) of which `got`
+// bytes are at p; what lies past them (past the end of the image) counts as
+// zeros, and a piece of zeros counts as one wholly past the end: a disk
+// image whose file grows reads as zeros past its end, and the file may
+// reach further meanwhile (data written further on, a size that a power cut
+// kept or lost).
+std::vector<uint64_t> piece_sums(uint64_t offset, const uint8_t* p, size_t got, uint32_t n) {
+  std::vector<uint64_t> sums(piece_count(offset, n), kAbsent);
+  std::vector<uint8_t> piece;
+  size_t at = 0;
+  for (size_t i = 0; i < sums.size(); ++i) {
+    size_t bytes = std::min(kPiece - static_cast<size_t>((offset + at) % kPiece), static_cast<size_t>(n) - at);
+    size_t there = at < got ? std::min(bytes, got - at) : 0;
+    piece.assign(bytes, 0);
+    if (there) std::memcpy(piece.data(), p + at, there);
+    if (!all_zeros(piece.data(), bytes)) sums[i] = sum_of(piece.data(), bytes);
+    at += bytes;
+  }
   return sums;
 }
 
@@ -59,7 +86,7 @@ int image_pieces(const ImageHost* image, uint64_t offset, uint32_t n, std::vecto
   std::vector<uint8_t> bytes(n);
   size_t got = 0;
   if (int err = image->file.read_at(offset, bytes.data(), n, &got)) return err;
-  *out = piece_sums(bytes.data(), got, n);
+  *out = piece_sums(offset, bytes.data(), got, n);
   return 0;
 }
 
@@ -142,7 +169,7 @@ bool read_frame(const HostFile& journal, uint64_t at, uint64_t* chain, FrameRead
   f->transaction = get64(h + 8);
   f->offset = get64(h + 16);
   f->pieces = get32(h + 24);
-  bool sector = f->kind == kSectorFrame && f->length >= 1 && f->length <= kMaxRange && f->pieces == piece_count(f->length);
+  bool sector = f->kind == kSectorFrame && f->length >= 1 && f->length <= kMaxRange && f->pieces == piece_count(f->offset, f->length);
   bool commit = f->kind == kCommitFrame && f->pieces == 0 && f->offset <= kMaxFreshEntries &&
                 f->length == f->offset * kFreshEntry;
   if (!sector && !commit) return false;
@@ -231,7 +258,7 @@ bool ranges_agree(const HostFile& journal, const ImageHost* image, const Changes
   std::vector<uint64_t> now;
   for (const auto& [offset, r] : ranges) {
     if (journal_bytes(journal, r.at, r.length, &bytes) != 0 || image_pieces(image, offset, r.length, &now) != 0 ||
-        !pieces_agree(now, r.old, piece_sums(bytes.data(), bytes.size(), r.length))) {
+        !pieces_agree(now, r.old, piece_sums(offset, bytes.data(), bytes.size(), r.length))) {
       *first_off = offset;
       return false;
     }
@@ -282,9 +309,9 @@ void Journal::stage(uint64_t offset, const uint8_t* data, uint32_t n, const uint
   if (const Held* known = find(offset)) {
     s.old = known->old;
   } else if (old) {
-    s.old = piece_sums(old, n, n);
+    s.old = piece_sums(offset, old, n, n);
   } else if (image_pieces(image_, offset, n, &s.old) != 0) {
-    s.old.assign(piece_count(n), kAbsent);
+    s.old.assign(piece_count(offset, n), kAbsent);
   }
   staged_.push_back(std::move(s));
 }

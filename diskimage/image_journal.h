@@ -29,10 +29,13 @@
 //
 // Another program may write the image while the journal holds changes
 // (emulators and mtools take no lock). Each sector's frame carries
-// checksums of what the image held there, 512 bytes at a time, before the
-// journal took it; a checkpoint or a redo first proves that every such
-// piece still holds those bytes or the newest ones (a checkpoint torn at a
-// sector boundary leaves a mix of the two), and otherwise writes nothing:
+// checksums of what the image held there before the journal took it, in
+// pieces cut at each multiple of 512 bytes of the file (where a disk tears
+// a write; the sectors of some containers do not begin there); a piece of
+// zeros counts as one past the file's end, as a growing image reads there.
+// A checkpoint or a redo first proves that every such piece still holds
+// those bytes or the newest ones (a checkpoint torn at a sector boundary
+// leaves a mix of the two), and otherwise writes nothing:
 // kChangedByAnother, and the journal is kept for the user to decide.
 //
 // Layout, little-endian: a 48-byte header, then frames.
@@ -117,7 +120,7 @@ class Journal {
   struct Held {
     uint64_t at = 0;  // of the new bytes in the journal file
     uint32_t length = 0;
-    std::vector<uint64_t> old;  // checksums of the image's 512-byte pieces before the journal took it
+    std::vector<uint64_t> old;  // checksums of the image's pieces (its 512-byte blocks) before the journal took it
   };
   struct Staged {
     uint64_t offset;

@@ -21,8 +21,12 @@ uint64_t sum_of(const uint8_t* p, size_t n) {
 
 }  // namespace
 
-VolumeSectors::VolumeSectors(ImageHost* image, uint64_t offset, uint32_t sector_bytes, uint32_t sectors)
-    : image_(image), journal_(*image->journal), offset_(offset), sector_bytes_(sector_bytes), sectors_(sectors) {
+VolumeSectors::VolumeSectors(ImageHost* image, DiskIo* io, uint64_t offset, uint32_t sector_bytes, uint32_t sectors)
+    : io_(*io),
+      journal_(*image->journal),
+      offset_(offset),
+      sector_bytes_(sector_bytes),
+      sectors_(sectors) {
   size_t count = std::max(kMinSlots, kCacheBytes / sector_bytes);
   buffer_.resize(count * sector_bytes);
   slots_.resize(count + 1);  // the last one is the list's sentinel
@@ -77,14 +81,8 @@ int VolumeSectors::make_room() {
 // A sector's bytes into a slot: the journal's newest, else the image's.
 int VolumeSectors::fill(uint32_t slot, uint32_t sector) {
   Slot& s = slots_[slot];
-  bool found = false;
-  if (journal_.read(offset_of(sector), data_of(slot), sector_bytes_, &found) != 0) return read_fault();
-  s.from_image = !found;
-  if (found) return 0;
-  size_t got;
-  int err = image_->file.read_at(offset_of(sector), data_of(slot), sector_bytes_, &got);
-  if (err != 0 || got < sector_bytes_) return read_fault();
-  s.read_sum = sum_of(data_of(slot), sector_bytes_);
+  if (int rc = io_.read(offset_of(sector), data_of(slot), sector_bytes_, &s.from_image)) return rc;
+  if (s.from_image) s.read_sum = sum_of(data_of(slot), sector_bytes_);
   return 0;
 }
 
@@ -124,6 +122,7 @@ int VolumeSectors::read(uint32_t sector, uint32_t at, void* out, uint32_t n) {
 int VolumeSectors::write(uint32_t sector, uint32_t at, const void* in, uint32_t n) {
   if (broken()) return dos::kNotReady;
   if (at > sector_bytes_ || n > sector_bytes_ - at) return dos::kWriteFault;
+  if (int rc = place(sector)) return rc;
   uint32_t slot;
   if (int rc = slot_for(sector, !(at == 0 && n == sector_bytes_), &slot)) return rc;
   std::memcpy(data_of(slot) + at, in, n);
@@ -150,20 +149,17 @@ int VolumeSectors::read_data(uint32_t first, uint32_t count, void* out) {
       ++i;
       continue;
     }
-    bool logged = false;
-    if (journal_.read(offset_of(first + i), at, sector_bytes_, &logged) != 0) return read_fault();
-    if (logged) {
+    if (io_.journal_holds(offset_of(first + i))) {
+      if (int rc = io_.read(offset_of(first + i), at, sector_bytes_)) return rc;
       ++i;
       continue;
     }
     uint32_t run = 1;
-    while (i + run < count && index_.find(first + i + run) == index_.end() && !journal_.holds(offset_of(first + i + run))) {
+    while (i + run < count && index_.find(first + i + run) == index_.end() && !io_.journal_holds(offset_of(first + i + run))) {
       ++run;
     }
     size_t bytes = static_cast<size_t>(run) * sector_bytes_;
-    size_t got;
-    int err = image_->file.read_at(offset_of(first + i), at, bytes, &got);
-    if (err != 0 || got < bytes) return read_fault();
+    if (int rc = io_.read_image(offset_of(first + i), at, bytes)) return rc;
     i += run;
   }
   return 0;
@@ -174,8 +170,8 @@ int VolumeSectors::write_fresh(uint32_t first, uint32_t count, const void* in) {
   if (first >= sectors_ || count > sectors_ - first) return dos::kWriteFault;
   const uint8_t* p = static_cast<const uint8_t*>(in);
   size_t bytes = static_cast<size_t>(count) * sector_bytes_;
-  if (int err = image_->file.write_at(offset_of(first), p, bytes)) return fail_write(err);
-  journal_.note_fresh(offset_of(first), p, bytes, sector_bytes_);
+  if (int rc = io_.place(offset_of(first), bytes)) return rc;
+  if (int err = io_.write_fresh(offset_of(first), p, bytes)) return fail_write(err);
   for (uint32_t i = 0; i < count; ++i) {  // a cached copy takes the new bytes too
     auto found = index_.find(first + i);
     if (found != index_.end()) std::memcpy(data_of(found->second), p + static_cast<size_t>(i) * sector_bytes_, sector_bytes_);
@@ -213,20 +209,30 @@ int VolumeSectors::stage(const std::vector<uint32_t>& slots) {
       if (sector >= sectors_) return dos::kWriteFault;
       uint64_t offset = offset_of(sector);
       const uint8_t* old = nullptr;
-      if (!journal_.holds(offset)) {
-        size_t got;
-        int err = image_->file.read_at(offset, now.data(), sector_bytes_, &got);
-        if (err != 0 || got < sector_bytes_) return read_fault();
+      if (!io_.journal_holds(offset)) {
+        if (int rc = io_.read_image(offset, now.data(), sector_bytes_)) return rc;
         if (sector == s.sector && s.from_image && sum_of(now.data(), sector_bytes_) != s.read_sum) {
           return dos::kNotReady;  // the image changed under the cache
         }
         old = now.data();
       }
-      journal_.stage(offset, data_of(slot), sector_bytes_, old);
+      if (int rc = io_.stage(offset, data_of(slot), sector_bytes_, old)) return rc;
     }
     s.dirty = false;
     s.from_image = false;
     --dirty_;
+  }
+  io_.stage_header();
+  return 0;
+}
+
+int VolumeSectors::place(uint32_t sector) {
+  if (!io_.places_sectors()) return 0;
+  std::vector<uint32_t> copies;
+  copies_of(sector, &copies);
+  for (uint32_t s : copies) {
+    if (s >= sectors_) return dos::kWriteFault;
+    if (int rc = io_.place(offset_of(s), sector_bytes_)) return rc;
   }
   return 0;
 }

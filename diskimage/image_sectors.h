@@ -27,6 +27,12 @@
 // abort() drops the changes of a failed call, those that went to the
 // journal early too.
 //
+// The sectors' bytes go through the disk's map (disk_io.h): offsets are the
+// disk's, which the map turns into places in the file.
+//
+// The sectors' bytes go through the disk's map (disk_io.h): offsets are the
+// disk's, which the map turns into places in the file.
+//
 // Memory: at most kCacheBytes of cached sectors (at least kMinSlots of
 // them), whatever the size of the volume. Sector numbers are checked
 // against the volume on every call: nothing is read or written outside it.
@@ -38,6 +44,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "diskimage/disk_io.h"
+#include "diskimage/disk_io.h"
 #include "diskimage/image_host.h"
 #include "diskimage/image_journal.h"
 
@@ -48,7 +56,7 @@ inline constexpr size_t kMinSlots = 16;
 
 class VolumeSectors {
  public:
-  VolumeSectors(ImageHost* image, uint64_t offset, uint32_t sector_bytes, uint32_t sectors);
+  VolumeSectors(ImageHost* image, DiskIo* io, uint64_t offset, uint32_t sector_bytes, uint32_t sectors);
   VolumeSectors(const VolumeSectors&) = delete;
   VolumeSectors& operator=(const VolumeSectors&) = delete;
 
@@ -108,8 +116,10 @@ class VolumeSectors {
   int fill(uint32_t slot, uint32_t sector);
   std::vector<uint32_t> dirty_slots() const;
   int fail_write(int host_errno);
+  // Gives a sector (and its FAT copies) its place before it first changes.
+  int place(uint32_t sector);
 
-  ImageHost* image_;
+  DiskIo& io_;
   Journal& journal_;
   uint64_t offset_;
   uint32_t sector_bytes_;

@@ -3,10 +3,12 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "cp932/dos_codes.h"
 #include "diskimage/fat_paths.h"
+#include "diskimage/floppy_map.h"
 #include "diskimage/image_container.h"
 #include "diskimage/image_journal.h"
 #include "diskimage/image_volume_state.h"
@@ -24,14 +26,35 @@ ReadAt reader_of(const HostFile& file) {
   };
 }
 
-std::string not_an_image(const char* path) {
+std::string not_an_image(const char* path, const HostFile& file, uint64_t size) {
+  if (const char* kind = signature_kind(reader_of(file), size)) {
+    return std::string(path) + ": not a disk image: it begins as " + kind +
+           " images do, but its header does not agree with the file (or holds no disk)";
+  }
   return std::string(path) +
-         ": not a disk image (neither a FAT volume, FDI, HDI or NHD, nor a disk with a PC-98 or MBR "
-         "partition table)";
+         ": not a disk image (neither a FAT volume, FDI, HDI, NHD, HDD, THD, D88, NFD, FDD or DIM, nor a disk "
+         "with a PC-98 or MBR partition table)";
+}
+
+// The disk a number asks for (0: the first), or the failure.
+OpenError choose_disk(std::vector<DiskImage>* disks, int number, const char* path, DiskImage* out,
+                      std::string* message) {
+  size_t i = number == 0 ? 0 : static_cast<size_t>(number - 1);
+  if (i >= disks->size()) {
+    *message = std::string(path) + ": the image has no disk " + std::to_string(number) + " (it holds " +
+               std::to_string(disks->size()) + (disks->size() == 1 ? " disk)" : " disks)");
+    return OpenError::kNoDisk;
+  }
+  *out = std::move((*disks)[i]);
+  return OpenError::kNone;
 }
 
 // The partition a number asks for (0: the first FAT one), or the failure.
 OpenError choose(const DiskImage& disk, int number, const char* path, Partition* out, std::string* message) {
+  if (disk.floppy && disk.partitions.empty()) {
+    *message = std::string(path) + ": its floppy holds no FAT volume";
+    return OpenError::kNoPartition;
+  }
   for (const Partition& p : disk.partitions) {
     if ((number == 0 && p.fat) || (number != 0 && p.number == number)) {
       if (!p.fat) {
@@ -47,13 +70,13 @@ OpenError choose(const DiskImage& disk, int number, const char* path, Partition*
   return OpenError::kNoPartition;
 }
 
-OpenError read_layout(const ImageHost& image, const DiskImage& disk, const Partition& p, FatLayout* layout,
+OpenError read_layout(ImageHost& image, const DiskImage& disk, const Partition& p, FatLayout* layout,
                       std::string* message) {
   std::vector<uint8_t> boot = disk.floppy_bpb;
   if (boot.empty()) {
     boot.resize(p.size < kBootBytes ? static_cast<size_t>(p.size) : kBootBytes);
-    size_t got;
-    if (image.file.read_at(p.offset, boot.data(), boot.size(), &got) != 0 || got < boot.size()) {
+    DiskIo io(&image, disk.map.get());
+    if (io.read(p.offset, boot.data(), boot.size()) != 0) {
       *message = image.path + ": the boot sector of its FAT volume cannot be read";
       return OpenError::kDamaged;
     }
@@ -64,6 +87,41 @@ OpenError read_layout(const ImageHost& image, const DiskImage& disk, const Parti
     return OpenError::kDamaged;
   }
   return OpenError::kNone;
+}
+
+DiskInfo disk_info(const DiskImage& d, int number) {
+  DiskInfo info;
+  info.number = number;
+  info.name = d.name;
+  info.media = d.media;
+  info.floppy = d.floppy;
+  info.write_protected = d.write_protected;
+  info.table = table_name(d.table);
+  info.sector_bytes = d.geometry.sector_bytes;
+  info.partitions = d.partitions;
+  return info;
+}
+
+// After another program may have written the image: its size again, and a
+// floppy's map as its container now says (the same disk, with the grid it
+// had). While the journal holds changes (proved to fit what the other
+// program left), the map stays ours: it holds the places those changes
+// use. False when the file no longer holds the disk.
+bool reload_map(Volume::State& s) {
+  uint64_t size = 0;
+  if (s.image->file.size(&size) != 0) return false;
+  s.image->size = size;
+  auto* floppy = dynamic_cast<FloppyMap*>(s.map.get());
+  if (!floppy || s.image->journal->holds_changes()) return true;
+  std::vector<DiskImage> disks;
+  if (!recognise_image(reader_of(s.image->file), s.image->size, s.disk, &disks) ||
+      static_cast<size_t>(s.disk) > disks.size()) {
+    return false;
+  }
+  auto* fresh = dynamic_cast<FloppyMap*>(disks[s.disk - 1].map.get());
+  if (!fresh || fresh->sector_bytes() != floppy->sector_bytes()) return false;
+  *floppy = *fresh;
+  return true;
 }
 
 StampTime local_time() {
@@ -118,32 +176,48 @@ Entry entry_of(const DirEntry& e) {
 
 // --- the frame of a call -----------------------------------------------------
 
+int Volume::State::not_ready(OpenError why, std::string message) {
+  trouble = why;
+  trouble_message = std::move(message);
+  return dos::kNotReady;
+}
+
 int Volume::State::begin(CallKind kind) {
-  if (sectors->broken()) return dos::kNotReady;
+  if (sectors->broken()) {
+    return not_ready(OpenError::kUnfinished, image->path + ": a change to it cannot be put into it (another program "
+                                                           "changed it, or a host error); its journal stays for the user");
+  }
+  if (lost) {
+    return not_ready(OpenError::kNotAnImage, image->path + ": another program has changed it, and it no longer holds this disk");
+  }
   std::string message;
   if (!image->locked) {
-    if (relock_image(image.get(), &message) != HostOpen::kOk) return dos::kNotReady;
+    if (relock_image(image.get(), &message) != HostOpen::kOk) return not_ready(OpenError::kLocked, message);
     Recovery r = recover_journal(image.get(), &message);
-    if (r != Recovery::kNone && r != Recovery::kRolledBack) return dos::kNotReady;
+    if (r != Recovery::kNone && r != Recovery::kRolledBack) return not_ready(OpenError::kUnfinished, message);
   } else if (image_changed(image.get())) {
     // Another program wrote the image: what the journal holds must still
     // fit it, and nothing cached before the change is used again.
-    if (image->journal->holds_changes() && !image->journal->image_agrees(&message)) return dos::kNotReady;
+    if (image->journal->holds_changes() && !image->journal->image_agrees(&message)) {
+      return not_ready(OpenError::kUnfinished, message);
+    }
   }
   if (lock_epoch != image->lock_epoch) {  // another program may have had the image meanwhile
     lock_epoch = image->lock_epoch;
     forget();
+    if (lost) return begin(kind);
     check_held_clusters(*this);
   }
   if (kind == CallKind::kWrite) {
-    if (refresh_write_access(image.get(), &message) != HostOpen::kOk) return dos::kNotReady;
-    if (!image->writable) return dos::kWriteProtected;
+    if (refresh_write_access(image.get(), &message) != HostOpen::kOk) return not_ready(OpenError::kLocked, message);
+    if (!writable()) return dos::kWriteProtected;
   }
   return 0;
 }
 
 int Volume::State::end(int rc) {
   if (!sectors->changed()) {
+    io->end_call(rc == 0, false);
     table->end_call();
     note_own_writes(image.get());
     return rc;
@@ -152,6 +226,7 @@ int Volume::State::end(int rc) {
   if (rc == 0) rc = table->record_free_count();
   if (rc == 0) rc = sectors->commit();
   else sectors->abort();
+  io->end_call(rc == 0, rc == 0);
   if (rc == 0) {
     table->end_call();
   } else {
@@ -169,6 +244,7 @@ void Volume::State::forget() {
   indexes.clear();
   ++generation;
   ++changes;
+  lost = !reload_map(*this);
 }
 
 OpenFile* Volume::State::file(int handle) {
@@ -185,22 +261,24 @@ OpenError describe_image(const char* path, ImageInfo* info, std::string* message
     *message = std::string(path) + ": cannot be opened: " + std::strerror(err);
     return OpenError::kCannotOpen;
   }
-  DiskImage disk;
-  if (!recognise_image(reader_of(file), size, &disk)) {
-    *message = not_an_image(path);
+  std::vector<DiskImage> disks;
+  if (!recognise_image(reader_of(file), size, 0, &disks)) {
+    *message = not_an_image(path, file, size);
     return OpenError::kNotAnImage;
   }
-  info->container = container_name(disk.container);
-  info->table = table_name(disk.table);
-  info->sector_bytes = disk.geometry.sector_bytes;
-  info->partitions = disk.partitions;
+  *info = ImageInfo();
+  info->container = container_name(disks[0].container);
+  for (size_t i = 0; i < disks.size(); ++i) info->disks.push_back(disk_info(disks[i], static_cast<int>(i) + 1));
+  info->table = info->disks[0].table;
+  info->sector_bytes = info->disks[0].sector_bytes;
+  info->partitions = info->disks[0].partitions;
   return OpenError::kNone;
 }
 
 Volume::Volume(std::unique_ptr<State> state) : s_(std::move(state)) {}
 Volume::~Volume() = default;
 
-OpenError Volume::open(const char* path, int partition, std::unique_ptr<Volume>* out, std::string* message) {
+OpenError Volume::open(const char* path, int disk, int partition, std::unique_ptr<Volume>* out, std::string* message) {
   auto s = std::make_unique<State>();
   switch (open_image_host(path, &s->image, message)) {
     case HostOpen::kOk: break;
@@ -212,24 +290,35 @@ OpenError Volume::open(const char* path, int partition, std::unique_ptr<Volume>*
     if (recovery != Recovery::kNone && recovery != Recovery::kRolledBack) return OpenError::kUnfinished;
     s->image->recovered = true;
   }
-  DiskImage disk;
-  if (!recognise_image(reader_of(s->image->file), s->image->size, &disk)) {
-    *message = not_an_image(path);
+  std::vector<DiskImage> disks;
+  s->disk = disk == 0 ? 1 : disk;
+  if (!recognise_image(reader_of(s->image->file), s->image->size, s->disk, &disks)) {
+    *message = not_an_image(path, s->image->file, s->image->size);
     return OpenError::kNotAnImage;
   }
+  DiskImage chosen;
+  if (OpenError e = choose_disk(&disks, disk, path, &chosen, message); e != OpenError::kNone) return e;
   Partition p;
-  if (OpenError e = choose(disk, partition, path, &p, message); e != OpenError::kNone) return e;
-  if (OpenError e = read_layout(*s->image, disk, p, &s->layout, message); e != OpenError::kNone) return e;
+  if (OpenError e = choose(chosen, partition, path, &p, message); e != OpenError::kNone) return e;
+  if (OpenError e = read_layout(*s->image, chosen, p, &s->layout, message); e != OpenError::kNone) return e;
+  s->map = chosen.map;
+  s->io = std::make_unique<DiskIo>(s->image.get(), s->map.get());
   s->offset = p.offset;
   s->lock_epoch = s->image->lock_epoch;
-  s->sectors = std::make_unique<VolumeSectors>(s->image.get(), p.offset, s->layout.sector_bytes, s->layout.sectors);
+  s->sectors = std::make_unique<VolumeSectors>(s->image.get(), s->io.get(), p.offset, s->layout.sector_bytes,
+                                               s->layout.sectors);
   s->sectors->set_fat_copies(s->layout.fat_copies_first, s->layout.fat_sectors, s->layout.fat_count);
   s->table = std::make_unique<FatTable>(s->sectors.get(), s->layout);
   out->reset(new Volume(std::move(s)));
   return OpenError::kNone;
 }
 
-bool Volume::write_protected() const { return !s_->image->writable; }
+bool Volume::write_protected() const { return !s_->writable(); }
+
+OpenError Volume::trouble(std::string* message) const {
+  *message = s_->trouble_message;
+  return s_->trouble;
+}
 
 const char* Volume::file_system_name() const {
   static constexpr const char* kNames[] = {"FAT12", "FAT16", "FAT32"};
@@ -238,7 +327,7 @@ const char* Volume::file_system_name() const {
 
 uint32_t Volume::sector_bytes() const { return s_->layout.sector_bytes; }
 
-uint64_t Volume::offset() const { return s_->offset; }
+uint64_t Volume::offset() const { return s_->map->base + s_->offset; }
 
 // --- calls that read -----------------------------------------------------------
 

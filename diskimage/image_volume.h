@@ -1,16 +1,17 @@
 // FAT volumes inside PC-98 disk-image files: the drive backend for images,
 // beside the one for host directories, behind the same DOS file services.
 //
-// Images: a bare FAT volume (floppy dumps), FDI, HDI, NHD, and raw disks
-// with a PC-98 or an MBR partition table (image_container.h says how each
-// is recognised); FAT12, FAT16 and FAT32 with logical sectors of 256 to
+// Images: a bare FAT volume (floppy dumps), FDI, HDI, NHD, HDD, THD, raw
+// disks with a PC-98 or an MBR partition table, and the floppy containers
+// D88 (several disks in one file), NFD r0 and r1, FDD and DIM
+// (image_container.h says how each is recognised); FAT12, FAT16 and FAT32 with logical sectors of 256 to
 // 4,096 bytes. Nothing is read into memory whole: sectors go through a
 // cache of at most 256 KB per volume (image_sectors.h).
 //
 // How the DOS layer uses it:
 // - A drive letter mapped to an image (for example "A=/srv/pc98/main.hdi",
-//   or a partition of it by number) gets a Volume from Volume::open, kept
-//   for the run. When the open fails, its message (naming the file) is for
+//   or a partition of it by number, or a disk of a D88 file that holds
+//   several) gets a Volume from Volume::open, kept for the run. When the open fails, its message (naming the file) is for
 //   the user; the drive is then not ready. describe_image lists the
 //   partitions (number, name, type, size, offset) for a user who must
 //   choose one.
@@ -72,17 +73,32 @@ enum class OpenError {
   kLocked,         // another process holds it
   kUnfinished,     // a journal beside it that cannot be put back
   kNotAnImage,     // none of the kinds of image
+  kNoDisk,         // no disk of that number in the file
   kNoPartition,    // no FAT partition, or none of that number
   kNotFat,         // the partition asked for is not a FAT volume
   kDamaged,        // its boot sector makes no sense
 };
 
-// An image's kind and partitions, for the user who must choose one.
-struct ImageInfo {
-  std::string container;  // "FAT volume", "FDI", "HDI", "NHD", "raw disk"
-  std::string table;      // "PC-98", "MBR", or "" without a partition table
+// One disk of an image file.
+struct DiskInfo {
+  int number = 1;
+  std::string name;           // D88: the disk's name (CP932), else ""
+  std::string media;          // a floppy container's media ("2HD", ...), or ""
+  bool floppy = false;        // of a floppy container
+  bool write_protected = false;  // the container says so
+  std::string table;          // "PC-98", "MBR", or "" without a partition table
   uint32_t sector_bytes = 0;  // the disk's sectors (0 for a bare volume)
   std::vector<Partition> partitions;  // a bare volume is partition 1
+};
+
+// An image's kind, disks and partitions, for the user who must choose one.
+struct ImageInfo {
+  std::string container;  // "FAT volume", "FDI", "HDI", "NHD", "raw disk", "D88", "NFD r0", ...
+  std::vector<DiskInfo> disks;  // one, or the several of a D88 file
+  // The first disk's:
+  std::string table;
+  uint32_t sector_bytes = 0;
+  std::vector<Partition> partitions;
 };
 // Reads an image without changing it: kNone, or the failure with a message.
 OpenError describe_image(const char* path, ImageInfo* info, std::string* message);
@@ -120,16 +136,29 @@ enum SeekOrigin : int { kSeekStart = 0, kSeekCurrent = 1, kSeekEnd = 2 };
 
 class Volume {
  public:
-  // Opens partition `partition` of an image (0: its first FAT partition).
-  static OpenError open(const char* path, int partition, std::unique_ptr<Volume>* out, std::string* message);
+  // Opens partition `partition` of an image (0: its first FAT partition),
+  // on its disk `disk` (1 up; 0: the first).
+  static OpenError open(const char* path, int disk, int partition, std::unique_ptr<Volume>* out,
+                        std::string* message);
+  static OpenError open(const char* path, int partition, std::unique_ptr<Volume>* out, std::string* message) {
+    return open(path, 0, partition, out, message);
+  }
   ~Volume();
   Volume(const Volume&) = delete;
   Volume& operator=(const Volume&) = delete;
 
+  // The image file may not be written, or its container says the disk is protected.
   bool write_protected() const;
+  // Why the last call that failed as not ready did (another process took
+  // the image after the shell escape, a journal left meanwhile, a change
+  // that could not be undone, a file that no longer holds the disk), with
+  // the message naming the file.
+  OpenError trouble(std::string* message) const;
   const char* file_system_name() const;  // "FAT12", "FAT16" or "FAT32"
   uint32_t sector_bytes() const;
-  // Where the volume starts in the image file (bytes).
+  // Where the volume starts: in the image file for a hard disk or a bare
+  // volume, or where its disk starts in the file for a floppy container
+  // (so that it tells the volumes of one file apart).
   uint64_t offset() const;
 
   // --- names -----------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "diskimage/disk_io.h"
+#include "diskimage/disk_map.h"
 #include "diskimage/fat_dir_index.h"
 #include "diskimage/fat_directory.h"
 #include "diskimage/fat_layout.h"
@@ -55,8 +57,12 @@ enum class CallKind { kRead, kWrite };
 
 struct Volume::State {
   std::shared_ptr<ImageHost> image;
+  int disk = 1;                   // of the file (D88 files hold several)
+  std::shared_ptr<DiskMap> map;   // where the disk's bytes lie in the file
+  std::unique_ptr<DiskIo> io;
+  bool lost = false;              // the file no longer holds this disk (another program changed it)
   FatLayout layout;
-  uint64_t offset = 0;  // of the volume in the image file
+  uint64_t offset = 0;  // of the volume in its disk
   std::unique_ptr<VolumeSectors> sectors;
   std::unique_ptr<FatTable> table;
   DirIndexes indexes;
@@ -70,11 +76,18 @@ struct Volume::State {
   // Starts a call: the lock taken again after a suspension (and what a
   // killed program left put back), the broken and write-protected cases.
   int begin(CallKind kind);
+  // Fails a call as not ready, keeping why.
+  int not_ready(OpenError why, std::string message);
+  OpenError trouble = OpenError::kNone;  // why the last call was not ready
+  std::string trouble_message;
   // Ends a call that changed nothing, or commits (rc 0) or drops (rc not 0)
   // its changes; returns rc or the commit's failure.
   int end(int rc);
-  // Drops every cached sector and count (another program may have written the image).
+  // Drops every cached sector and count (another program may have written
+  // the image), and reads the container's map again.
   void forget();
+  // Whether the volume may be written: the file, and the container's flag.
+  bool writable() const { return image->writable && !map->write_protected; }
   OpenFile* file(int handle);
 };
 

@@ -3,13 +3,14 @@
 // the directory search applies: ZORVA, ZORVA1 ... ZORVA123 all match
 // ZORVA???. Errors of the file calls are passed over: a file that cannot be
 // deleted stays, and the run goes on; a directory that cannot be searched
-// (not there, on a drive that is not mapped) ends the run with a message on
-// standard error and status 1. '/' separates as '\' does. Only the DOS calls and the Shift-JIS
+// (not there, on a drive that is not mapped or not ready) ends the run with
+// a message on standard error and status 1. '/' separates as '\' does. Only the DOS calls and the Shift-JIS
 // byte rules (a header of the DOS library) are used.
 #include "initializer/zorvl.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "int21/dos.h"
 #include "sjis/text.h"
@@ -88,12 +89,12 @@ int check_directory(const char* dir, const char* base) {
   pd::FindRecord found;
   int rc = pd::find_first(pattern, pd::kDirectory | pd::kHidden | pd::kSystem, &found);
   if (rc == 0 || rc == pd::kNoMoreFiles || rc == pd::kFileNotFound) return 0;
+  std::string trouble = pd::critical_failure_text();  // a drive not ready (and why), a read fault
   const char* why = rc == pd::kInvalidDrive ? "the drive is not mapped (see ZORVA_DRIVES)"
                     : rc == pd::kPathNotFound ? "no such directory"
+                    : !trouble.empty()        ? trouble.c_str()
                                               : "the directory cannot be read";
-  char message[kPatternSize + 80];
-  std::snprintf(message, sizeof message, "zorvl: /T=%s: %s\n", dir, why);
-  platform::print_stderr(message);
+  platform::print_stderr((std::string("zorvl: /T=") + dir + ": " + why + "\n").c_str());
   return 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <string>
 
 #include "int21/dos.h"
 
@@ -33,6 +34,12 @@ int& errno_ref();
 inline int last_errno() { return errno_ref(); }
 // The library's message for an errno value (strerror).
 const char* strerror_text(int err);
+// The text for an error number in a message: when the DOS call behind it
+// failed with a critical error of a drive (a drive not ready, write
+// protected, a read or write fault), what that was and why ("A: is not
+// ready: /srv/pc98/main.hdi: the image is locked for writing by another
+// process"); otherwise strerror_text's.
+std::string error_text(int err);
 
 // The errno that a failed DOS call leaves (2, 3, 15, 18: ENOENT; 5 and the
 // critical errors: EACCES; ...).

@@ -40,6 +40,12 @@ const char* strerror_text(int err) {
   return "Unknown error";
 }
 
+std::string error_text(int err) {
+  std::string critical = platform::dos::critical_failure_text();
+  if (!critical.empty() && errno_of_dos_error(platform::dos::extended_error()) == err) return critical;
+  return strerror_text(err);
+}
+
 int errno_of_dos_error(int dos_error) {
   using namespace platform::dos;
   switch (dos_error) {

@@ -23,6 +23,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "cp932/dos_codes.h"
 
@@ -66,6 +68,55 @@ int configure_drives(const char* mapping, const char* host_cwd);
 // start-up): a disk image that cannot be used, a mapped directory that is
 // not there or not a directory; "" for every other drive.
 const char* drive_message(int drive);
+
+// --- drives that are not ready ---------------------------------------------------
+//
+// A drive that is not ready says why: at start-up on standard error, and
+// to the program that reaches it, which may tell the user in its own words
+// the first time (ZORVE on row 23) or name it in its messages (the
+// command-line programs).
+
+enum class NotReady : int {
+  kReady,
+  kNoDirectory,  // a host drive whose directory is missing
+  kCannotOpen,   // the image file cannot be opened
+  kLocked,       // another process holds the image
+  kJournal,      // a journal beside it that cannot be rolled back (or is not its own)
+  kNotAnImage,   // the file is no disk image (or no longer holds the disk)
+  kNoDisk,       // no disk of that number ("@N") in the file
+  kNoPartition,  // no partition of that number ("#N"), or no FAT partition
+  kNotFat,       // the partition asked for is not a FAT volume
+  kDamaged,      // its boot sector makes no sense
+  kBadMapping,   // the "@N" or "#N" of its mapping is malformed
+};
+// Why a drive is not ready now (kReady when nothing says it is not).
+NotReady not_ready_reason(int drive);
+// The whole reason, naming the file or directory ("" when there is none).
+std::string not_ready_message(int drive);
+
+// Called by the drives when a call fails because the drive is not ready.
+void note_not_ready(int drive);
+// Forgets the drives noted so far (before an operation whose failure the
+// program will explain).
+void forget_not_ready();
+// The drive (0 = A:) noted first since forget_not_ready whose reason no
+// earlier call has taken, or -1: so that the user is told once a drive.
+// The reason is then also kept for standard error at the end of the run
+// unless start-up already wrote it there (not_ready_lines_at_exit).
+int take_not_ready();
+// Start-up wrote this drive's reason to standard error.
+void said_not_ready(int drive);
+// "A: is not ready: <reason>" for each drive whose reason was taken but
+// not written at start-up.
+std::vector<std::string> not_ready_lines_at_exit();
+
+// What the last failed call ran into when it was a critical error of a
+// drive, for a message that names it instead of the C library's text:
+// "A: is not ready: <reason>", "A: is write-protected", "A: read fault"
+// and "A: write fault" (with the image file, on an image drive), in CP932
+// like every text of the programs (host names converted); "" when the last
+// failure was no critical error.
+std::string critical_failure_text();
 
 int set_current_drive(int drive);   // 0Eh: 0 = A:; an unmapped drive is not selected; returns the drive count
 int current_drive();                // 19h: 0 = A:

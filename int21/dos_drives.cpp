@@ -26,6 +26,8 @@ int g_current = 0;
 int g_boot = 0;
 int g_version_major = 7;
 int g_version_minor = 10;
+constexpr int kMaxDiskNumber = 255;      // "@N": D88 files of more disks are not met with
+constexpr int kMaxPartitionNumber = 99;  // "#N": PC-98 slots 1-16, MBR logical partitions from 5
 
 std::vector<std::string> split_host(const std::string& path) {
   std::vector<std::string> parts;
@@ -105,35 +107,74 @@ bool is_regular_file(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Whether a mapping names a disk image: a regular file (what it holds
-// decides whether it is one), or a regular file and "#N", the number of one
-// of its partitions (unless a directory has that whole name).
-bool image_of_mapping(const std::string& path, std::string* image, int* partition) {
-  *partition = 0;
-  *image = path;
-  if (is_regular_file(path)) return true;
-  size_t hash = path.rfind('#');
-  if (hash == std::string::npos || hash + 1 == path.size() || path.size() - hash > 3) return false;
-  for (size_t i = hash + 1; i < path.size(); ++i) {
-    if (path[i] < '0' || path[i] > '9') return false;
+// What a mapping's path names.
+struct ImageMapping {
+  std::string file;    // the image file
+  int disk = 0;        // "@N": disk N of a file that holds several (0: the first)
+  int partition = 0;   // "#N": partition N (0: the first FAT one)
+  std::string error;   // why its "@N" or "#N" cannot be used
+};
+
+// A number of a mapping's suffix: 1 to `most`, digits only, or -1.
+int suffix_number(const std::string& digits, int most) {
+  if (digits.empty() || digits.size() > 3) return -1;
+  int n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
   }
+  return n >= 1 && n <= most ? n : -1;
+}
+
+// "@D", "#P" or "@D#P" after an image's name: false (with the reason) when malformed.
+bool read_suffix(const std::string& suffix, ImageMapping* m) {
+  size_t hash = suffix.find('#');
+  std::string disk = suffix[0] == '@' ? suffix.substr(1, hash == std::string::npos ? std::string::npos : hash - 1) : "";
+  std::string part = hash == std::string::npos ? "" : suffix.substr(hash + 1);
+  if (suffix[0] == '@' && (m->disk = suffix_number(disk, kMaxDiskNumber)) < 0) {
+    m->error = "\"@" + disk + "\" is not a disk number (@1 to @" + std::to_string(kMaxDiskNumber) + ")";
+    return false;
+  }
+  if (hash != std::string::npos && (m->partition = suffix_number(part, kMaxPartitionNumber)) < 0) {
+    m->error = "\"#" + part + "\" is not a partition number (#1 to #" + std::to_string(kMaxPartitionNumber) + ")";
+    return false;
+  }
+  return true;
+}
+
+// Whether a mapping names a disk image: a regular file (what it holds
+// decides whether it is one), or a regular file and "@N", "#N" or "@N#N"
+// (unless something of that whole name exists). With a regular file before
+// a suffix that is malformed, it names an image that cannot be used
+// (`error` says why).
+bool image_of_mapping(const std::string& path, ImageMapping* m) {
+  *m = ImageMapping();
+  m->file = path;
+  if (is_regular_file(path)) return true;
   HostInfo info;
   if (host_info(path, "", &info) == 0) return false;  // a directory (or anything else) of that name
-  *image = path.substr(0, hash);
-  *partition = std::atoi(path.c_str() + hash + 1);
-  return *partition > 0 && is_regular_file(*image);
+  for (size_t cut = path.find_first_of("@#", 1); cut != std::string::npos; cut = path.find_first_of("@#", cut + 1)) {
+    if (path.find('/', cut) != std::string::npos || !is_regular_file(path.substr(0, cut))) continue;
+    m->file = path.substr(0, cut);
+    read_suffix(path.substr(cut), m);
+    return true;
+  }
+  return false;
 }
 
 void map_drive(int letter, const std::string& path) {
   Drive& d = g_drives[letter];
   d.mapped = true;
-  std::string image;
-  int partition;
-  if (image_of_mapping(path, &image, &partition)) {
-    d.root = canonical_host(image);
-    d.image = std::make_shared<ImageDrive>(letter, image, partition);
-  } else {
+  ImageMapping m;
+  if (!image_of_mapping(path, &m)) {
     d.root = canonical_host(path);
+  } else if (!m.error.empty()) {
+    d.root = canonical_host(m.file);
+    std::string mapping = std::string(1, static_cast<char>('A' + letter)) + "=" + path;
+    d.image = std::make_shared<ImageDrive>(letter, path, "the mapping " + mapping + ": " + m.error);
+  } else {
+    d.root = canonical_host(m.file);
+    d.image = std::make_shared<ImageDrive>(letter, m.file, m.disk, m.partition);
   }
 }
 
@@ -194,6 +235,7 @@ void place_current(const char* host_cwd) {
 }  // namespace
 
 int configure_drives(const char* mapping, const char* host_cwd) {
+  reset_not_ready();
   char here[PATH_MAX];
   if (!host_cwd) host_cwd = ::getcwd(here, sizeof here) ? here : "/";
   int rc = 0;
@@ -213,6 +255,7 @@ int check_drive(int drive, Access access) {
   if (drive < 0 || drive >= kDriveCount || !drive_at(drive).mapped) return fail(kInvalidDrive);
   HostInfo info;
   if (host_info(g_drives[drive].root, "", &info) != 0 || !info.is_dir) {
+    note_not_ready(drive);
     return fail_critical(kCriticalNotReady, drive, access);
   }
   return 0;

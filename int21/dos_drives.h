@@ -33,6 +33,9 @@ struct Drive {
 // then no letter is mapped.
 Drive& drive_at(int drive);
 
+// Forgets which drives were not ready and what the user was told (a new drive map).
+void reset_not_ready();
+
 // 0 when the drive can be used: kInvalidDrive for a letter that is not
 // mapped, the not-ready critical error when its directory is missing.
 int check_drive(int drive, Access access);

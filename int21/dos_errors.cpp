@@ -11,6 +11,12 @@ namespace {
 
 int g_extended_error = 0;
 CriticalHandler g_handler = nullptr;
+// The critical error of the last failed call, while it is the last.
+struct LastCritical {
+  bool current = false;
+  int code = 0;
+  int drive = 0;
+} g_last_critical;
 
 // Host errors that are ordinary DOS errors, one row each.
 struct ErrorRow {
@@ -47,7 +53,14 @@ int extended_error() { return g_extended_error; }
 
 int fail(int error) {
   g_extended_error = error;
+  g_last_critical.current = false;
   return error;
+}
+
+bool last_failure_critical(int* code, int* drive) {
+  *code = g_last_critical.code;
+  *drive = g_last_critical.drive;
+  return g_last_critical.current;
 }
 
 int device_error_word(int drive, Access access) {
@@ -57,6 +70,7 @@ int device_error_word(int drive, Access access) {
 
 int fail_critical(int code, int drive, Access access) {
   int error = fail(error_of_critical(code));
+  g_last_critical = LastCritical{true, code, drive};
   if (g_handler) g_handler(code, device_error_word(drive, access));
   return error;
 }

@@ -20,6 +20,10 @@ int fail(int error);
 // extended error that goes with the code and returns it.
 int fail_critical(int code, int drive, Access access);
 
+// Whether the last failed call failed with a critical error, and which
+// (its code and drive).
+bool last_failure_critical(int* code, int* drive);
+
 // A host errno from an operation on a drive: raises the critical error that
 // it stands for, or returns the ordinary DOS error.
 int fail_host(int host_errno, int drive, Access access);

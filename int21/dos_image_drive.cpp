@@ -39,6 +39,22 @@ std::string joined(const std::vector<std::string>& names, size_t count) {
   return out;
 }
 
+// A volume's failure in the words of a drive that is not ready.
+NotReady not_ready_of(image::OpenError e) {
+  switch (e) {
+    case image::OpenError::kNone: return NotReady::kReady;
+    case image::OpenError::kCannotOpen: return NotReady::kCannotOpen;
+    case image::OpenError::kLocked: return NotReady::kLocked;
+    case image::OpenError::kUnfinished: return NotReady::kJournal;
+    case image::OpenError::kNotAnImage: return NotReady::kNotAnImage;
+    case image::OpenError::kNoDisk: return NotReady::kNoDisk;
+    case image::OpenError::kNoPartition: return NotReady::kNoPartition;
+    case image::OpenError::kNotFat: return NotReady::kNotFat;
+    case image::OpenError::kDamaged: return NotReady::kDamaged;
+  }
+  return NotReady::kDamaged;
+}
+
 // The DOS clock, for the time stamps of the entries that calls on images
 // create and change.
 image::StampTime dos_clock_time() {
@@ -48,11 +64,15 @@ image::StampTime dos_clock_time() {
 
 }  // namespace
 
-ImageDrive::ImageDrive(int letter, std::string image, int partition)
-    : letter_(letter), image_(std::move(image)), partition_(partition) {
+ImageDrive::ImageDrive(int letter, std::string image, int disk, int partition)
+    : letter_(letter), image_(std::move(image)), disk_(disk), partition_(partition) {
   image::set_stamp_clock(dos_clock_time);
   open_volume();
 }
+
+ImageDrive::ImageDrive(int letter, std::string mapping, std::string message)
+    : letter_(letter), image_(std::move(mapping)), refused_(true), message_(std::move(message)),
+      reason_(NotReady::kBadMapping) {}
 
 ImageDrive::~ImageDrive() = default;
 
@@ -61,8 +81,10 @@ ImageDrive::~ImageDrive() = default;
 bool ImageDrive::open_volume() {
   std::unique_ptr<image::Volume> volume;
   std::string message;
-  if (image::Volume::open(image_.c_str(), partition_, &volume, &message) != image::OpenError::kNone) {
+  if (image::OpenError e = image::Volume::open(image_.c_str(), disk_, partition_, &volume, &message);
+      e != image::OpenError::kNone) {
     message_ = message;
+    reason_ = not_ready_of(e);
     return false;
   }
   struct stat st {};
@@ -77,20 +99,33 @@ bool ImageDrive::open_volume() {
     all[key] = mount_;
   }
   message_.clear();
+  reason_ = NotReady::kReady;
   return true;
 }
 
+int ImageDrive::not_ready(Access access) {
+  note_not_ready(letter_);
+  return fail_critical(kCriticalNotReady, letter_, access);
+}
+
 int ImageDrive::ready(Access access, image::Volume** volume) {
-  if (!mount_ && !open_volume()) return fail_critical(kCriticalNotReady, letter_, access);
+  if (refused_ || (!mount_ && !open_volume())) return not_ready(access);
   *volume = mount_->volume.get();
   return 0;
 }
 
 int ImageDrive::result(int rc, Access access) {
   switch (rc) {
-    case 0: return 0;
+    case 0:
+      if (reason_ != NotReady::kReady) {  // ready again (an image that another program let go)
+        message_.clear();
+        reason_ = NotReady::kReady;
+      }
+      return 0;
     case kWriteProtected: return fail_critical(kCriticalWriteProtect, letter_, access);
-    case kNotReady: return fail_critical(kCriticalNotReady, letter_, access);
+    case kNotReady:
+      reason_ = not_ready_of(mount_->volume->trouble(&message_));
+      return not_ready(access);
     case kReadFault: return fail_critical(kCriticalReadFault, letter_, access);
     case kWriteFault: return fail_critical(kCriticalWriteFault, letter_, access);
     default: return fail(rc);
@@ -248,7 +283,8 @@ int ImageDrive::message_path(const char* path, std::string* out) {
   if (inside(path, &p) != 0) p = path;
   std::string text = std::string(1, static_cast<char>('A' + letter_)) + ":\\" + p;
   cp932_to_utf8(text.data(), text.size(), *out);
-  *out += " in " + image_ + (partition_ ? "#" + std::to_string(partition_) : std::string());
+  *out += " in " + image_ + (disk_ ? "@" + std::to_string(disk_) : std::string()) +
+          (partition_ ? "#" + std::to_string(partition_) : std::string());
   return 0;
 }
 

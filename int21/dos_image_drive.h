@@ -1,13 +1,18 @@
 // The drive backend of disk images: a drive letter mapped to an image file
-// ("A=/srv/pc98/main.hdi" in ZORVA_DRIVES, or "A=/srv/pc98/main.hdi#2" for
-// its partition 2), whose FAT volume (image_volume.h) holds the drive.
+// ("A=/srv/pc98/main.hdi" in ZORVA_DRIVES, "A=/srv/pc98/main.hdi#2" for its
+// partition 2, "A=/srv/pc98/games.d88@3" for the third disk of a D88 file
+// that holds several), whose FAT volume (image_volume.h) holds the drive.
 //
 // - The image is opened when the drive is mapped, and kept open for the
 //   run. When it cannot be (not an image, locked by another process, a
 //   journal that cannot be put back, no such partition), message() says
-//   why, naming the file; the drive is then not ready: each call fails with
-//   the not-ready critical error after trying the image again, so that an
-//   image that another program let go becomes ready.
+//   why, naming the file, and reason() says it in a word; the drive is then
+//   not ready: each call fails with the not-ready critical error after
+//   trying the image again, so that an image that another program let go
+//   becomes ready. Each such failure is noted (note_not_ready) for the
+//   program that tells the user why. A mapping whose "@N" or "#N" is
+//   malformed is never tried: the drive stays not ready, and the message
+//   names the mapping.
 // - Each letter has its own current directory (the short names of its
 //   directories); letters mapped to the same partition share one volume.
 //   A directory that is the current one of such a letter, or holds it,
@@ -29,6 +34,7 @@
 #include <vector>
 
 #include "diskimage/image_volume.h"
+#include "int21/dos.h"
 #include "int21/dos_drive.h"
 
 namespace platform::dos {
@@ -41,13 +47,16 @@ struct ImageMount {
 
 class ImageDrive final : public DriveBackend {
  public:
-  // Maps drive `letter` (0 = A:) to partition `partition` of an image (0:
-  // its first FAT partition), opening it.
-  ImageDrive(int letter, std::string image, int partition);
+  // Maps drive `letter` (0 = A:) to partition `partition` (0: the first FAT
+  // one) of disk `disk` (0: the first) of an image, opening it.
+  ImageDrive(int letter, std::string image, int disk, int partition);
+  // A drive whose mapping cannot be used: never ready, for `message`.
+  ImageDrive(int letter, std::string mapping, std::string message);
   ~ImageDrive() override;
 
-  // Why the drive is not ready ("" when it is).
+  // Why the drive is not ready ("" when it is), and in a word.
   const std::string& message() const { return message_; }
+  NotReady reason() const { return reason_; }
 
   int make_dir(const char* path) override;
   int remove_dir(const char* path) override;
@@ -81,6 +90,8 @@ class ImageDrive final : public DriveBackend {
 
  private:
   bool open_volume();
+  // Fails a call as not ready: noted, and raised as the critical error.
+  int not_ready(Access access);
   // The volume, opened again when it was not: 0, or the not-ready critical error.
   int ready(Access access, image::Volume** volume);
   // A volume call's result as the DOS call's (critical errors raised).
@@ -102,8 +113,11 @@ class ImageDrive final : public DriveBackend {
 
   int letter_;
   std::string image_;  // as the mapping named it
-  int partition_;
+  int disk_ = 0;
+  int partition_ = 0;
+  bool refused_ = false;  // the mapping itself cannot be used
   std::string message_;
+  NotReady reason_ = NotReady::kReady;
   std::shared_ptr<ImageMount> mount_;
 };
 

@@ -50,7 +50,7 @@ int build_model(const MenuText& text, MenuModel& out, TextError& err) {
 }
 
 std::string failure_text(const SaveResult& r) {
-  std::string cause = std::string(" (") + platform::clib::strerror_text(r.err) + ")";
+  std::string cause = std::string(" (") + platform::clib::error_text(r.err) + ")";
   switch (r.failure) {
     case SaveFailure::kTooManyPieces: return "the texts need more pieces than a menu file holds";
     case SaveFailure::kBackupNotCreated:

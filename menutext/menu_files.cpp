@@ -82,6 +82,7 @@ ReadStatus read_menu_file(const char* path, menufile::MenuModel& m, MenuRead& r)
   if (handle < 0) {
     r.err = clib::last_errno();
     r.status = r.err == clib::kENOENT ? ReadStatus::kMissing : ReadStatus::kUnreadable;
+    if (r.status == ReadStatus::kUnreadable) r.why = clib::error_text(r.err);
     return r.status;
   }
   constexpr int kRoom = static_cast<int>(sizeof r.bytes);
@@ -90,6 +91,7 @@ ReadStatus read_menu_file(const char* path, menufile::MenuModel& m, MenuRead& r)
     if (got < 0) {
       r.err = clib::last_errno();
       r.status = ReadStatus::kUnreadable;
+      r.why = clib::error_text(r.err);
       break;
     }
     if (got == 0) break;
@@ -111,9 +113,10 @@ ReadStatus read_menu_bytes(const std::string& bytes, menufile::MenuModel& m, Men
   return r.status;
 }
 
-const char* read_failure_text(const MenuRead& r) {
+std::string read_failure_text(const MenuRead& r) {
   if (r.status == ReadStatus::kNotMenu) return "not a menu file (it holds text)";
-  return r.status == ReadStatus::kMissing ? "no such menu file" : clib::strerror_text(r.err);
+  if (r.status == ReadStatus::kMissing) return "no such menu file";
+  return r.why.empty() ? clib::strerror_text(r.err) : r.why;
 }
 
 int read_text_file(const char* path, size_t max, std::string& out) {

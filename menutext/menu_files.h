@@ -34,6 +34,7 @@ enum class ReadStatus { kRead, kMissing, kUnreadable, kNotMenu };
 struct MenuRead {
   ReadStatus status = ReadStatus::kRead;
   int err = 0;
+  std::string why;       // the text of that error (what a drive that is not ready or faulted said)
   int layout = menufile::kVersion;
   long length = 0;       // the bytes the file holds
   bool damaged = false;  // shorter than its layout and slots say it is (menufile/menu_damage.h)
@@ -48,8 +49,9 @@ ReadStatus read_menu_file(const char* path, menufile::MenuModel& m, MenuRead& r)
 ReadStatus read_menu_bytes(const std::string& bytes, menufile::MenuModel& m, MenuRead& r);
 
 // Why a menu could not be read, for a message ("no such menu file", or the
-// C library's text for the error).
-const char* read_failure_text(const MenuRead& r);
+// text of the error: the reason of a drive that is not ready, a read
+// fault, or the C library's text).
+std::string read_failure_text(const MenuRead& r);
 
 // A whole text file of at most max bytes: 0, or the C library's error
 // number (E2BIG for a longer file).

@@ -185,9 +185,11 @@ std::string printable(const std::string& line) {
   std::string out;
   for (size_t i = 0; i < line.size(); ++i) {
     uint8_t b = static_cast<uint8_t>(line[i]);
-    bool lead = sjis::is_lead_byte(b) && i + 1 < line.size();
-    if (lead) {
-      out.append(line, i++, 2);  // a trail byte is never a control byte
+    // A lead byte is taken with its trail byte only when that is one: a
+    // lead byte before a control byte (as a damaged name may hold it) is
+    // no character, and the control byte after it is escaped.
+    if (sjis::pair_length(line, i) == 2) {
+      out.append(line, i++, 2);
     } else if (b < 0x20 || b == 0x7F) {
       char code[8];
       std::snprintf(code, sizeof code, b == '\t' ? "\\t" : "\\u%04X", b);

@@ -7,6 +7,7 @@ namespace menutext {
 
 namespace {
 
+// One finding; the names and texts in it as the terminal may show them.
 std::string line(const std::string& menu, const Finding& f) {
   std::string out = menu + ": ";
   if (!f.field.empty()) out += f.field + ": ";

@@ -248,7 +248,7 @@ bool read_text(const FileArg& f, bool sjis, std::string& utf8) {
   std::string bytes;
   int err = f.stream ? platform::read_host_stream(f.host, kTextMax, bytes) : read_text_file(f.dos, kTextMax, bytes);
   if (err) {
-    std::string reason = f.stream ? platform::host_error_text(err) : platform::clib::strerror_text(err);
+    std::string reason = f.stream ? platform::host_error_text(err) : platform::clib::error_text(err);
     say(named(f) + ": " + reason_for(f, reason));
     return false;
   }

@@ -59,7 +59,10 @@ void install_exit_handlers() {
 void report_drives() {
   for (int d = 0; d < 26; ++d) {
     const char* message = dos::drive_message(d);
-    if (*message) std::fprintf(stderr, "%c: is not ready: %s\n", 'A' + d, message);
+    if (*message) {
+      std::fprintf(stderr, "%c: is not ready: %s\n", 'A' + d, message);
+      dos::said_not_ready(d);
+    }
   }
 }
 
@@ -160,6 +163,7 @@ void end_program(int status) {
   frontend().present();
   restore_terminal();
   std::fflush(stdout);
+  for (const std::string& line : dos::not_ready_lines_at_exit()) std::fprintf(stderr, "%s\n", line.c_str());
   if (!g_after_exit.empty()) {
     std::string line = g_after_exit + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);

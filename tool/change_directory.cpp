@@ -18,6 +18,7 @@
 #include "tool/key_maps.h"
 #include "tool/layout.h"
 #include "tool/menu_display.h"
+#include "tool/not_ready_report.h"
 #include "tool/zorve_state.h"
 #include "ui/line_input.h"
 #include "ui/window.h"
@@ -63,10 +64,12 @@ void ask_directory(int id) {
                                                   .key_map = &kChangeDirectoryKeys});
     if (key == screen::kKeyEscape) return;
     if (key != screen::kKeyReturn) continue;
+    expect_not_ready();
     if (enter_directory(path)) {
       show_new_directory();
       return;
     }
+    if (report_not_ready()) continue;
     config::show_message("ディレクトリが見つかりません"_sj);
     screen::beep();
   }

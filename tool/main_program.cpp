@@ -26,6 +26,7 @@
 #include "tool/layout.h"
 #include "tool/menu_chain.h"
 #include "tool/menu_display.h"
+#include "tool/not_ready_report.h"
 #include "tool/prompt.h"
 #include "tool/zorve_state.h"
 
@@ -110,9 +111,11 @@ bool show_and_edit() {
     draw_frame(1);
     return false;
   }
-  menufile::load_menu(menu_name);
+  expect_not_ready();
+  bool loaded = menufile::load_menu(menu_name) == 0;
   draw_frame(1);
   draw_menu();
+  if (!loaded) report_not_ready();
   edit_position = kTitlePosition;
   int result = edit_menu();
   if (result == -1) return pop_menu();

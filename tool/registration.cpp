@@ -29,6 +29,7 @@
 #include "terminal/dos_keyboard.h"
 #include "tool/edit_fields.h"
 #include "tool/layout.h"
+#include "tool/not_ready_report.h"
 #include "tool/zorve_state.h"
 #include "ui/critical_error.h"
 #include "ui/dialogs.h"
@@ -44,6 +45,7 @@ constexpr uint8_t kDialogAttr = 0xE1;
 // The editor's line after the saver's, unless the saver's says more.
 void report_failure() {
   ui::clear_critical_error();
+  if (report_not_ready()) return;
   int err = menufile::last_save().err;
   menufile::SaveFailure why = menufile::last_save().failure;
   if (err == 0 || why == menufile::SaveFailure::kBackupNotCreated ||
@@ -73,6 +75,7 @@ bool may_replace_backup() {
 
 bool register_menu() {
   if (!may_replace_backup()) return false;
+  expect_not_ready();
   bool written = menufile::save_menu(menu_name) == 0;
   if (!written) report_failure();
   return written;

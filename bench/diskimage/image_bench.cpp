@@ -9,10 +9,15 @@
 // Each case reports image_us and host_us (microseconds a call, over the
 // same number of calls in the same run) and their ratio. The memory case
 // reports the heap that an open volume holds after 200 saves and a count
-// of the free space, for an image of 20 MB and one of 2 GB.
+// of the free space, for an image of 20 MB, one of 2 GB, and an HDD image
+// of a 2 GB disk whose file holds only the disk's first cylinder and the
+// volume's first megabyte (its FATs and root directory): there it also
+// reports the file's size and the host blocks it takes before and after
+// (file_kb, allocated_kb), which grow by the saves' clusters alone.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -55,6 +60,43 @@ bool make_volume(const std::string& path, const char* options, int kb) {
   return std::system(command.c_str()) == 0;
 }
 
+void put16(std::string& s, size_t at, uint32_t v) {
+  s[at] = static_cast<char>(v);
+  s[at + 1] = static_cast<char>(v >> 8);
+}
+
+// An HDD image of a disk of 8 heads and 17 sectors of 512 bytes, one
+// partition from cylinder 1 holding the volume; the file ends after the
+// volume's first megabyte (what lies past it reads as zeros).
+bool write_lazy_hdd(const std::string& volume, const std::string& path) {
+  constexpr uint64_t kCylinder = 8 * 17 * 512;
+  uint64_t volume_bytes = std::filesystem::file_size(volume);
+  uint32_t cylinders = static_cast<uint32_t>((volume_bytes + kCylinder - 1) / kCylinder) + 1;
+  std::string header(0xDC, '\0');
+  header.replace(0, 7, "VHD1.00");
+  put16(header, 0x8E, 512);
+  header[0x90] = 17;
+  header[0x91] = 8;
+  put16(header, 0x92, cylinders);
+  std::string disk(kCylinder, '\0');
+  disk.replace(4, 4, "IPL1");
+  disk[510] = 0x55;
+  disk[511] = static_cast<char>(0xAA);
+  disk[512] = static_cast<char>(0xA0);
+  disk[513] = static_cast<char>(0xA1);
+  put16(disk, 512 + 6, 1);
+  put16(disk, 512 + 10, 1);
+  disk[512 + 12] = 16;
+  disk[512 + 13] = 7;
+  put16(disk, 512 + 14, cylinders - 1);
+  disk.replace(512 + 16, 16, "MS-DOS          ");
+  std::string first(1024 * 1024, '\0');
+  std::ifstream(volume, std::ios::binary).read(first.data(), static_cast<std::streamsize>(first.size()));
+  std::ofstream out(path, std::ios::binary);
+  out << header << disk << first;
+  return static_cast<bool>(out);
+}
+
 struct Drives {
   Drives() {
     const char* base = std::getenv("ZORVA_BENCH_DIR");
@@ -63,12 +105,14 @@ struct Drives {
     dir = pattern;
     image = dir + "/main.img";
     big = dir + "/big.img";
+    hdd = dir + "/lazy.hdd";
     host = dir + "/host";
     std::filesystem::create_directory(host);
     std::ofstream(host + "/MAIN.MNU", std::ios::binary) << kMenu;
     std::string drives = "A=" + host;
     dos::configure_drives(drives.c_str(), host.c_str());
-    ready = make_volume(image, "-F 16 -S 2048 -s 1", 20480) && make_volume(big, "-F 16 -S 4096 -s 16", 2097152);
+    ready = make_volume(image, "-F 16 -S 2048 -s 1", 20480) && make_volume(big, "-F 16 -S 4096 -s 16", 2097152) &&
+            write_lazy_hdd(big, hdd);
     std::string message;
     ready = ready && img::Volume::open(image.c_str(), 0, &volume, &message) == img::OpenError::kNone &&
             put(*volume, "MAIN.MNU", kMenu, kMenu.size()) == 0;
@@ -79,6 +123,7 @@ struct Drives {
   std::string dir;
   std::string image;
   std::string big;
+  std::string hdd;
   std::string host;
   std::unique_ptr<img::Volume> volume;
   bool ready = false;
@@ -196,5 +241,25 @@ void BM_VolumeMemory_20MB(benchmark::State& state) { open_and_fill(state, drives
 BENCHMARK(BM_VolumeMemory_20MB)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_VolumeMemory_2GB(benchmark::State& state) { open_and_fill(state, drives().big); }
 BENCHMARK(BM_VolumeMemory_2GB)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The file's size and the host blocks it takes, in KB.
+void file_facts(const std::string& path, double* kb, double* allocated_kb) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  *kb = static_cast<double>(st.st_size) / 1024;
+  *allocated_kb = static_cast<double>(st.st_blocks) * 512 / 1024;
+}
+
+void BM_VolumeMemory_HDD_2GB_lazy(benchmark::State& state) {
+  double kb, allocated_kb;
+  file_facts(drives().hdd, &kb, &allocated_kb);
+  state.counters["file_kb_before"] = kb;
+  state.counters["allocated_kb_before"] = allocated_kb;
+  open_and_fill(state, drives().hdd);
+  file_facts(drives().hdd, &kb, &allocated_kb);
+  state.counters["file_kb"] = kb;
+  state.counters["allocated_kb"] = allocated_kb;
+}
+BENCHMARK(BM_VolumeMemory_HDD_2GB_lazy)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

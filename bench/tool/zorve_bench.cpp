@@ -22,12 +22,15 @@
 //   it: counter ls_ms) and the later times (counter later_ms; goal: under
 //   5 ms).
 //
-// - BM_FirstFrameOnAnImage: ZORVE's first frame on drive A: mapped to a
-//   disk image (a 20 MB FAT16 volume of 1,024-byte sectors made by
-//   mkfs.fat, holding the example menus and ZORVA.CNF, read with /H=A:\)
-//   beside the same files in a host directory, ten runs of each taken by
-//   turns (counters: image_ms and host_ms, medians, and their ratio; goal:
-//   within 2x). On $ZORVA_BENCH_DIR when it is set (/dev/shm), else /tmp.
+// - BM_FirstFrameOnAnImage/KIND: ZORVE's first frame on drive A: mapped to
+//   a disk image of each kind beside the same files in a host directory,
+//   21 runs of each taken by turns (counters: image_ms and host_ms,
+//   medians, and the median of the ratios of each run on the image to the
+//   run on the host just after it; goal: within 1.2x). The example menus and
+//   ZORVA.CNF (read with /H=A:\) are on a 20 MB FAT16 volume of 1,024-byte
+//   sectors made by mkfs.fat: bare, and in HDI, NHD, HDD and THD by the
+//   tests' image writer; and on a 2HD floppy volume in D88, NFD r0 and r1,
+//   FDD and DIM. On $ZORVA_BENCH_DIR when it is set (/dev/shm), else /tmp.
 //
 // A frame is everything that arrives until the terminal has been quiet for
 // a while; the programs run in examples/ (menu MAIN and the ZORVA.CNF the
@@ -48,6 +51,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -326,13 +330,16 @@ void BM_LoadOtherCase(benchmark::State& state) {
   state.counters["later_ms"] = later;
 }
 
-// The example menus and ZORVA.CNF in a disk image and in a host directory,
-// made once ("" when mkfs.fat or mtools is missing).
+// The example menus and ZORVA.CNF in a disk image of each kind and in a
+// host directory, made once (no images when mkfs.fat or mtools is missing).
 struct ImageAndHost {
-  std::string image;
+  std::vector<std::pair<std::string, std::string>> images;  // kind, file
   std::string host;
   std::string elsewhere;  // on no drive: ZORVE starts on A:
 };
+
+bool shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
 const ImageAndHost& image_and_host() {
   static ImageAndHost d;
   if (!d.host.empty()) return d;
@@ -350,10 +357,25 @@ const ImageAndHost& image_and_host() {
     std::filesystem::copy_file(std::string(ZORVA_EXAMPLES_DIR) + "/" + name, d.host + "/" + name);
     files += " '" + d.host + "/" + name + "'";
   }
-  std::string image = dir + "/main.img";
-  std::string make = "PATH=\"$PATH:/usr/sbin:/sbin\" mkfs.fat -C -F 16 -S 1024 '" + image +
-                     "' 20480 >/dev/null 2>&1 && MTOOLS_SKIP_CHECK=1 mcopy -i '" + image + "'" + files + " ::/ 2>/dev/null";
-  if (std::system(make.c_str()) == 0) d.image = image;
+  const std::string tools = "PATH=\"$PATH:/usr/sbin:/sbin\" MTOOLS_SKIP_CHECK=1 ";
+  std::string disk = dir + "/main.img";
+  std::string floppy = dir + "/floppy.vol";
+  if (!shell(tools + "mkfs.fat -C -F 16 -S 1024 '" + disk + "' 20480 >/dev/null 2>&1 && " + tools + "mcopy -i '" + disk +
+             "'" + files + " ::/ 2>/dev/null") ||
+      !shell(tools + "mkfs.fat -C -F 12 -S 1024 -s 1 -r 192 -g 2/8 '" + floppy + "' 1232 >/dev/null 2>&1 && " + tools +
+             "mcopy -i '" + floppy + "'" + files + " ::/ 2>/dev/null")) {
+    return d;
+  }
+  d.images.emplace_back("bare", disk);
+  const std::pair<const char*, const std::string*> kinds[] = {
+      {"hdi", &disk}, {"nhd", &disk}, {"hdd", &disk}, {"thd", &disk}, {"d88", &floppy},
+      {"nfd0", &floppy}, {"nfd1", &floppy}, {"fdd", &floppy}, {"dim", &floppy}};
+  for (const auto& [kind, volume] : kinds) {
+    std::string image = dir + "/image." + kind;
+    if (shell(std::string(MAKE_TEST_IMAGE) + " '" + image + "' " + kind + " '" + *volume + "' >/dev/null")) {
+      d.images.emplace_back(kind, image);
+    }
+  }
   return d;
 }
 
@@ -362,15 +384,14 @@ double median_of(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_FirstFrameOnAnImage(benchmark::State& state) {
+void BM_FirstFrameOnAnImage(benchmark::State& state, const std::string& image) {
   const ImageAndHost& d = image_and_host();
-  if (d.image.empty()) return state.SkipWithError("mkfs.fat or mtools is missing");
   std::vector<double> image_ms, host_ms;
   for (auto _ : state) {
-    for (int run = 0; run < 10; ++run) {
+    for (int run = 0; run < 21; ++run) {
       for (bool on_image : {true, false}) {
         Session s({ZORVE_PROGRAM, "/H=A:\\", "MAIN"}, "narrow", on_image ? d.elsewhere : d.host,
-                  "A=" + (on_image ? d.image : d.host));
+                  "A=" + (on_image ? image : d.host));
         if (!s.ok()) return state.SkipWithError("no pseudo-terminal");
         s.frame(kFirstFrameQuietMs);
         (on_image ? image_ms : host_ms).push_back((s.last_byte() - s.started()) * 1000);
@@ -378,9 +399,13 @@ void BM_FirstFrameOnAnImage(benchmark::State& state) {
       }
     }
   }
+  // Each run on the image beside the run on the host just after it, which
+  // met the same load of the machine: the median of their ratios.
+  std::vector<double> ratios;
+  for (size_t i = 0; i < image_ms.size() && i < host_ms.size(); ++i) ratios.push_back(image_ms[i] / host_ms[i]);
   state.counters["image_ms"] = median_of(image_ms);
   state.counters["host_ms"] = median_of(host_ms);
-  state.counters["ratio"] = median_of(image_ms) / median_of(host_ms);
+  state.counters["ratio"] = median_of(ratios);
 }
 
 bool dialog_installed() {
@@ -421,9 +446,13 @@ int main(int argc, char** argv) {
       ->Iterations(3)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_FirstFrameOnAnImage/zorve_window", BM_FirstFrameOnAnImage)
-      ->Iterations(1)
-      ->Unit(benchmark::kMillisecond);
+  const ImageAndHost& images = image_and_host();
+  if (images.images.empty()) std::fprintf(stderr, "mkfs.fat or mtools is missing: no disk images\n");
+  for (const auto& [kind, image] : images.images) {
+    benchmark::RegisterBenchmark(("BM_FirstFrameOnAnImage/" + kind).c_str(), BM_FirstFrameOnAnImage, image)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
   if (dialog_installed()) {
     register_program("dialog_inputbox", kDialog, true);
   } else {

@@ -222,6 +222,105 @@ def pc98_table(start_cylinder, end_cylinder, heads, sectors):
     return e + bytes(512 - len(e))
 
 
+# The floppy containers hold fat12_volume's sectors: its BPB's grid is 8
+# sectors of 256 bytes a track and two heads, so 16 sectors are cylinder 0.
+
+def floppy_sectors(volume, sector=256, per_track=8):
+    """(cylinder, head, id, bytes) of each sector of a volume in LBA order."""
+    out = []
+    for lba in range(len(volume) // sector):
+        track, r = divmod(lba, per_track)
+        out.append((track // 2, track % 2, r + 1, volume[lba * sector:(lba + 1) * sector]))
+    return out
+
+
+def d88_disk(volume, name=b"FUZZ", protect=0):
+    header = bytearray(0x2B0)
+    header[0:len(name)] = name
+    header[0x1A] = protect
+    header[0x1B] = 0x20
+    body = bytearray()
+    tracks = {}
+    for c, h, r, data in floppy_sectors(volume):
+        tracks.setdefault(c * 2 + h, []).append((c, h, r, data))
+    for index, sectors in sorted(tracks.items()):
+        header[0x20 + 4 * index:0x24 + 4 * index] = le32(0x2B0 + len(body))
+        for c, h, r, data in reversed(sectors):  # ids in any order
+            body += bytes([c, h, r, 1]) + le16(len(sectors)) + bytes(8) + le16(len(data)) + data
+    header[0x1C:0x20] = le32(0x2B0 + len(body))
+    return bytes(header) + bytes(body)
+
+
+def nfd_seed(volume, revision):
+    sectors = floppy_sectors(volume)
+    if revision == 0:
+        head = bytearray(0x10A10)
+        head[0:14] = b"T98FDDIMAGE.R0"
+        head[0x110:0x114] = le32(0x10A10)
+        head[0x115] = 2
+        for t in range(163):
+            for i in range(26):
+                head[0x120 + (t * 26 + i) * 16] = 0xFF
+        count = {}
+        for c, h, r, data in sectors:
+            t = c * 2 + h
+            i = count.get(t, 0)
+            count[t] = i + 1
+            at = 0x120 + (t * 26 + i) * 16
+            head[at:at + 4] = bytes([c, h, r, 1])
+        return bytes(head) + b"".join(d for _, _, _, d in sectors)
+    blocks = bytearray()
+    offsets = [0] * 164
+    tracks = {}
+    for c, h, r, data in sectors:
+        tracks.setdefault(c * 2 + h, []).append((c, h, r))
+    for t, ids in sorted(tracks.items()):
+        offsets[t] = 0x3C0 + len(blocks)
+        blocks += le16(len(ids)) + bytes(14)
+        for c, h, r in ids:
+            blocks += bytes([c, h, r, 1]) + bytes(12)
+    head = bytearray(0x3C0)
+    head[0:14] = b"T98FDDIMAGE.R1"
+    head[0x110:0x114] = le32(0x3C0 + len(blocks))
+    head[0x115] = 2
+    for t, at in enumerate(offsets):
+        head[0x120 + 4 * t:0x124 + 4 * t] = le32(at)
+    return bytes(head) + bytes(blocks) + b"".join(d for _, _, _, d in sectors)
+
+
+def fdd_seed(volume):
+    head = bytearray(0xC3FC)
+    head[0:8] = b"VFD1.00\0"
+    for e in range(160 * 26):
+        head[0xDC + e * 12] = 0xFF
+    data = bytearray()
+    count = {}
+    for c, h, r, sector in floppy_sectors(volume):
+        t = c * 2 + h
+        i = count.get(t, 0)
+        count[t] = i + 1
+        at = 0xDC + (t * 26 + i) * 12
+        one_byte = sector.count(sector[0:1]) == len(sector)
+        head[at:at + 4] = bytes([c, h, r, 1])
+        head[at + 4] = sector[0] if one_byte else 0xFF
+        head[at + 8:at + 12] = le32(0xFFFFFFFF if one_byte else 0xC3FC + len(data))
+        if not one_byte:
+            data += sector
+    return bytes(head) + bytes(data)
+
+
+def dim_seed():
+    # DIM's media fix the shape: 2HC, 15 sectors of 512 bytes; one track of a 15-sector volume.
+    v = bytearray(fat12_volume(16, 512)[:15 * 512])
+    v[24:26] = le16(15)
+    v[19:21] = le16(15)
+    head = bytearray(256)
+    head[0] = 2
+    head[1] = 1
+    head[0xAB:0xAB + 13] = b"DIFC HEADER  "
+    return bytes(head) + bytes(v)
+
+
 def image_seeds():
     volume = fat12_volume(16)
     # NHD: 1 head, 2 sectors of 256 bytes a track; the table fills cylinder
@@ -239,7 +338,21 @@ def image_seeds():
     hdi[8:32] = le32(4096) + le32(4096) + le32(256) + le32(2) + le32(1) + le32(8)
     fdi = bytearray(4096)
     fdi[4:32] = le32(0x90) + le32(4096) + le32(4096) + le32(256) + le32(2) + le32(1) + le32(8)
+    # HDD: one head, two sectors of 256 bytes a track, as the NHD seed; the
+    # file ends inside the volume (what lies past it reads as zeros).
+    hdd = bytearray(0xDC)
+    hdd[0:8] = b"VHD1.00\0"
+    hdd[0x8E:0x98] = le16(256) + bytes([2, 1]) + le16(7) + le32(14)
+    thd_disk = bytes(512) + pc98_table(1, 1, 8, 33) + bytes(256 * 8 * 33 - 1024) + fat12_volume(16)
     return {
+        "hdd-pc98": bytes(hdd) + nhd_disk[:2048],
+        "thd-pc98": le32(2) + bytes(252) + thd_disk,
+        "d88": d88_disk(volume),
+        "d88-two-disks": d88_disk(volume, b"ONE") + d88_disk(fat12_volume(16, chain_loop=True), b"TWO", 0x10),
+        "nfd-r0": nfd_seed(volume, 0),
+        "nfd-r1": nfd_seed(volume, 1),
+        "fdd": fdd_seed(volume),
+        "dim": dim_seed(),
         "bare-volume": volume,
         "bare-volume-512": fat12_volume(16, 512),
         "nhd-pc98": bytes(nhd) + nhd_disk,

@@ -75,4 +75,29 @@ TEST(ZorvxOnImage, AChainOfFiveThousandMenusIntoAFat16Partition) {
   EXPECT_TRUE(image_test::file_bytes(image, at[0], 1024 * 1024) == first_before);
 }
 
+// The input or the output on a drive that is not ready: ZORVX's own
+// message about the file, then what the drive says.
+TEST(ZorvxOnImage, ADriveThatIsNotReadyIsNamedAfterTheMessage) {
+  SKIP_WITHOUT_REFEREES();
+  Scratch scratch;
+  dos_test::TempDir host(true);
+  host.make_file("in/IN.MNU", "%%MENU%%\r\nTitle\r\nItem\x01" "cd \\\r\n");
+  std::string notes = scratch.path("notes.txt");
+  image_test::put_file(notes, "not a disk image");
+  ASSERT_EQ(convert("A=" + notes + ";B=" + host.host("in"), host.path()), 1);
+  std::string printed = platform::headless::printed_bytes();
+  std::string expected = "\a" + std::string("出力メニューファイルが生成できません"_sj) + " \"A:\\OUT\\M.MNU\"\n  (A: is not ready: " +
+                         notes + ": not a disk image";
+  EXPECT_NE(printed.find(expected), std::string::npos) << printed;
+  dos_test::map_drives("A=" + host.host("in") + ";B=" + notes, host.path());
+  platform::headless::install();
+  std::string args[] = {"ZORVX", "B:\\IN.MNU", "A:\\M"};
+  char* argv[] = {args[0].data(), args[1].data(), args[2].data(), nullptr};
+  EXPECT_EQ(converter::run_zorvx(3, argv), 1);
+  printed = platform::headless::printed_bytes();
+  expected = std::string("\a入力メニューファイルが見つかりません"_sj) + " \"B:\\IN.MNU\"\n  (B: is not ready: " + notes;
+  EXPECT_NE(printed.find(expected), std::string::npos) << printed;
+  EXPECT_EQ(image_test::file_bytes(notes), "not a disk image");
+}
+
 }  // namespace

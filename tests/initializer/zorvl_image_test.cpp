@@ -54,4 +54,36 @@ TEST(ZorvlOnImage, CleansTheTemporaryDirectoryOfAFloppy) {
   EXPECT_EQ(image_test::fsck_problems(image, at, kFloppy), "");
 }
 
+// A drive that is not ready (or cannot be read) is no success: ZORVL says
+// why on standard error and ends with status 1, the image left as it was.
+TEST(ZorvlOnImage, ADriveThatIsNotReadyEndsTheRunWithItsReason) {
+  SKIP_WITHOUT_REFEREES();
+  Scratch scratch;
+  std::string image = scratch.path("floppy.fdi");
+  std::string volume = scratch.path("floppy");
+  ASSERT_TRUE(image_test::make_volume(volume, {12, 1024, kFloppy, 1, 192, "", "-M 0xFE"}));
+  image_test::write_image(image, {image_test::Wrap::kFdi, 1024, 2, 8, {volume}, false});
+  std::string before = image_test::file_bytes(image);
+  dos_test::TempDir host;
+  struct Case {
+    std::string mapping;
+    std::string message;
+  } cases[] = {
+      {"A=" + image + "#2", "zorvl: /T=A:\\TEMP: A: is not ready: " + image + ": the image has no partition 2\n"},
+      {"A=" + image + "#x", "zorvl: /T=A:\\TEMP: A: is not ready: the mapping A=" + image + "#x: \"#x\" is not a partition number (#1 to #99)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mapping);
+    dos_test::map_drives(c.mapping, host.path());
+    platform::headless::install();
+    std::string args[] = {"ZORVL", "/T=A:\\TEMP"};
+    char* argv[] = {args[0].data(), args[1].data(), nullptr};
+    EXPECT_EQ(initializer::run_zorvl(2, argv), 1);
+    EXPECT_EQ(platform::headless::printed_text().find("SUCCESSFULLY INITIALIZED"), std::string::npos);
+    EXPECT_EQ(platform::headless::error_bytes(), c.message);
+  }
+  dos_test::map_drives("A=" + host.path(), host.path());
+  EXPECT_TRUE(image_test::file_bytes(image) == before);
+}
+
 }  // namespace

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "diskimage/image_host.h"
+#include "int21/clib.h"
 #include "int21/dos.h"
 #include "terminal/headless.h"
 #include "terminal/session.h"
+#include "tests/support/dos_script.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/temp_drives.h"
 
@@ -44,140 +46,11 @@ void count_critical(int code, int) {
 
 // --- one script, two kinds of drive -----------------------------------------------
 
-int put(const char* path, const std::string& bytes) {
-  int h, done;
-  if (int rc = dos::create(path, 0, &h)) return rc;
-  dos::write(h, bytes.data(), static_cast<int>(bytes.size()), &done);
-  return dos::close(h);
-}
-
-std::string get(const char* path) {
-  int h, done;
-  if (dos::open(path, dos::kRead, &h) != 0) return "<missing>";
-  char buffer[256];
-  dos::read(h, buffer, sizeof buffer, &done);
-  dos::close(h);
-  return std::string(buffer, static_cast<size_t>(done));
-}
-
-std::string found(const char* pattern, int attributes) {
-  std::vector<std::string> names;
-  dos::FindRecord r;
-  for (int rc = dos::find_first(pattern, attributes, &r); rc == 0; rc = dos::find_next(&r)) {
-    names.push_back(std::string(r.name) + ((r.attribute & dos::kDirectory) ? "/" : "") + " " + std::to_string(r.size));
-  }
-  std::sort(names.begin(), names.end());
-  std::string out;
-  for (const std::string& n : names) out += n + ";";
-  return out;
-}
-
-std::string long_found(const char* pattern) {
-  std::vector<std::string> names;
-  dos::LfnFindRecord r;
-  int search;
-  if (dos::lfn_find_first(pattern, 0x37, 0, &r, &search) != 0) return "<none>";
-  do names.push_back(std::string(r.long_name) + "|" + r.short_name);
-  while (dos::lfn_find_next(search, &r) == 0);
-  dos::lfn_find_close(search);
-  std::sort(names.begin(), names.end());
-  std::string out;
-  for (const std::string& n : names) out += n + ";";
-  return out;
-}
-
-std::string current(int drive, bool long_names) {
-  char out[261];
-  int rc = long_names ? dos::lfn_get_current_dir(drive, out) : dos::get_current_dir(drive, out);
-  return rc ? "<" + std::to_string(rc) + ">" : out;
-}
-
-// The DOS calls of the programs on drive A: (B: another drive), each result
-// as a line of the log.
-std::vector<std::string> run_script() {
-  std::vector<std::string> log;
-  auto note = [&](const std::string& what, const std::string& result) { log.push_back(what + " = " + result); };
-  auto rc = [&](const std::string& what, int r) { note(what, std::to_string(r)); };
-  int h, done;
-  rc("md SUB", dos::make_dir("A:\\SUB"));
-  rc("md SUB again", dos::make_dir("A:\\SUB"));
-  rc("md in a missing dir", dos::make_dir("A:\\NOPE\\SUB"));
-  rc("create MENU.MNU", put("A:\\SUB\\MENU.MNU", "hello"));
-  rc("create a long name", put("A:\\SUB\\Long File Name.txt", "long"));
-  rc("md a long name", dos::make_dir("A:\\SUB\\Deep Directory"));
-  note("read by its alias", get("A:\\SUB\\LONGFI~1.TXT"));
-  note("read in other case", get("a:\\sub\\long file name.TXT"));
-  rc("create new over a file", dos::create_new("A:\\SUB\\MENU.MNU", 0, &h));
-  rc("create a directory's name", dos::create("A:\\SUB\\DEEPDI~1", 0, &h));
-  rc("open a directory", dos::open("A:\\SUB", dos::kRead, &h));
-  rc("open a missing file", dos::open("A:\\SUB\\NONE.TXT", dos::kRead, &h));
-  rc("cd SUB", dos::change_dir("A:\\SUB"));
-  note("cwd", current(1, false));
-  rc("cd a long name", dos::change_dir("Deep Directory"));
-  note("cwd", current(0, false));
-  note("long cwd", current(0, true));
-  rc("cd ..\\..", dos::change_dir("..\\.."));
-  rc("cd above the root", dos::change_dir(".."));
-  rc("cd a missing dir", dos::change_dir("A:\\NOPE"));
-  rc("cd a file", dos::change_dir("A:\\SUB\\MENU.MNU"));
-  rc("cd SUB again", dos::change_dir("A:SUB"));
-  note("relative read", get("MENU.MNU"));
-  rc("rd the current dir", dos::remove_dir("A:\\SUB"));
-  rc("rename the current dir", dos::rename("A:\\SUB", "A:\\OTHER"));
-  rc("cd root", dos::change_dir("A:\\"));
-  note("search *.*", found("A:\\SUB\\*.*", dos::kDirectory));
-  note("search *.MNU", found("A:\\SUB\\*.MNU", 0));
-  note("search one name", found("A:\\SUB\\long file name.txt", 0));
-  note("search a dir without asking", found("A:\\SUB\\DEEP*", 0));
-  dos::FindRecord r;
-  note("search a missing dir", std::to_string(dos::find_first("A:\\NOPE\\*.*", 0, &r)));
-  note("long search *.txt", long_found("A:\\SUB\\*.txt"));
-  note("long search by alias", long_found("A:\\SUB\\LONGFI~1.TXT"));
-  note("same file", std::to_string(dos::same_file("A:\\SUB\\LONGFI~1.TXT", "a:\\Sub\\Long File Name.txt")));
-  note("not the same file", std::to_string(dos::same_file("A:\\SUB\\MENU.MNU", "A:\\SUB\\LONGFI~1.TXT")));
-  rc("rename", dos::rename("A:\\SUB\\MENU.MNU", "A:\\SUB\\MAIN.MNU"));
-  rc("rename over a file", dos::rename("A:\\SUB\\MAIN.MNU", "A:\\SUB\\LONGFI~1.TXT"));
-  rc("rename to another drive", dos::rename("A:\\SUB\\MAIN.MNU", "B:\\MAIN.MNU"));
-  rc("move to the root", dos::rename("A:\\SUB\\MAIN.MNU", "A:\\MAIN.MNU"));
-  note("moved", get("A:\\MAIN.MNU"));
-  rc("read-only", dos::set_attributes("A:\\MAIN.MNU", dos::kReadOnly));
-  int attributes = -1;
-  rc("attributes", dos::get_attributes("A:\\MAIN.MNU", &attributes));
-  note("read-only bit", std::to_string(attributes & dos::kReadOnly));
-  rc("open read-only for writing", dos::open("A:\\MAIN.MNU", dos::kReadWrite, &h));
-  rc("create over read-only", dos::create("A:\\MAIN.MNU", 0, &h));
-  rc("delete read-only", dos::remove("A:\\MAIN.MNU"));
-  rc("writable again", dos::set_attributes("A:\\MAIN.MNU", 0));
-  // Writing in place: a gap reads as zeros; a write of 0 bytes cuts the file.
-  rc("open for writing", dos::open("A:\\MAIN.MNU", dos::kReadWrite, &h));
-  long at;
-  dos::seek(h, 8, dos::kFromStart, &at);
-  dos::write(h, "!", 1, &done);
-  dos::seek(h, 7, dos::kFromStart, &at);
-  dos::write(h, nullptr, 0, &done);
-  dos::close(h);
-  note("written in place", get("A:\\MAIN.MNU") == std::string("hello\0\0", 7) ? "hello00" : get("A:\\MAIN.MNU"));
-  // A created file takes its name at its close, with the time set through its handle.
-  rc("create", dos::create("A:\\SUB\\TIMED.TXT", 0, &h));
-  note("before its close", get("A:\\SUB\\TIMED.TXT"));
-  dos::write(h, "timed", 5, &done);
-  rc("set time", dos::set_file_time(h, (30 << 9) | (7 << 5) | 9, (10 << 11) | (20 << 5) | 15));
-  rc("close", dos::close(h));
-  rc("find it", dos::find_first("A:\\SUB\\TIMED.TXT", 0, &r));
-  note("its time", std::to_string(r.date) + " " + std::to_string(r.time));
-  rc("create to abandon", dos::create("A:\\SUB\\GONE.TXT", 0, &h));
-  dos::write(h, "gone", 4, &done);
-  rc("abandon", dos::abandon(h));
-  note("abandoned", get("A:\\SUB\\GONE.TXT"));
-  rc("delete", dos::remove("A:\\SUB\\LONGFI~1.TXT"));
-  rc("delete again", dos::remove("A:\\SUB\\Long File Name.txt"));
-  rc("rd a full dir", dos::remove_dir("A:\\SUB"));
-  rc("rd", dos::remove_dir("A:\\SUB\\Deep Directory"));
-  rc("invalid handle", dos::close(3));
-  dos::FreeSpace space;
-  note("free space", std::to_string(dos::free_space(1, &space) == 0 && space.available_clusters > 0));
-  return log;
-}
+using dos_script::current;
+using dos_script::found;
+using dos_script::get;
+using dos_script::put;
+using dos_script::run_script;
 
 TEST(ImageDrives, TheProgramsCallsGiveWhatTheyGiveOnAHostDirectory) {
   SKIP_WITHOUT_REFEREES();
@@ -269,6 +142,102 @@ TEST_F(ImageDrive, AMappingNamesAnImageOrSaysWhyItIsNotReady) {
     EXPECT_FALSE(exists(c.path + ".journal"));
     last_critical = -1;
   }
+}
+
+// After an image's name, "#N" names a partition and "@N" a disk of a file
+// that holds several; a malformed one is a drive that is not ready, whose
+// message names the mapping, and the image is never opened (nor written).
+TEST_F(ImageDrive, AMalformedPartitionOrDiskNumberNamesTheMapping) {
+  struct Case {
+    std::string suffix;
+    std::string why;  // empty: the drive is ready
+  } cases[] = {
+      {"#1", ""},
+      {"@1", ""},
+      {"@1#1", ""},
+      {"#0", "\"#0\" is not a partition number (#1 to #99)"},
+      {"#abc", "\"#abc\" is not a partition number (#1 to #99)"},
+      {"#", "\"#\" is not a partition number (#1 to #99)"},
+      {"# 2", "\"# 2\" is not a partition number (#1 to #99)"},
+      {"#100", "\"#100\" is not a partition number (#1 to #99)"},
+      {"@0", "\"@0\" is not a disk number (@1 to @255)"},
+      {"@x", "\"@x\" is not a disk number (@1 to @255)"},
+      {"@1#x", "\"#x\" is not a partition number (#1 to #99)"},
+  };
+  std::string before = image_test::file_bytes(image_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.suffix);
+    map("A=" + image_ + c.suffix);
+    critical_calls = 0;
+    EXPECT_EQ(get("A:\\MAIN.MNU"), c.why.empty() ? "old menu" : "<missing>");
+    EXPECT_EQ(critical_calls, c.why.empty() ? 0 : 1);
+    std::string expected = c.why.empty() ? "" : "the mapping A=" + image_ + c.suffix + ": " + c.why;
+    EXPECT_EQ(dos::drive_message(0), expected);
+    EXPECT_EQ(dos::not_ready_reason(0), c.why.empty() ? dos::NotReady::kReady : dos::NotReady::kBadMapping);
+    map("A=" + host_.path());
+    EXPECT_FALSE(exists(journal()));
+  }
+  EXPECT_TRUE(image_test::file_bytes(image_) == before);
+  // "@2" of a file that holds one disk; a missing directory with a '#' in its name stays a host drive.
+  map("A=" + image_ + "@2;B=" + scratch_.path("no such#2"));
+  EXPECT_EQ(get("A:\\MAIN.MNU"), "<missing>");
+  EXPECT_EQ(std::string(dos::drive_message(0)), image_ + ": the image has no disk 2 (it holds 1 disk)");
+  EXPECT_EQ(dos::not_ready_reason(0), dos::NotReady::kNoDisk);
+  EXPECT_EQ(dos::not_ready_reason(1), dos::NotReady::kNoDirectory);
+  EXPECT_EQ(std::string(dos::drive_message(1)), scratch_.path("no such#2") + ": no such directory");
+}
+
+// Each drive that is not ready has its reason, in a word and in full; the
+// drives that calls ran into are given once each to the program that tells
+// the user, and what a failed call met is named for the programs' messages
+// instead of the C library's "Permission denied".
+TEST_F(ImageDrive, ADriveThatIsNotReadySaysWhy) {
+  image_test::put_file(scratch_.path("notes.txt"), "not an image");
+  map("A=" + image_ + ";B=" + scratch_.path("notes.txt") + ";C=" + image_ + "#7;D=" + scratch_.path("gone") +
+      ";E=" + host_.path());
+  EXPECT_EQ(dos::not_ready_reason(0), dos::NotReady::kReady);
+  EXPECT_EQ(dos::not_ready_reason(1), dos::NotReady::kNotAnImage);
+  EXPECT_EQ(dos::not_ready_reason(2), dos::NotReady::kNoPartition);
+  EXPECT_EQ(dos::not_ready_reason(3), dos::NotReady::kNoDirectory);
+  EXPECT_EQ(dos::not_ready_message(3), scratch_.path("gone") + ": no such directory");
+  EXPECT_EQ(dos::not_ready_reason(4), dos::NotReady::kReady);
+
+  dos::forget_not_ready();
+  EXPECT_EQ(get("A:\\MAIN.MNU"), "old menu");
+  EXPECT_EQ(dos::take_not_ready(), -1);
+  EXPECT_EQ(get("C:\\MAIN.MNU"), "<missing>");
+  EXPECT_EQ(platform::clib::error_text(platform::clib::kEACCES), "C: is not ready: " + image_ + ": the image has no partition 7");
+  EXPECT_EQ(get("B:\\MAIN.MNU"), "<missing>");
+  EXPECT_EQ(get("D:\\MAIN.MNU"), "<missing>");
+  EXPECT_EQ(dos::critical_failure_text(), "D: is not ready: " + scratch_.path("gone") + ": no such directory");
+  EXPECT_EQ(get("E:\\MAIN.MNU"), "<missing>");  // an ordinary failure: no critical error to name
+  EXPECT_EQ(dos::critical_failure_text(), "");
+  EXPECT_EQ(platform::clib::error_text(platform::clib::kENOENT), "No such file or directory");
+  EXPECT_EQ(dos::take_not_ready(), 2);  // in the order they were met, each once
+  EXPECT_EQ(dos::take_not_ready(), 1);
+  EXPECT_EQ(dos::take_not_ready(), 3);
+  EXPECT_EQ(dos::take_not_ready(), -1);
+  dos::forget_not_ready();
+  EXPECT_EQ(get("C:\\MAIN.MNU"), "<missing>");
+  EXPECT_EQ(dos::take_not_ready(), -1);  // told already
+  std::vector<std::string> at_exit = dos::not_ready_lines_at_exit();
+  ASSERT_EQ(at_exit.size(), 3u);
+  EXPECT_EQ(at_exit[0], "C: is not ready: " + image_ + ": the image has no partition 7");
+
+  // A drive that was ready and is not any more: locked by another process
+  // after the shell escape let the image go.
+  platform::headless::on_shell([&](const std::string&, const std::string&) {});
+  platform::run_command_processor();
+  {
+    image_test::Locker other(image_, F_WRLCK);
+    dos::forget_not_ready();
+    EXPECT_EQ(get("A:\\MAIN.MNU"), "<missing>");
+    EXPECT_EQ(dos::not_ready_reason(0), dos::NotReady::kLocked);
+    EXPECT_EQ(dos::take_not_ready(), 0);
+    EXPECT_EQ(dos::critical_failure_text(), "A: is not ready: " + image_ + ": the image is locked for writing by another process");
+  }
+  EXPECT_EQ(get("A:\\MAIN.MNU"), "old menu");
+  EXPECT_EQ(dos::not_ready_reason(0), dos::NotReady::kReady);
 }
 
 // An image that another process holds is refused with the reason; once it

@@ -16,8 +16,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "diskimage/image_bytes.h"
 #include "diskimage/image_volume.h"
+#include "tests/support/le_bytes.h"
 
 namespace image_test {
 
@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void put16(std::string& s, size_t at, uint32_t v) { platform::image::put16(reinterpret_cast<uint8_t*>(&s[at]), v); }
-void put32(std::string& s, size_t at, uint32_t v) { platform::image::put32(reinterpret_cast<uint8_t*>(&s[at]), v); }
 
 uint64_t round_up(uint64_t v, uint64_t unit) { return (v + unit - 1) / unit * unit; }
 
@@ -39,8 +37,10 @@ int fat_bits_of(const std::string& volume) {
   return std::memcmp(b.data() + 54, "FAT12", 5) == 0 ? 12 : 16;
 }
 
-// A PC-98 disk: IPL sector, the table at byte 512, each volume from a cylinder of its own.
+// A PC-98 disk: IPL sector, the table at byte 512 (or in sector 1), each
+// volume from a cylinder of its own.
 std::string pc98_disk(const DiskSpec& shape, std::vector<uint64_t>* offsets) {
+  size_t table = shape.table_in_sector_1 ? shape.sector_bytes : 512;
   uint64_t cylinder = uint64_t{shape.heads} * shape.sectors * shape.sector_bytes;
   std::string disk(static_cast<size_t>(cylinder), '\0');
   disk[0] = static_cast<char>(0xEB);
@@ -52,7 +52,7 @@ std::string pc98_disk(const DiskSpec& shape, std::vector<uint64_t>* offsets) {
   for (size_t i = 0; i < shape.volumes.size(); ++i) {
     std::string volume = file_bytes(shape.volumes[i]);
     uint32_t cylinders = static_cast<uint32_t>(round_up(volume.size(), cylinder) / cylinder);
-    size_t e = 512 + 32 * i;
+    size_t e = table + 32 * i;
     int bits = fat_bits_of(shape.volumes[i]);
     disk[e] = static_cast<char>(0xA0);
     disk[e + 1] = static_cast<char>(0x80 | (bits == 12 ? 0x01 : bits == 16 ? 0x21 : 0x61));
@@ -131,6 +131,22 @@ std::string hdi_header(uint32_t type, uint64_t data, const DiskSpec& shape) {
   put32(h, 20, shape.sectors);
   put32(h, 24, shape.heads);
   put32(h, 28, static_cast<uint32_t>(data / cylinder));
+  return h;
+}
+
+// HDD's 220-byte header: signature, comment, size in MB, sector size,
+// sectors, heads, cylinders, total sectors.
+std::string hdd_header(uint64_t data, const DiskSpec& shape) {
+  std::string h(0xDC, '\0');
+  std::memcpy(&h[0], "VHD1.00", 7);
+  std::memcpy(&h[8], "made for a test", 15);
+  uint64_t cylinder = uint64_t{shape.heads} * shape.sectors * shape.sector_bytes;
+  put16(h, 0x8C, static_cast<uint32_t>(data >> 20));
+  put16(h, 0x8E, shape.sector_bytes);
+  h[0x90] = static_cast<char>(shape.sectors);
+  h[0x91] = static_cast<char>(shape.heads);
+  put16(h, 0x92, static_cast<uint32_t>(data / cylinder));
+  put32(h, 0x94, static_cast<uint32_t>(data / shape.sector_bytes));
   return h;
 }
 
@@ -241,7 +257,26 @@ std::vector<uint64_t> write_image(const std::string& path, const DiskSpec& shape
     }
     case Wrap::kPc98: out = pc98_disk(shape, &offsets); break;
     case Wrap::kMbr: out = mbr_disk(shape, &offsets); break;
+    case Wrap::kHdd: {
+      std::string disk = pc98_disk(shape, &offsets);
+      out = hdd_header(disk.size(), shape) + disk;
+      for (uint64_t& o : offsets) o += 0xDC;
+      break;
+    }
+    case Wrap::kThd: {
+      DiskSpec thd = shape;
+      thd.sector_bytes = 256;
+      thd.heads = kThdHeads;
+      thd.sectors = kThdSectors;
+      std::string disk = pc98_disk(thd, &offsets);
+      std::string h(256, '\0');
+      put32(h, 0, static_cast<uint32_t>(disk.size() / (256 * kThdHeads * kThdSectors)));
+      out = h + disk;
+      for (uint64_t& o : offsets) o += 256;
+      break;
+    }
   }
+  if (shape.file_bytes && shape.file_bytes < out.size()) out.resize(static_cast<size_t>(shape.file_bytes));
   put_file(path, out);
   return offsets;
 }
@@ -251,9 +286,15 @@ std::string at_offset(const std::string& image, uint64_t offset) {
 }
 
 std::string fsck_problems(const std::string& image, uint64_t offset, uint64_t size) {
+  std::string bytes = file_bytes(image, offset, size);
+  bytes.resize(static_cast<size_t>(size), '\0');  // a file that ends before its disk: zeros
+  return fsck_volume(bytes);
+}
+
+std::string fsck_volume(const std::string& volume_bytes) {
   Scratch scratch;  // not beside the image: its disk may be full
   std::string copy = scratch.path("partition");
-  put_file(copy, file_bytes(image, offset, size));
+  put_file(copy, volume_bytes);
   Run r = run("fsck.fat -n " + quote(copy));
   std::istringstream lines(r.out);
   std::string line;

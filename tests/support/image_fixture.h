@@ -58,7 +58,7 @@ struct VolumeSpec {
 // Makes the volume file; fails the test (and returns false) when mkfs.fat refuses.
 bool make_volume(const std::string& path, const VolumeSpec& shape);
 
-enum class Wrap { kBare, kFdi, kHdi, kNhd, kPc98, kMbr };
+enum class Wrap { kBare, kFdi, kHdi, kNhd, kPc98, kMbr, kHdd, kThd };
 
 // A disk around one or more volume files.
 struct DiskSpec {
@@ -68,7 +68,15 @@ struct DiskSpec {
   uint32_t sectors = 17;        // per track
   std::vector<std::string> volumes;  // volume files, in partition order
   bool extended = false;        // MBR: the second and later volumes as logical partitions
+  // HDD, THD: the file ends here (bytes), before the disk does; 0: the whole disk.
+  uint64_t file_bytes = 0;
+  // The PC-98 table in sector 1 (byte 256 of a disk of 256-byte sectors) instead of at byte 512.
+  bool table_in_sector_1 = false;
 };
+
+// The geometry of THD disks: 8 heads of 33 sectors of 256 bytes.
+inline constexpr uint32_t kThdHeads = 8;
+inline constexpr uint32_t kThdSectors = 33;
 
 // Writes the image file; the byte offset of each volume in it.
 std::vector<uint64_t> write_image(const std::string& path, const DiskSpec& shape);
@@ -76,9 +84,11 @@ std::vector<uint64_t> write_image(const std::string& path, const DiskSpec& shape
 // -i argument of mtools for the volume at an offset.
 std::string at_offset(const std::string& image, uint64_t offset);
 
-// fsck.fat -n on the bytes [offset, offset + size) copied out: "" when it
-// reports nothing, else what it said.
+// fsck.fat -n on the bytes [offset, offset + size) copied out (zeros past
+// the file's end): "" when it reports nothing, else what it said.
 std::string fsck_problems(const std::string& image, uint64_t offset, uint64_t size);
+// fsck.fat -n on a volume's bytes.
+std::string fsck_volume(const std::string& volume_bytes);
 
 // The boot sector, FATs and root directory of a FAT12/16 volume at an
 // offset: what must not change when a call is undone (data written into
