@@ -44,9 +44,9 @@ struct Kind {
 };
 
 FloppySpec floppy(FloppyKind kind) {
-  FloppySpec spec = kFloppy;
-  spec.kind = kind;
-  return spec;
+  FloppySpec shape = kFloppy;
+  shape.kind = kind;
+  return shape;
 }
 
 Kind floppy_kind(const char* name, FloppyKind kind) {

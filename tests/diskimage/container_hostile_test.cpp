@@ -115,8 +115,8 @@ TEST(HostileContainers, AreRefusedOrFaultWithoutWritingOutsideTheirData) {
   std::string clean = image_test::file_bytes(volume);
   for (const HostileCase& c : cases()) {
     SCOPED_TRACE(c.what);
-    FloppySpec spec{c.kind};
-    std::string image = image_test::floppy_image(clean, spec);
+    FloppySpec shape{c.kind};
+    std::string image = image_test::floppy_image(clean, shape);
     c.patch(image);
     std::string path = scratch.path("hostile");
     image_test::put_file(path, image);
@@ -145,7 +145,7 @@ TEST(HostileContainers, AreRefusedOrFaultWithoutWritingOutsideTheirData) {
     } else {
       EXPECT_EQ(after.size(), image.size());
     }
-    only_inside(image, after, image_test::floppy_data_ranges(after, spec), image_test::floppy_header_bytes(spec),
+    only_inside(image, after, image_test::floppy_data_ranges(after, shape), image_test::floppy_header_bytes(shape),
                 c.kind == FloppyKind::kFdd ? image_test::fdd_entry_ranges(after) : std::vector<std::pair<uint64_t, uint64_t>>());
     EXPECT_FALSE(image_test::run("test -e " + image_test::quote(path + ".journal")).status == 0);
   }

@@ -28,12 +28,12 @@ using image_test::VolumeSpec;
 using image_test::Wrap;
 
 // A 2HD floppy volume (77 cylinders, 2 heads, 8 sectors of 1,024 bytes) with OLD.TXT on it.
-std::string floppy_volume_bytes(const Scratch& scratch, const FloppySpec& spec, const std::string& text = "written before") {
+std::string floppy_volume_bytes(const Scratch& scratch, const FloppySpec& shape, const std::string& text = "written before") {
   std::string volume = scratch.path("volume");
   std::remove(volume.c_str());
-  uint64_t bytes = uint64_t{spec.cylinders} * spec.heads * spec.sectors * spec.sector_bytes;
-  std::string geometry = "-g " + std::to_string(spec.heads) + "/" + std::to_string(spec.sectors);
-  EXPECT_TRUE(image_test::make_volume(volume, {12, static_cast<int>(spec.sector_bytes), bytes, 1, 192, "FLOPPY", geometry}));
+  uint64_t bytes = uint64_t{shape.cylinders} * shape.heads * shape.sectors * shape.sector_bytes;
+  std::string geometry = "-g " + std::to_string(shape.heads) + "/" + std::to_string(shape.sectors);
+  EXPECT_TRUE(image_test::make_volume(volume, {12, static_cast<int>(shape.sector_bytes), bytes, 1, 192, "FLOPPY", geometry}));
   image_test::put_file(scratch.path("old"), text);
   image_test::mcopy_in(volume, 0, scratch.path("old"), "::/OLD.TXT");
   return image_test::file_bytes(volume);
@@ -41,7 +41,7 @@ std::string floppy_volume_bytes(const Scratch& scratch, const FloppySpec& spec, 
 
 struct FloppyCase {
   const char* what;
-  FloppySpec spec;
+  FloppySpec shape;
   const char* container;
 };
 
@@ -82,7 +82,7 @@ TEST(FloppyContainers, AreKnownByTheirContentAndWrittenInPlace) {
     SCOPED_TRACE(c.what);
     Scratch scratch;
     std::string image = scratch.path("floppy.img");  // the name says nothing
-    image_test::put_file(image, image_test::floppy_image(floppy_volume_bytes(scratch, c.spec), c.spec));
+    image_test::put_file(image, image_test::floppy_image(floppy_volume_bytes(scratch, c.shape), c.shape));
     std::string before = image_test::file_bytes(image);
 
     img::ImageInfo info;
@@ -91,7 +91,7 @@ TEST(FloppyContainers, AreKnownByTheirContentAndWrittenInPlace) {
     EXPECT_EQ(info.container, c.container);
     ASSERT_EQ(info.disks.size(), 1u);
     EXPECT_TRUE(info.disks[0].floppy);
-    EXPECT_EQ(info.sector_bytes, c.spec.sector_bytes);
+    EXPECT_EQ(info.sector_bytes, c.shape.sector_bytes);
     ASSERT_EQ(info.partitions.size(), 1u);
     EXPECT_TRUE(info.partitions[0].fat);
     EXPECT_EQ(info.partitions[0].type, "FAT12");
@@ -106,12 +106,12 @@ TEST(FloppyContainers, AreKnownByTheirContentAndWrittenInPlace) {
       EXPECT_EQ(v->remove("OLD.TXT"), 0);
     }
     std::string after = image_test::file_bytes(image);
-    if (c.spec.kind != FloppyKind::kFdd) {
+    if (c.shape.kind != FloppyKind::kFdd) {
       EXPECT_EQ(after.size(), before.size());
     }
-    EXPECT_EQ(image_test::changes_outside_data(before, after, c.spec), "");
+    EXPECT_EQ(image_test::changes_outside_data(before, after, c.shape), "");
     std::string volume = scratch.path("extracted");
-    image_test::put_file(volume, image_test::floppy_volume(after, c.spec));
+    image_test::put_file(volume, image_test::floppy_volume(after, c.shape));
     EXPECT_EQ(image_test::fsck_volume(image_test::file_bytes(volume)), "");
     EXPECT_EQ(image_test::mtype(volume, 0, "::/NEW.TXT"), std::string(5000, 'n'));
     EXPECT_EQ(image_test::mtype(volume, 0, "::/A DIRECTORY/INSIDE.TXT"), "inside");
@@ -125,9 +125,9 @@ TEST(FloppyContainers, AreKnownByTheirContentAndWrittenInPlace) {
 TEST(FloppyContainers, AnFddSectorWrittenForTheFirstTimeIsAppended) {
   SKIP_WITHOUT_REFEREES();
   Scratch scratch;
-  FloppySpec spec{FloppyKind::kFdd};
+  FloppySpec shape{FloppyKind::kFdd};
   std::string image = scratch.path("floppy.fdd");
-  image_test::put_file(image, image_test::floppy_image(floppy_volume_bytes(scratch, spec), spec));
+  image_test::put_file(image, image_test::floppy_image(floppy_volume_bytes(scratch, shape), shape));
   uint64_t size = image_test::file_bytes(image).size();
   {
     std::unique_ptr<img::Volume> v;
@@ -139,7 +139,7 @@ TEST(FloppyContainers, AnFddSectorWrittenForTheFirstTimeIsAppended) {
   // The data sector, and the root directory's sector: the FAT sectors were stored already.
   EXPECT_EQ(after.size(), size + 1024);
   EXPECT_EQ(after.substr(size, 1024), std::string(1024, 'x'));
-  image_test::put_file(scratch.path("extracted"), image_test::floppy_volume(after, spec));
+  image_test::put_file(scratch.path("extracted"), image_test::floppy_volume(after, shape));
   EXPECT_EQ(image_test::mtype(scratch.path("extracted"), 0, "::/ONE.TXT"), std::string(1024, 'x'));
 }
 
@@ -149,11 +149,11 @@ TEST(FloppyContainers, ADiskOfAD88FileOfSeveralIsChosenByItsNumber) {
   std::string image;
   std::vector<uint64_t> starts;
   for (int d = 1; d <= 3; ++d) {
-    FloppySpec spec{FloppyKind::kD88};
-    spec.name = "DISK " + std::to_string(d);
-    spec.write_protect = d == 3;
+    FloppySpec shape{FloppyKind::kD88};
+    shape.name = "DISK " + std::to_string(d);
+    shape.write_protect = d == 3;
     starts.push_back(image.size());
-    image += image_test::floppy_image(floppy_volume_bytes(scratch, spec, "disk " + std::to_string(d)), spec);
+    image += image_test::floppy_image(floppy_volume_bytes(scratch, shape, "disk " + std::to_string(d)), shape);
   }
   std::string path = scratch.path("games.d88");
   image_test::put_file(path, image);
@@ -192,8 +192,8 @@ TEST(FloppyContainers, ADiskOfAD88FileOfSeveralIsChosenByItsNumber) {
   ASSERT_EQ(after.size(), image.size());
   EXPECT_EQ(after.substr(0, starts[1]), image.substr(0, starts[1]));
   EXPECT_EQ(after.substr(starts[2]), image.substr(starts[2]));
-  FloppySpec spec{FloppyKind::kD88};
-  image_test::put_file(scratch.path("second"), image_test::floppy_volume(after, spec, 2));
+  FloppySpec shape{FloppyKind::kD88};
+  image_test::put_file(scratch.path("second"), image_test::floppy_volume(after, shape, 2));
   EXPECT_EQ(image_test::mtype(scratch.path("second"), 0, "::/SECOND.TXT"), "on disk 2");
   EXPECT_EQ(image_test::fsck_volume(image_test::file_bytes(scratch.path("second"))), "");
 }
@@ -205,10 +205,10 @@ TEST(FloppyContainers, TheWriteProtectFlagProtectsTheDisk) {
   for (FloppyKind kind : {FloppyKind::kD88, FloppyKind::kNfd0, FloppyKind::kNfd1}) {
     SCOPED_TRACE(image_test::floppy_kind_name(kind));
     Scratch scratch;
-    FloppySpec spec{kind};
-    spec.write_protect = true;
+    FloppySpec shape{kind};
+    shape.write_protect = true;
     std::string image = scratch.path("protected");
-    image_test::put_file(image, image_test::floppy_image(floppy_volume_bytes(scratch, spec), spec));
+    image_test::put_file(image, image_test::floppy_image(floppy_volume_bytes(scratch, shape), shape));
     std::string before = image_test::file_bytes(image);
     img::ImageInfo info;
     std::string message;

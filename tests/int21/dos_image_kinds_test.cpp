@@ -39,7 +39,7 @@ struct KindCase {
   Shape shape;
   Wrap wrap = Wrap::kBare;
   bool floppy = false;
-  FloppySpec spec = {};
+  FloppySpec floppy_shape = {};
 };
 
 std::vector<KindCase> kind_cases() {
@@ -67,7 +67,7 @@ std::vector<KindCase> kind_cases() {
 
 // The volume file of a case: mkfs.fat's, in the floppy's geometry for a floppy.
 bool make_volume(const std::string& path, const KindCase& c) {
-  std::string extra = c.floppy ? "-g " + std::to_string(c.spec.heads) + "/" + std::to_string(c.spec.sectors) : "";
+  std::string extra = c.floppy ? "-g " + std::to_string(c.floppy_shape.heads) + "/" + std::to_string(c.floppy_shape.sectors) : "";
   int cluster = c.shape.fat == 16 && c.floppy ? 1 : 0;
   return image_test::make_volume(path, {c.shape.fat, c.shape.sector_bytes, c.shape.bytes, cluster, 0, "", extra});
 }
@@ -87,7 +87,7 @@ TEST(ImageKinds, TheProgramsCallsGiveWhatTheyGiveOnAHostDirectory) {
     std::string image = scratch.path("image");
     uint64_t offset = 0;
     if (c.floppy) {
-      image_test::put_file(image, image_test::floppy_image(image_test::file_bytes(volume), c.spec));
+      image_test::put_file(image, image_test::floppy_image(image_test::file_bytes(volume), c.floppy_shape));
     } else {
       offset = image_test::write_image(image, {c.wrap, 512, 8, 17, {volume}, false})[0];
     }
@@ -101,11 +101,11 @@ TEST(ImageKinds, TheProgramsCallsGiveWhatTheyGiveOnAHostDirectory) {
     std::string after = image_test::file_bytes(image);
     std::string out = scratch.path("out");
     if (c.floppy) {
-      image_test::put_file(out, image_test::floppy_volume(after, c.spec).substr(0, c.shape.bytes));
-      if (c.spec.kind != FloppyKind::kFdd) {
+      image_test::put_file(out, image_test::floppy_volume(after, c.floppy_shape).substr(0, c.shape.bytes));
+      if (c.floppy_shape.kind != FloppyKind::kFdd) {
         EXPECT_EQ(after.size(), before.size());
       }
-      EXPECT_EQ(image_test::changes_outside_data(before, after, c.spec), "");
+      EXPECT_EQ(image_test::changes_outside_data(before, after, c.floppy_shape), "");
     } else {
       image_test::put_file(out, image_test::file_bytes(image, offset, c.shape.bytes));
     }

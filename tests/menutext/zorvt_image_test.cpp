@@ -57,10 +57,10 @@ TEST_F(ZorvtImages, PartitionsOfEveryKind) {
   };
   for (const FloppyCase& c : floppies) {
     SCOPED_TRACE(c.heading);
-    FloppySpec spec{c.kind};
-    spec.write_protect = c.protect;
+    FloppySpec shape{c.kind};
+    shape.write_protect = c.protect;
     std::string image = scratch_.path("floppy.img");
-    image_test::put_file(image, image_test::floppy_image(image_test::file_bytes(floppy_), spec));
+    image_test::put_file(image, image_test::floppy_image(image_test::file_bytes(floppy_), shape));
     EXPECT_EQ(run({"partitions", image}), 0) << errors();
     EXPECT_EQ(printed(), image + ": " + c.heading + "\n" + kColumns + line(1, "", "FAT12", 1261568, "-", "FAT, default"));
   }
@@ -89,10 +89,10 @@ TEST_F(ZorvtImages, PartitionsOfTheDisksOfAD88File) {
   std::string image;
   const char* names[] = {"GAME A", "GAME\x1b[2J B"};
   for (int d = 0; d < 2; ++d) {
-    FloppySpec spec{FloppyKind::kD88};
-    spec.name = names[d];
-    spec.write_protect = d == 1;
-    image += image_test::floppy_image(image_test::file_bytes(floppy_), spec);
+    FloppySpec shape{FloppyKind::kD88};
+    shape.name = names[d];
+    shape.write_protect = d == 1;
+    image += image_test::floppy_image(image_test::file_bytes(floppy_), shape);
   }
   std::string path = scratch_.path("games.d88");
   image_test::put_file(path, image);

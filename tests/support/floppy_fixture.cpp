@@ -24,50 +24,50 @@ struct Chs {
 };
 
 // The sectors of a track in the order the container keeps them.
-std::vector<uint32_t> ids_of_track(const FloppySpec& spec) {
+std::vector<uint32_t> ids_of_track(const FloppySpec& shape) {
   std::vector<uint32_t> ids;
-  for (uint32_t r = 1; r <= spec.sectors; ++r) ids.push_back(r);
-  if (spec.reversed) std::reverse(ids.begin(), ids.end());
+  for (uint32_t r = 1; r <= shape.sectors; ++r) ids.push_back(r);
+  if (shape.reversed) std::reverse(ids.begin(), ids.end());
   return ids;
 }
 
 // The bytes of a sector of the volume (zeros past its end).
-std::string sector_of(const std::string& volume, const FloppySpec& spec, const Chs& p) {
-  uint64_t lba = (uint64_t{p.c} * spec.heads + p.h) * spec.sectors + (p.r - 1);
-  std::string s = lba * spec.sector_bytes < volume.size() ? volume.substr(lba * spec.sector_bytes, spec.sector_bytes) : "";
-  s.resize(spec.sector_bytes, '\0');
+std::string sector_of(const std::string& volume, const FloppySpec& shape, const Chs& p) {
+  uint64_t lba = (uint64_t{p.c} * shape.heads + p.h) * shape.sectors + (p.r - 1);
+  std::string s = lba * shape.sector_bytes < volume.size() ? volume.substr(lba * shape.sector_bytes, shape.sector_bytes) : "";
+  s.resize(shape.sector_bytes, '\0');
   return s;
 }
 
 // Where sector data goes in the volume taken back out.
-void put_sector(std::string* volume, const FloppySpec& spec, const Chs& p, const std::string& data) {
-  if (p.h >= spec.heads || p.r < 1 || p.r > spec.sectors || p.c >= spec.cylinders) return;
-  uint64_t lba = (uint64_t{p.c} * spec.heads + p.h) * spec.sectors + (p.r - 1);
-  volume->replace(lba * spec.sector_bytes, std::min<size_t>(data.size(), spec.sector_bytes), data, 0, spec.sector_bytes);
+void put_sector(std::string* volume, const FloppySpec& shape, const Chs& p, const std::string& data) {
+  if (p.h >= shape.heads || p.r < 1 || p.r > shape.sectors || p.c >= shape.cylinders) return;
+  uint64_t lba = (uint64_t{p.c} * shape.heads + p.h) * shape.sectors + (p.r - 1);
+  volume->replace(lba * shape.sector_bytes, std::min<size_t>(data.size(), shape.sector_bytes), data, 0, shape.sector_bytes);
 }
 
 uint32_t track_index(uint32_t c, uint32_t h) { return c * 2 + h; }
 
 // --- D88 -------------------------------------------------------------------------
 
-std::string d88_image(const std::string& volume, const FloppySpec& spec) {
-  uint32_t header = spec.old_d88_header ? 0x2A0 : 0x2B0;
+std::string d88_image(const std::string& volume, const FloppySpec& shape) {
+  uint32_t header = shape.old_d88_header ? 0x2A0 : 0x2B0;
   std::string disk(header, '\0');
-  disk.replace(0, std::min<size_t>(spec.name.size(), 16), spec.name, 0, 16);
-  disk[0x1A] = spec.write_protect ? 0x10 : 0x00;
-  disk[0x1B] = spec.sector_bytes == 1024 || spec.sectors >= 15 ? 0x20 : 0x10;
-  for (uint32_t c = 0; c < spec.cylinders; ++c) {
-    for (uint32_t h = 0; h < spec.heads; ++h) {
+  disk.replace(0, std::min<size_t>(shape.name.size(), 16), shape.name, 0, 16);
+  disk[0x1A] = shape.write_protect ? 0x10 : 0x00;
+  disk[0x1B] = shape.sector_bytes == 1024 || shape.sectors >= 15 ? 0x20 : 0x10;
+  for (uint32_t c = 0; c < shape.cylinders; ++c) {
+    for (uint32_t h = 0; h < shape.heads; ++h) {
       put32(disk, 0x20 + 4 * track_index(c, h), static_cast<uint32_t>(disk.size()));
-      for (uint32_t r : ids_of_track(spec)) {
+      for (uint32_t r : ids_of_track(shape)) {
         std::string s(16, '\0');
         s[0] = static_cast<char>(c);
         s[1] = static_cast<char>(h);
         s[2] = static_cast<char>(r);
-        s[3] = static_cast<char>(size_code(spec.sector_bytes));
-        put16(s, 4, spec.sectors);
-        put16(s, 14, spec.sector_bytes);
-        disk += s + sector_of(volume, spec, {c, h, r});
+        s[3] = static_cast<char>(size_code(shape.sector_bytes));
+        put16(s, 4, shape.sectors);
+        put16(s, 14, shape.sector_bytes);
+        disk += s + sector_of(volume, shape, {c, h, r});
       }
     }
   }
@@ -103,67 +103,67 @@ uint64_t d88_disk_base(const std::string& image, int disk) {
 
 // --- NFD ---------------------------------------------------------------------------
 
-void nfd_id(std::string* id, const Chs& p, const FloppySpec& spec) {
+void nfd_id(std::string* id, const Chs& p, const FloppySpec& shape) {
   (*id)[0] = static_cast<char>(p.c);
   (*id)[1] = static_cast<char>(p.h);
   (*id)[2] = static_cast<char>(p.r);
-  (*id)[3] = static_cast<char>(size_code(spec.sector_bytes));
+  (*id)[3] = static_cast<char>(size_code(shape.sector_bytes));
   (*id)[4] = 1;                            // MFM
   (*id)[11] = static_cast<char>(0x90);     // PDA of r1 (r0 keeps it at 10)
 }
 
-std::string nfd_head(const FloppySpec& spec, bool r1, uint32_t header) {
+std::string nfd_head(const FloppySpec& shape, bool r1, uint32_t header) {
   std::string h(r1 ? 0x3C0 : 0x120, '\0');
   std::memcpy(&h[0], r1 ? "T98FDDIMAGE.R1" : "T98FDDIMAGE.R0", 14);
   std::memcpy(&h[0x10], "made for a test", 15);
   put32(h, 0x110, header);
-  h[0x114] = spec.write_protect ? 1 : 0;
-  h[0x115] = static_cast<char>(spec.heads);
+  h[0x114] = shape.write_protect ? 1 : 0;
+  h[0x115] = static_cast<char>(shape.heads);
   return h;
 }
 
-std::string nfd0_image(const std::string& volume, const FloppySpec& spec) {
+std::string nfd0_image(const std::string& volume, const FloppySpec& shape) {
   constexpr uint32_t kHeader = 0x10A10;
-  std::string image = nfd_head(spec, false, kHeader);
+  std::string image = nfd_head(shape, false, kHeader);
   image.resize(kHeader, '\0');
   std::string data;
   for (uint32_t t = 0; t < 163; ++t) {
     for (uint32_t i = 0; i < 26; ++i) image[0x120 + (t * 26 + i) * 16] = static_cast<char>(0xFF);
     uint32_t c = t / 2, h = t % 2;
-    if (c >= spec.cylinders || h >= spec.heads) continue;
+    if (c >= shape.cylinders || h >= shape.heads) continue;
     uint32_t i = 0;
-    for (uint32_t r : ids_of_track(spec)) {
+    for (uint32_t r : ids_of_track(shape)) {
       std::string id(16, '\0');
-      nfd_id(&id, {c, h, r}, spec);
+      nfd_id(&id, {c, h, r}, shape);
       id[11] = 0;
       id[10] = static_cast<char>(0x90);
       image.replace(0x120 + (t * 26 + i++) * 16, 16, id);
-      data += sector_of(volume, spec, {c, h, r});
+      data += sector_of(volume, shape, {c, h, r});
     }
   }
   return image + data;
 }
 
-std::string nfd1_image(const std::string& volume, const FloppySpec& spec) {
+std::string nfd1_image(const std::string& volume, const FloppySpec& shape) {
   std::string blocks;
   std::string data;
   std::vector<uint32_t> offsets(164, 0);
   for (uint32_t t = 0; t < 164; ++t) {
     uint32_t c = t / 2, h = t % 2;
-    if (c >= spec.cylinders || h >= spec.heads) continue;
+    if (c >= shape.cylinders || h >= shape.heads) continue;
     offsets[t] = static_cast<uint32_t>(0x3C0 + blocks.size());
     std::string block(16, '\0');
-    put16(block, 0, spec.sectors);
-    for (uint32_t r : ids_of_track(spec)) {
+    put16(block, 0, shape.sectors);
+    for (uint32_t r : ids_of_track(shape)) {
       std::string id(16, '\0');
-      nfd_id(&id, {c, h, r}, spec);
+      nfd_id(&id, {c, h, r}, shape);
       block += id;
-      data += sector_of(volume, spec, {c, h, r});
+      data += sector_of(volume, shape, {c, h, r});
     }
     blocks += block;
   }
   uint32_t header = static_cast<uint32_t>(0x3C0 + blocks.size());
-  std::string image = nfd_head(spec, true, header);
+  std::string image = nfd_head(shape, true, header);
   for (uint32_t t = 0; t < 164; ++t) put32(image, 0x120 + 4 * t, offsets[t]);
   return image + blocks + data;
 }
@@ -197,7 +197,7 @@ constexpr uint32_t kFddHeader = 0xC3FC;
 
 uint64_t fdd_entry(uint32_t t, uint32_t i) { return 0xDC + (uint64_t{t} * 26 + i) * 12; }
 
-std::string fdd_image(const std::string& volume, const FloppySpec& spec) {
+std::string fdd_image(const std::string& volume, const FloppySpec& shape) {
   std::string image(kFddHeader, '\0');
   std::memcpy(&image[0], "VFD1.00", 7);
   std::memcpy(&image[8], "made for a test", 15);
@@ -205,17 +205,17 @@ std::string fdd_image(const std::string& volume, const FloppySpec& spec) {
     for (uint32_t i = 0; i < 26; ++i) image[fdd_entry(t, i)] = static_cast<char>(0xFF);
   }
   std::string data;
-  for (uint32_t c = 0; c < spec.cylinders && c < 80; ++c) {
-    for (uint32_t h = 0; h < spec.heads; ++h) {
+  for (uint32_t c = 0; c < shape.cylinders && c < 80; ++c) {
+    for (uint32_t h = 0; h < shape.heads; ++h) {
       uint32_t i = 0;
-      for (uint32_t r : ids_of_track(spec)) {
-        std::string sector = sector_of(volume, spec, {c, h, r});
+      for (uint32_t r : ids_of_track(shape)) {
+        std::string sector = sector_of(volume, shape, {c, h, r});
         uint64_t e = fdd_entry(track_index(c, h), i++);
         image[e] = static_cast<char>(c);
         image[e + 1] = static_cast<char>(h);
         image[e + 2] = static_cast<char>(r);
-        image[e + 3] = static_cast<char>(size_code(spec.sector_bytes));
-        bool one_byte = spec.fill_sectors && sector.find_first_not_of(sector[0]) == std::string::npos;
+        image[e + 3] = static_cast<char>(size_code(shape.sector_bytes));
+        bool one_byte = shape.fill_sectors && sector.find_first_not_of(sector[0]) == std::string::npos;
         image[e + 4] = one_byte ? sector[0] : static_cast<char>(0xFF);
         put32(image, e + 8, one_byte ? 0xFFFFFFFFu : static_cast<uint32_t>(kFddHeader + data.size()));
         if (!one_byte) data += sector;
@@ -241,16 +241,16 @@ void fdd_sectors(const std::string& image, Visit visit) {
 
 // --- DIM ---------------------------------------------------------------------------
 
-std::string dim_image(const std::string& volume, const FloppySpec& spec) {
+std::string dim_image(const std::string& volume, const FloppySpec& shape) {
   std::string image(256, '\0');
-  image[0] = static_cast<char>(spec.dim_media);
+  image[0] = static_cast<char>(shape.dim_media);
   std::memcpy(&image[0xAB], "DIFC HEADER  ", 13);
   std::string data;
-  for (uint32_t c = 0; c < spec.cylinders; ++c) {
-    for (uint32_t h = 0; h < spec.heads; ++h) {
+  for (uint32_t c = 0; c < shape.cylinders; ++c) {
+    for (uint32_t h = 0; h < shape.heads; ++h) {
       if (track_index(c, h) >= 170) continue;
       image[1 + track_index(c, h)] = 1;
-      for (uint32_t r = 1; r <= spec.sectors; ++r) data += sector_of(volume, spec, {c, h, r});
+      for (uint32_t r = 1; r <= shape.sectors; ++r) data += sector_of(volume, shape, {c, h, r});
     }
   }
   return image + data;
@@ -269,37 +269,37 @@ const char* floppy_kind_name(FloppyKind kind) {
   return "";
 }
 
-std::string floppy_image(const std::string& volume, const FloppySpec& spec) {
-  switch (spec.kind) {
-    case FloppyKind::kD88: return d88_image(volume, spec);
-    case FloppyKind::kNfd0: return nfd0_image(volume, spec);
-    case FloppyKind::kNfd1: return nfd1_image(volume, spec);
-    case FloppyKind::kFdd: return fdd_image(volume, spec);
-    case FloppyKind::kDim: return dim_image(volume, spec);
+std::string floppy_image(const std::string& volume, const FloppySpec& shape) {
+  switch (shape.kind) {
+    case FloppyKind::kD88: return d88_image(volume, shape);
+    case FloppyKind::kNfd0: return nfd0_image(volume, shape);
+    case FloppyKind::kNfd1: return nfd1_image(volume, shape);
+    case FloppyKind::kFdd: return fdd_image(volume, shape);
+    case FloppyKind::kDim: return dim_image(volume, shape);
   }
   return "";
 }
 
-std::string floppy_volume(const std::string& image, const FloppySpec& spec, int disk) {
-  std::string volume(uint64_t{spec.cylinders} * spec.heads * spec.sectors * spec.sector_bytes, '\0');
+std::string floppy_volume(const std::string& image, const FloppySpec& shape, int disk) {
+  std::string volume(uint64_t{shape.cylinders} * shape.heads * shape.sectors * shape.sector_bytes, '\0');
   auto from_file = [&](const Chs& p, uint64_t at, uint32_t bytes) {
-    put_sector(&volume, spec, p, at < image.size() ? image.substr(at, bytes) : std::string());
+    put_sector(&volume, shape, p, at < image.size() ? image.substr(at, bytes) : std::string());
   };
-  switch (spec.kind) {
+  switch (shape.kind) {
     case FloppyKind::kD88: d88_sectors(image, d88_disk_base(image, disk), from_file); break;
     case FloppyKind::kNfd0:
     case FloppyKind::kNfd1: nfd_sectors(image, from_file); break;
     case FloppyKind::kFdd:
       fdd_sectors(image, [&](const Chs& p, uint64_t e, bool stored, uint32_t bytes) {
         if (stored) from_file(p, get32(image, e + 8), bytes);
-        else put_sector(&volume, spec, p, std::string(bytes, image[e + 4]));
+        else put_sector(&volume, shape, p, std::string(bytes, image[e + 4]));
       });
       break;
     case FloppyKind::kDim: {
       uint64_t at = 256;
       for (uint32_t t = 0; t < 170; ++t) {
         if (get8(image, 1 + t) != 1) continue;
-        for (uint32_t r = 1; r <= spec.sectors; ++r, at += spec.sector_bytes) from_file({t / 2, t % 2, r}, at, spec.sector_bytes);
+        for (uint32_t r = 1; r <= shape.sectors; ++r, at += shape.sector_bytes) from_file({t / 2, t % 2, r}, at, shape.sector_bytes);
       }
       break;
     }
@@ -307,10 +307,10 @@ std::string floppy_volume(const std::string& image, const FloppySpec& spec, int 
   return volume;
 }
 
-std::vector<std::pair<uint64_t, uint64_t>> floppy_data_ranges(const std::string& image, const FloppySpec& spec) {
+std::vector<std::pair<uint64_t, uint64_t>> floppy_data_ranges(const std::string& image, const FloppySpec& shape) {
   std::vector<std::pair<uint64_t, uint64_t>> ranges;
   auto data = [&](const Chs&, uint64_t at, uint32_t bytes) { ranges.emplace_back(at, at + bytes); };
-  switch (spec.kind) {
+  switch (shape.kind) {
     case FloppyKind::kD88:
       for (uint64_t base = 0; base < image.size() && get32(image, base + 0x1C) != 0; base += get32(image, base + 0x1C)) {
         d88_sectors(image, base, data);
@@ -341,9 +341,9 @@ std::vector<std::pair<uint64_t, uint64_t>> fdd_entry_ranges(const std::string& i
   return ranges;
 }
 
-std::string changes_outside_data(const std::string& before, const std::string& after, const FloppySpec& spec) {
-  std::vector<std::pair<uint64_t, uint64_t>> ranges = floppy_data_ranges(after, spec);
-  if (spec.kind == FloppyKind::kFdd) {
+std::string changes_outside_data(const std::string& before, const std::string& after, const FloppySpec& shape) {
+  std::vector<std::pair<uint64_t, uint64_t>> ranges = floppy_data_ranges(after, shape);
+  if (shape.kind == FloppyKind::kFdd) {
     for (const auto& r : fdd_entry_ranges(after)) ranges.push_back(r);
   }
   size_t shared = std::min(before.size(), after.size());
@@ -356,9 +356,9 @@ std::string changes_outside_data(const std::string& before, const std::string& a
   return "";
 }
 
-uint64_t floppy_header_bytes(const FloppySpec& spec) {
-  switch (spec.kind) {
-    case FloppyKind::kD88: return spec.old_d88_header ? 0x2A0 : 0x2B0;
+uint64_t floppy_header_bytes(const FloppySpec& shape) {
+  switch (shape.kind) {
+    case FloppyKind::kD88: return shape.old_d88_header ? 0x2A0 : 0x2B0;
     case FloppyKind::kNfd0: return 0x10A10;
     case FloppyKind::kNfd1: return 0x3C0;
     case FloppyKind::kFdd: return kFddHeader;

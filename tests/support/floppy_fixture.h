@@ -32,26 +32,26 @@ struct FloppySpec {
 
 // The container's bytes for a volume's bytes (in LBA order; a volume
 // shorter than the disk is padded with zeros).
-std::string floppy_image(const std::string& volume, const FloppySpec& spec);
+std::string floppy_image(const std::string& volume, const FloppySpec& shape);
 // The volume back, sector after sector in LBA order, as a reader that
 // knows only the format puts it together; disk `disk` of a D88 file that
 // holds several (1 up). Sectors that are not there read as zeros.
-std::string floppy_volume(const std::string& image, const FloppySpec& spec, int disk = 1);
+std::string floppy_volume(const std::string& image, const FloppySpec& shape, int disk = 1);
 
 // The byte ranges [first, end) of the file that hold sector data: outside
 // them (and, for FDD, the map entries' fields that a sector written for the
 // first time changes) nothing may change when the volume is written.
-std::vector<std::pair<uint64_t, uint64_t>> floppy_data_ranges(const std::string& image, const FloppySpec& spec);
+std::vector<std::pair<uint64_t, uint64_t>> floppy_data_ranges(const std::string& image, const FloppySpec& shape);
 // FDD: the fill byte and offset fields of the entries of stored sectors.
 std::vector<std::pair<uint64_t, uint64_t>> fdd_entry_ranges(const std::string& image);
 
 // "" when every byte that differs between a container's file before and
 // after a volume was written lies in the data of a sector (or, for FDD, in
 // the map fields of a sector stored since); else which byte did not.
-std::string changes_outside_data(const std::string& before, const std::string& after, const FloppySpec& spec);
+std::string changes_outside_data(const std::string& before, const std::string& after, const FloppySpec& shape);
 
 // The size of a container's header (D88: of each disk), for tests that
 // patch one.
-uint64_t floppy_header_bytes(const FloppySpec& spec);
+uint64_t floppy_header_bytes(const FloppySpec& shape);
 
 }  // namespace image_test

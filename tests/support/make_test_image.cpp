@@ -21,10 +21,10 @@ namespace {
 int write_floppies(const char* image, image_test::FloppyKind kind, bool protect, int argc, char** argv, int first) {
   std::string bytes;
   for (int i = first; i < argc; ++i) {
-    image_test::FloppySpec spec{kind};
-    spec.write_protect = protect;
-    spec.name = "DISK " + std::to_string(i - first + 1);
-    bytes += image_test::floppy_image(image_test::file_bytes(argv[i]), spec);
+    image_test::FloppySpec floppy_shape{kind};
+    floppy_shape.write_protect = protect;
+    floppy_shape.name = "DISK " + std::to_string(i - first + 1);
+    bytes += image_test::floppy_image(image_test::file_bytes(argv[i]), floppy_shape);
     std::printf("0\n");
     if (kind != image_test::FloppyKind::kD88) break;
   }
