@@ -120,12 +120,7 @@ class ContainerFaults : public ::testing::TestWithParam<size_t> {
   }
   void TearDown() override { img::set_io_fault(img::IoFault()); }
 
-  std::unique_ptr<img::Volume> open() {
-    std::unique_ptr<img::Volume> v;
-    std::string message;
-    EXPECT_EQ(img::Volume::open(image_.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
-    return v;
-  }
+  std::unique_ptr<img::Volume> open() { return image_test::open_image(image_); }
   void restore() {
     image_test::put_file(image_, original_);
     ::unlink((image_ + ".journal").c_str());

@@ -106,12 +106,7 @@ class VolumeScenario : public ::testing::TestWithParam<VolumeCase> {
     }
   }
 
-  std::unique_ptr<img::Volume> open() {
-    std::unique_ptr<img::Volume> v;
-    std::string message;
-    EXPECT_EQ(img::Volume::open(image_.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
-    return v;
-  }
+  std::unique_ptr<img::Volume> open() { return image_test::open_image(image_); }
 
   std::string mdir(const std::string& dir) {
     std::vector<std::string> names = image_test::mdir_names(image_, offset_, dir);
@@ -413,12 +408,7 @@ INSTANTIATE_TEST_SUITE_P(Volumes, VolumeScenario, ::testing::ValuesIn(kCases), c
 
 namespace {
 
-std::unique_ptr<img::Volume> open_image(const std::string& image) {
-  std::unique_ptr<img::Volume> v;
-  std::string message;
-  EXPECT_EQ(img::Volume::open(image.c_str(), 0, &v, &message), img::OpenError::kNone) << message;
-  return v;
-}
+using image_test::open_image;
 
 // Shift-JIS names: short names of kanji (a trail byte 0x5C is no
 // separator), long names that mtools reads back as Unicode.

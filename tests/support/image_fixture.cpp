@@ -454,6 +454,14 @@ bool others_may_lock(const std::string& path) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::unique_ptr<platform::image::Volume> open_image(const std::string& image) {
+  std::unique_ptr<platform::image::Volume> v;
+  std::string message;
+  EXPECT_EQ(platform::image::Volume::open(image.c_str(), 0, &v, &message), platform::image::OpenError::kNone)
+      << message;
+  return v;
+}
+
 std::string read_all(platform::image::Volume& v, const std::string& path, uint32_t chunk) {
   int f;
   if (v.open_file(path, platform::image::kModeRead, &f) != 0) return "<missing>";

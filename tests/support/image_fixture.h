@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,10 @@ class Locker {
 };
 // Whether another process can take a write lock on a file now.
 bool others_may_lock(const std::string& path);
+
+// The first FAT partition of an image, opened through the volume library;
+// a test failure (and null) when it does not open.
+std::unique_ptr<platform::image::Volume> open_image(const std::string& image);
 
 // A whole file through a volume, read in pieces of `chunk` bytes:
 // "<missing>" when it cannot be opened, "<read error>" after a failed read.
