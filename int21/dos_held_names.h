@@ -2,10 +2,9 @@
 // (hold_names, for a program that writes many files in a row, as the
 // converter does), the close of a create on a host drive keeps the
 // temporary file open and its name back. The held files take their names
-// together: one flush
-// of their bytes for the batch (syncfs of each file system, or the files'
-// own flushes when there are few), then the links and renames in the order
-// of the closes, then one flush of each directory. So a power cut never
+// together: one flush of their bytes for the batch (syncfs of each file
+// system, or the files' own flushes when there are few), then the links and
+// renames in the order of the closes, then one flush of each directory. So a power cut never
 // finds a name over bytes that are not on the disk, and a few hundred files
 // cost two or three flushes instead of two each. (Starting each file's
 // writeback at its close, sync_file_range, was tried: on ext4 it made

@@ -10,17 +10,13 @@
 #include <cstring>
 
 #include "int21/dos_stat.h"
+#include "sjis/text.h"
 
 namespace platform::dos {
 
 namespace {
 
 bool starts_with(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
-
-bool has_drive(const char* arg) {
-  char c = static_cast<char>(arg[0] | 0x20);
-  return c >= 'a' && c <= 'z' && arg[1] == ':';
-}
 
 bool host_exists(const std::string& path) {
   HostInfo info;
@@ -31,7 +27,7 @@ bool host_exists(const std::string& path) {
 
 bool is_host_path_argument(const char* arg, const char* extension) {
   if (starts_with(arg, "./") || starts_with(arg, "../") || starts_with(arg, "~/")) return true;
-  if (!arg[0] || has_drive(arg)) return false;
+  if (!arg[0] || sjis::starts_with_drive(arg)) return false;
   if (std::strchr(arg + 1, '/')) return true;
   if (arg[0] != '/') return false;
   return host_exists(arg) || (extension && host_exists(std::string(arg) + "." + extension));

@@ -12,6 +12,7 @@
 #include "menufile/menu_damage.h"
 #include "menufile/menu_image.h"
 #include "menutext/path_texts.h"
+#include "sjis/text.h"
 
 namespace menutext {
 
@@ -20,11 +21,6 @@ namespace {
 namespace clib = platform::clib;
 namespace pd = platform::dos;
 
-
-bool is_dos_path(const char* arg) {
-  char c = static_cast<char>(arg[0] | 0x20);
-  return c >= 'a' && c <= 'z' && arg[1] == ':';
-}
 
 // Whether the last part of a host path names a directory by its form.
 bool names_directory(const std::string& host) {
@@ -51,7 +47,7 @@ void take_bytes(menufile::MenuModel& m, MenuRead& r) {
 int dos_path_of_argument(const char* dos_arg, const char* host_arg, const char* extension, char* out,
                          size_t size) {
   char path[dos::kPathSize];
-  if (is_dos_path(dos_arg)) {
+  if (sjis::starts_with_drive(dos_arg)) {
     size_t n = std::strlen(dos_arg);
     if (n >= sizeof path) return -1;
     std::memcpy(path, dos_arg, n + 1);

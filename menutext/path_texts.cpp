@@ -14,11 +14,6 @@ bool is_separator(const char* text, size_t i) {
   return sjis::char_length(text, i) == 1 && (text[i] == '\\' || text[i] == '/');
 }
 
-bool has_drive(const char* name) {
-  char c = static_cast<char>(name[0] | 0x20);
-  return c >= 'a' && c <= 'z' && name[1] == ':';
-}
-
 // The current directory of a drive letter as "X:\dir"; "X:\" when unknown.
 std::string current_dir_of(char letter) {
   std::string root = std::string(1, letter) + ":\\";
@@ -74,7 +69,7 @@ std::string directory_of(const char* path) {
 }
 
 std::string full_path(const std::string& dir, const char* name) {
-  if (has_drive(name)) {
+  if (sjis::starts_with_drive(name)) {
     if (is_separator(name, 2)) return normalised(name);
     return normalised(current_dir_of(name[0]) + "\\" + (name + 2));
   }

@@ -25,6 +25,7 @@
 #include "menutext/tree_check.h"
 #include "menutext/tree_map.h"
 #include "menutext/tree_walk.h"
+#include "sjis/text.h"
 #include "terminal/host_streams.h"
 #include "terminal/session.h"
 #include "zorva/version.h"
@@ -138,11 +139,6 @@ int parse_options(int argc, const Arguments& a, int first, Options& o) {
   return kDone;
 }
 
-bool is_dos_path(const char* arg) {
-  char c = static_cast<char>(arg[0] | 0x20);
-  return c >= 'a' && c <= 'z' && arg[1] == ':';
-}
-
 // How messages name a file: its DOS path, and the host path where the
 // user gave one (the DOS path may be on a drive of its own).
 std::string named(const FileArg& f) {
@@ -159,7 +155,7 @@ std::string named(const FileArg& f) {
 // The file of an argument; an error message when there is none.
 bool file_of(const char* dos_arg, const char* host_arg, const char* extension, FileArg& f) {
   f.host = host_arg;
-  f.given_as_host = !is_dos_path(dos_arg);
+  f.given_as_host = !sjis::starts_with_drive(dos_arg);
   if (f.given_as_host && platform::is_host_stream(host_arg)) {
     f.stream = true;
     return true;

@@ -26,6 +26,12 @@ constexpr bool is_trail_byte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b 
 constexpr uint8_t ascii_upper(uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 'a' + 'A') : b; }
 constexpr char ascii_upper(char c) { return static_cast<char>(ascii_upper(static_cast<uint8_t>(c))); }
 
+// Whether a path begins with a drive: an ASCII letter of either case and ':'.
+constexpr bool starts_with_drive(const char* path) {
+  char c = static_cast<char>(path[0] | 0x20);
+  return c >= 'a' && c <= 'z' && path[1] == ':';
+}
+
 // The JIS code (first byte high) of a double-byte character given as
 // lead << 8 | trail; 0 when the second byte is not a trail byte.
 constexpr uint16_t jis_of_pair(uint16_t pair) {
